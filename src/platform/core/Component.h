@@ -1,0 +1,57 @@
+// Base of everything attached to an object: data plus the lifecycle steps the engine calls.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/routines/Routine.h"
+
+namespace tf {
+
+class GameObject;
+class Transform;
+class Engine;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    // Creation step: runs inside Instantiate (or when the scene is built) once the whole
+    // object tree exists, or on first activation for an object created hidden.
+    virtual void OnCreate() {}
+    // Start-up step: runs once, before the first per-frame step.
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnPause() {}
+    virtual void OnResume() {}
+    virtual void OnQuit() {}
+    virtual void OnDestroyed() {}
+
+    bool enabled = true;
+    bool isActiveAndEnabled() const;
+
+    // Runs the routine at once up to its first wait; it ends, without effect, when this
+    // component's object is hidden or destroyed.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool created_ = false;
+    bool started_ = false;
+    bool dead_ = false;
+    std::uint64_t order_ = 0;
+};
+
+} // namespace tf

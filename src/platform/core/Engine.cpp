@@ -1,0 +1,304 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/services/SaveStore.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace tf {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine()
+    : log_(std::make_unique<Log>()), random_(std::make_unique<Random>()), input_(std::make_unique<Input>()),
+      physics_(std::make_unique<Physics>()), tweens_(std::make_unique<TweenEngine>()),
+      haptics_(std::make_unique<LoggingHaptics>()), saveStore_(std::make_unique<MemorySaveStore>())
+{
+    previous_ = gCurrent;
+    gCurrent = this;
+    log_->clock = [this] { return time_; };
+}
+
+Engine::~Engine()
+{
+    Engine* const before = gCurrent;
+    gCurrent = this; // destructors below may reach the engine through Current()
+    routines_.StopAll();
+    tweens_->KillAll();
+    for (auto& obj : objects_)
+        if (!obj->transform().parent()) obj->pendingDestroy_ = true;
+    destroysPending_ = true; // so that every component hears OnDestroyed (cameras leave the static list)
+    FlushDestroys();
+    objects_.clear();
+    gCurrent = before == this ? previous_ : before;
+}
+
+Engine& Engine::Current()
+{
+    assert(gCurrent && "no engine is running");
+    return *gCurrent;
+}
+
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+GameObject* Engine::CreateObject(const std::string& name, Transform* parent)
+{
+    objects_.push_back(std::make_unique<GameObject>(*this, name));
+    GameObject* obj = objects_.back().get();
+    if (parent) obj->transform().SetParent(parent, false);
+    return obj;
+}
+
+GameObject* Engine::Instantiate(const Template& tpl, Vec3 position, Vec3 eulerAngles, Transform* parent)
+{
+    BeginConstruction();
+    GameObject* obj = CreateObject(tpl.name, parent);
+    obj->transform().SetPosition(position);
+    obj->transform().SetEulerAngles(eulerAngles);
+    if (tpl.build) tpl.build(*obj);
+    EndConstruction();
+    return obj;
+}
+
+void Engine::EndConstruction()
+{
+    assert(constructionDepth_ > 0);
+    if (--constructionDepth_ > 0) return;
+    // Creation steps may instantiate more objects; those are appended and created in turn.
+    std::vector<Component*> batch;
+    while (!pendingCreate_.empty()) {
+        batch.swap(pendingCreate_);
+        for (Component* c : batch) CreateIfReady(c);
+        batch.clear();
+    }
+}
+
+void Engine::RegisterComponent(Component* c)
+{
+    c->order_ = nextOrder_++;
+    components_.push_back(c);
+    if (constructionDepth_ > 0)
+        pendingCreate_.push_back(c);
+    else
+        CreateIfReady(c);
+}
+
+void Engine::CreateIfReady(Component* c)
+{
+    if (c->dead_ || c->created_) return;
+    GameObject& obj = c->gameObject();
+    if (obj.IsDestroyed() || !obj.activeInHierarchy()) return; // created on first activation
+    c->created_ = true;
+    c->OnCreate();
+    if (!c->dead_ && obj.activeInHierarchy() && c->enabled) c->OnEnable();
+}
+
+void Engine::Destroy(GameObject* obj)
+{
+    if (!obj || obj->IsDestroyed()) return;
+    obj->pendingDestroy_ = true;
+    destroysPending_ = true;
+}
+
+void Engine::Destroy(GameObject* obj, double seconds)
+{
+    if (!obj || obj->IsDestroyed()) return;
+    if (seconds <= 0) {
+        Destroy(obj);
+        return;
+    }
+    delayedDestroys_.emplace_back(Ref<GameObject>(obj), time_ + seconds);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* obj)
+{
+    if (obj) obj->transform().root()->gameObject().dontDestroyOnLoad = true;
+}
+
+GameObject* Engine::FindObject(const std::string& name) const
+{
+    for (const auto& o : objects_)
+        if (!o->IsDestroyed() && !o->pendingDestroy_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+void Engine::RegisterScene(int index, const std::string& name, std::function<void(Engine&)> build)
+{
+    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.index == index; }),
+                  scenes_.end());
+    scenes_.push_back({index, name, std::move(build)});
+}
+
+void Engine::LoadScene(int index)
+{
+    const bool known = std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.index == index; });
+    if (!known) {
+        log_->Error("Scene " + std::to_string(index) + " is not registered");
+        return;
+    }
+    pendingScene_ = index;
+}
+
+void Engine::LoadScene(const std::string& name)
+{
+    for (const SceneInfo& s : scenes_)
+        if (s.name == name) {
+            pendingScene_ = s.index;
+            return;
+        }
+    log_->Error("Scene " + name + " is not registered");
+}
+
+void Engine::LoadSceneNow(int index)
+{
+    pendingScene_ = -1;
+    DoLoadScene(index);
+}
+
+void Engine::DoLoadScene(int index)
+{
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.index == index; });
+    if (it == scenes_.end()) {
+        log_->Error("Scene " + std::to_string(index) + " is not registered");
+        return;
+    }
+    const SceneInfo scene = *it; // the builder may register scenes
+    for (auto& obj : objects_)
+        if (!obj->transform().parent() && !obj->dontDestroyOnLoad) obj->pendingDestroy_ = true;
+    destroysPending_ = true;
+    FlushDestroys();
+    activeScene_ = scene;
+    BeginConstruction();
+    if (scene.build) scene.build(*this);
+    EndConstruction();
+}
+
+void Engine::Step(float dt)
+{
+    Engine* const outer = gCurrent;
+    gCurrent = this;
+    deltaTime_ = dt;
+    time_ += dt;
+    ++frame_;
+    routines_.BeginFrame(time_, frame_);
+
+    RunStarts();
+
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c->dead_ && c->started_ && c->enabled && c->gameObject().activeInHierarchy()) c->OnUpdate();
+    }
+
+    routines_.Tick(time_, frame_);
+    tweens_->Update(dt);
+
+    if (!delayedDestroys_.empty()) {
+        auto due = std::stable_partition(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                         [&](const auto& d) { return d.first && d.second > time_ + 1e-9; });
+        for (auto it = due; it != delayedDestroys_.end(); ++it) Destroy(it->first.get());
+        delayedDestroys_.erase(due, delayedDestroys_.end());
+    }
+
+    FlushDestroys();
+
+    if (pendingScene_ >= 0) {
+        const int index = pendingScene_;
+        pendingScene_ = -1;
+        DoLoadScene(index);
+    }
+    input_->EndFrame();
+    gCurrent = outer;
+}
+
+void Engine::RunStarts()
+{
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ || !c->created_ || c->dead_ || !c->enabled) continue;
+        if (!c->gameObject().activeInHierarchy()) continue;
+        c->started_ = true;
+        c->OnStart();
+    }
+}
+
+void Engine::FlushDestroys()
+{
+    if (!destroysPending_) return;
+    // Destruction steps may destroy more objects; repeat until none is left marked.
+    while (destroysPending_) {
+        destroysPending_ = false;
+        std::vector<GameObject*> roots;
+        for (auto& obj : objects_) {
+            if (!obj->pendingDestroy_ || obj->IsDestroyed()) continue;
+            const Transform* p = obj->transform().parent();
+            bool ancestorMarked = false;
+            for (; p; p = p->parent())
+                if (p->gameObject().pendingDestroy_) ancestorMarked = true;
+            if (!ancestorMarked) roots.push_back(obj.get());
+        }
+        for (GameObject* r : roots) DestroySubtree(r);
+    }
+    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->dead_; }),
+                      components_.end());
+    pendingCreate_.erase(
+        std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), [](Component* c) { return c->dead_; }),
+        pendingCreate_.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); }),
+                   objects_.end());
+}
+
+void Engine::DestroySubtree(GameObject* obj)
+{
+    // Children first, as a copy: destruction steps may re-parent.
+    const std::vector<Transform*> kids = obj->transform().children();
+    for (Transform* child : kids) DestroySubtree(&child->gameObject());
+    for (auto& c : obj->components_) {
+        if (c->dead_) continue;
+        routines_.StopOwnedBy(c.get());
+        if (c->created_) c->OnDestroyed();
+        c->dead_ = true;
+    }
+    obj->life_->alive = false;
+    obj->transform().SetParent(nullptr, false);
+}
+
+void Engine::Pause()
+{
+    paused_ = true;
+    ForEachLiveComponent([](Component& c) { c.OnPause(); });
+}
+
+void Engine::Resume()
+{
+    paused_ = false;
+    ForEachLiveComponent([](Component& c) { c.OnResume(); });
+}
+
+void Engine::Quit()
+{
+    quitRequested_ = true;
+    ForEachLiveComponent([](Component& c) { c.OnQuit(); });
+}
+
+void Engine::SetHaptics(std::unique_ptr<Haptics> h)
+{
+    if (h) haptics_ = std::move(h);
+}
+
+void Engine::SetSaveStore(std::unique_ptr<SaveStore> s)
+{
+    if (s) saveStore_ = std::move(s);
+}
+
+} // namespace tf

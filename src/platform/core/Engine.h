@@ -1,0 +1,193 @@
+// The engine: owns every object of the running scene and the services, and runs frames.
+//
+// Order of one frame (Step):
+//  1. time advances by the frame time;
+//  2. start-up steps: every component that is created, enabled, on an active object and not yet
+//     started, in creation order (components created by a start-up step start in the same pass);
+//  3. per-frame steps of started, enabled components on active objects, in creation order;
+//     components created during this pass first update next frame;
+//  4. the routine phase (see Routine.h for when a wait is tested);
+//  5. the tween service's update;
+//  6. delayed destructions whose time has come are issued;
+//  7. end of frame: objects marked for destruction go, children with them; references to them
+//     then compare absent;
+//  8. a requested scene load happens: every object not marked to survive goes and the new scene
+//     is built (its creation steps run; its start-up steps run at the next frame);
+//  9. input edges (pressed, released, keys) are cleared.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+
+namespace tf {
+
+class TweenEngine;
+class Physics;
+class Input;
+class Log;
+class Random;
+class Haptics;
+class SaveStore;
+
+// A builder that makes an object tree with its components and values; Instantiate runs it.
+struct Template {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+struct SceneInfo {
+    int index = -1;
+    std::string name;
+    std::function<void(Engine&)> build;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine game code runs in; there is one at a time.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Objects.
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    template <class T, class... Args> T* CreateWithComponent(const std::string& name, Args&&... args)
+    {
+        BeginConstruction();
+        GameObject* obj = CreateObject(name);
+        T* comp = obj->AddComponent<T>(std::forward<Args>(args)...);
+        EndConstruction();
+        return comp;
+    }
+    GameObject* Instantiate(const Template& tpl, Vec3 position = {}, Vec3 eulerAngles = {},
+                            Transform* parent = nullptr);
+    void Destroy(GameObject* obj);
+    void Destroy(GameObject* obj, double seconds);
+    void DontDestroyOnLoad(GameObject* obj);
+
+    template <class T> T* FindObjectOfType() const
+    {
+        for (Component* c : components_)
+            if (!c->dead_ && c->gameObject().activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType() const
+    {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (!c->dead_ && c->gameObject().activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    GameObject* FindObject(const std::string& name) const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Scenes.
+    void RegisterScene(int index, const std::string& name, std::function<void(Engine&)> build);
+    // Takes effect at the end of the current frame.
+    void LoadScene(int index);
+    void LoadScene(const std::string& name);
+    // Loads at once: for hosts and tests, outside a frame.
+    void LoadSceneNow(int index);
+    int activeSceneIndex() const { return activeScene_.index; }
+    const std::string& activeSceneName() const { return activeScene_.name; }
+    bool sceneLoadPending() const { return pendingScene_ >= 0; }
+
+    // Frame loop.
+    void Step(float dt);
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    std::uint64_t frameCount() const { return frame_; }
+    int targetFrameRate = 120;
+
+    void Pause();
+    void Resume();
+    void Quit();
+    bool paused() const { return paused_; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Services.
+    RoutineScheduler& routines() { return routines_; }
+    TweenEngine& tweens() { return *tweens_; }
+    Physics& physics() { return *physics_; }
+    Input& input() { return *input_; }
+    Log& log() { return *log_; }
+    Random& random() { return *random_; }
+    Haptics& haptics() { return *haptics_; }
+    SaveStore& saveStore() { return *saveStore_; }
+    void SetHaptics(std::unique_ptr<Haptics> h);
+    void SetSaveStore(std::unique_ptr<SaveStore> s);
+
+    // Objects made between Begin and End get their creation steps together at End.
+    void BeginConstruction() { ++constructionDepth_; }
+    void EndConstruction();
+
+private:
+    friend class GameObject;
+    void RegisterComponent(Component* c);
+    void CreateIfReady(Component* c);
+    void RunStarts();
+    void FlushDestroys();
+    void DestroySubtree(GameObject* obj);
+    void DoLoadScene(int index);
+    template <class F> void ForEachLiveComponent(F f)
+    {
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (!components_[i]->dead_ && components_[i]->created_) f(*components_[i]);
+    }
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingCreate_;
+    std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
+    std::vector<SceneInfo> scenes_;
+    SceneInfo activeScene_;
+    int pendingScene_ = -1;
+    int constructionDepth_ = 0;
+    bool destroysPending_ = false;
+    std::uint64_t nextOrder_ = 1;
+
+    double time_ = 0;
+    float deltaTime_ = 0;
+    std::uint64_t frame_ = 0;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+
+    RoutineScheduler routines_;
+    std::unique_ptr<Log> log_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<TweenEngine> tweens_;
+    std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<SaveStore> saveStore_;
+    Engine* previous_ = nullptr;
+};
+
+// Short forms for game code.
+inline GameObject* Instantiate(const Template& tpl, Vec3 position = {}, Vec3 eulerAngles = {},
+                               Transform* parent = nullptr)
+{
+    return Engine::Current().Instantiate(tpl, position, eulerAngles, parent);
+}
+inline void Destroy(GameObject* obj) { Engine::Current().Destroy(obj); }
+inline void Destroy(GameObject* obj, double seconds) { Engine::Current().Destroy(obj, seconds); }
+template <class T> T* FindObjectOfType() { return Engine::Current().FindObjectOfType<T>(); }
+inline float DeltaTime() { return Engine::Current().deltaTime(); }
+inline double TimeNow() { return Engine::Current().time(); }
+
+} // namespace tf

@@ -1,0 +1,74 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+
+namespace tf {
+
+namespace detail {
+std::shared_ptr<LifeToken> LifeOf(const GameObject* obj) { return obj->life(); }
+std::shared_ptr<LifeToken> LifeOf(const Component* comp) { return comp->gameObject().life(); }
+} // namespace detail
+
+GameObject::GameObject(Engine& engine, std::string objectName)
+    : name(std::move(objectName)), engine_(engine), transform_(*this), life_(std::make_shared<LifeToken>())
+{
+}
+
+GameObject::~GameObject() { life_->alive = false; }
+
+bool GameObject::activeInHierarchy() const
+{
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (active == activeSelf_ || IsDestroyed()) return;
+    const bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    PropagateActiveChange(wasActive);
+}
+
+static void Collect(GameObject& obj, std::vector<Component*>& out)
+{
+    for (const auto& c : obj.components()) out.push_back(c.get());
+    for (Transform* child : obj.transform().children())
+        if (child->gameObject().activeSelf()) Collect(child->gameObject(), out);
+}
+
+void GameObject::PropagateActiveChange(bool wasActive)
+{
+    const bool nowActive = activeInHierarchy();
+    if (wasActive == nowActive) return;
+    std::vector<Component*> affected;
+    Collect(*this, affected);
+    for (Component* c : affected) {
+        if (c->dead_) continue;
+        if (nowActive) {
+            if (!c->created_) {
+                if (engine_.constructionDepth_ > 0)
+                    engine_.pendingCreate_.push_back(c);
+                else
+                    engine_.CreateIfReady(c);
+            } else if (c->enabled) {
+                c->OnEnable();
+            }
+        } else {
+            // Hiding ends the routines of everything that goes out of sight.
+            engine_.routines().StopOwnedBy(c);
+            if (c->created_ && c->enabled) c->OnDisable();
+        }
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> comp)
+{
+    comp->owner_ = this;
+    Component* raw = comp.get();
+    components_.push_back(std::move(comp));
+    engine_.RegisterComponent(raw);
+}
+
+} // namespace tf

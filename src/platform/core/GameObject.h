@@ -1,0 +1,91 @@
+// A named object in a scene: an active flag, a layer, a transform and its components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+namespace tf {
+
+class Engine;
+
+class GameObject {
+public:
+    GameObject(Engine& engine, std::string objectName);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+    int layer = 0;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Engine& engine() const { return engine_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    // Set when the object is destroyed or marked for destruction at the end of this frame.
+    bool IsDestroyed() const { return !life_->alive; }
+    bool IsPendingDestroy() const { return pendingDestroy_; }
+
+    template <class T, class... Args> T* AddComponent(Args&&... args)
+    {
+        auto comp = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = comp.get();
+        Attach(std::move(comp));
+        return raw;
+    }
+
+    template <class T> T* GetComponent() const
+    {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
+    {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_.children())
+            if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* child : transform_.children())
+            child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::shared_ptr<LifeToken>& life() const { return life_; }
+
+    // Survives scene loads; only meaningful on a root object.
+    bool dontDestroyOnLoad = false;
+
+private:
+    friend class Engine;
+    friend class Transform;
+    void Attach(std::unique_ptr<Component> comp);
+    void PropagateActiveChange(bool wasActive);
+
+    Engine& engine_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<LifeToken> life_;
+    bool activeSelf_ = true;
+    bool pendingDestroy_ = false;
+};
+
+} // namespace tf

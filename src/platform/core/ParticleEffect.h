@@ -1,0 +1,39 @@
+// A particle effect the renderer plays: sparks, smoke, confetti, star trails.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Material.h"
+
+namespace tf {
+
+class ParticleEffect : public Component {
+public:
+    explicit ParticleEffect(std::string effectName = {}, bool playOnCreate = true)
+        : effect(std::move(effectName)), playOnCreate_(playOnCreate)
+    {
+    }
+
+    void OnCreate() override
+    {
+        if (playOnCreate_) Play();
+    }
+    void Play()
+    {
+        playing = true;
+        ++playCount;
+    }
+    void Stop() { playing = false; }
+    void SetStartColor(const Material& color) { startColor = color; }
+
+    std::string effect;
+    Material startColor;
+    bool playing = false;
+    int playCount = 0;
+
+private:
+    bool playOnCreate_;
+};
+
+} // namespace tf

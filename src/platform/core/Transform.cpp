@@ -1,0 +1,91 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/GameObject.h"
+
+namespace tf {
+
+Mat4 Transform::LocalToWorld() const
+{
+    const Mat4 local = LocalMatrix();
+    return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+Vec3 Transform::position() const
+{
+    return parent_ ? parent_->LocalToWorld().TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 world)
+{
+    localPosition_ = parent_ ? parent_->WorldToLocal().TransformPoint(world) : world;
+}
+
+Vec3 Transform::eulerAngles() const
+{
+    return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_;
+}
+
+void Transform::SetEulerAngles(Vec3 world)
+{
+    localEuler_ = parent_ ? world - parent_->eulerAngles() : world;
+}
+
+Vec3 Transform::lossyScale() const
+{
+    return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld)
+{
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(this)) return; // would make a cycle
+    const bool wasActive = owner_.activeInHierarchy();
+    const Vec3 worldPos = position();
+    const Vec3 worldEuler = eulerAngles();
+    const Vec3 worldScale = lossyScale();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetEulerAngles(worldEuler);
+        if (parent_) {
+            const Vec3 ps = parent_->lossyScale();
+            localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                           ps.z != 0 ? worldScale.z / ps.z : 0};
+        } else {
+            localScale_ = worldScale;
+        }
+    }
+    // Moving between hidden and visible parents shows or hides the object, as SetActive would.
+    if (!owner_.IsDestroyed()) owner_.PropagateActiveChange(wasActive);
+}
+
+Transform* Transform::Find(const std::string& childName) const
+{
+    for (Transform* c : children_)
+        if (c->owner_.name == childName) return c;
+    return nullptr;
+}
+
+Transform* Transform::root()
+{
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const
+{
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+} // namespace tf

@@ -1,0 +1,62 @@
+// Position, rotation and scale of an object relative to its parent, and the object tree.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace tf {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    Vec3 localEulerAngles() const { return localEuler_; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    // World rotation as Euler angles; exact when parents rotate about one axis, as the game's do.
+    Vec3 eulerAngles() const;
+    void SetEulerAngles(Vec3 world);
+    Vec3 lossyScale() const;
+
+    Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_, localEuler_, localScale_); }
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
+    Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().TransformPoint(world); }
+    Vec3 forward() const { return Normalized(LocalToWorld().TransformVector(Vec3::Forward())); }
+
+    Transform* parent() const { return parent_; }
+    // Re-parenting keeps the world position, rotation and scale unless told otherwise.
+    void SetParent(Transform* newParent, bool keepWorld = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    Transform* Find(const std::string& childName) const;
+    Transform* root();
+    bool IsChildOf(const Transform* ancestor) const;
+
+private:
+    friend class GameObject;
+    GameObject& owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_ = Vec3::One();
+};
+
+} // namespace tf

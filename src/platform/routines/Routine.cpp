@@ -1,0 +1,183 @@
+#include "platform/routines/Routine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+namespace tf {
+
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept
+{
+    promise_type& p = h.promise();
+    if (p.continuation) {
+        if (p.task) p.task->leaf = Handle::from_address(p.continuation.address());
+        return p.continuation;
+    }
+    return coro::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() noexcept
+{
+    // Play never throws; a throwing routine is a programming fault.
+    std::fputs("routine threw an exception\n", stderr);
+    std::terminate();
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept
+{
+    if (this != &o) {
+        if (h_) h_.destroy();
+        h_ = o.h_;
+        o.h_ = {};
+    }
+    return *this;
+}
+
+Routine::~Routine()
+{
+    if (h_) h_.destroy();
+}
+
+coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept
+{
+    promise_type& child = h_.promise();
+    child.continuation = parent;
+    child.task = parent.promise().task;
+    if (child.task) child.task->leaf = h_;
+    return h_;
+}
+
+static RoutineTask& TaskOf(Routine::Handle h) { return *h.promise().task; }
+
+void SecondsWait::await_suspend(Routine::Handle h) const
+{
+    RoutineTask& t = TaskOf(h);
+    t.leaf = h;
+    t.wait = {WaitState::Kind::Seconds, t.scheduler->now(), seconds, t.scheduler->frame(), {}};
+}
+
+void UntilWait::await_suspend(Routine::Handle h)
+{
+    RoutineTask& t = TaskOf(h);
+    t.leaf = h;
+    t.wait = {WaitState::Kind::Until, t.scheduler->now(), 0, t.scheduler->frame(), std::move(condition)};
+}
+
+void NextFrameWait::await_suspend(Routine::Handle h) const
+{
+    RoutineTask& t = TaskOf(h);
+    t.leaf = h;
+    t.wait = {WaitState::Kind::NextFrame, t.scheduler->now(), 0, t.scheduler->frame(), {}};
+}
+
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
+
+RoutineId RoutineScheduler::Start(Component* owner, Routine routine)
+{
+    Routine::Handle h = routine.Release();
+    if (!h) return 0;
+    auto task = std::make_unique<RoutineTask>();
+    task->id = nextId_++;
+    task->scheduler = this;
+    task->owner = owner;
+    task->ownerRaw = owner;
+    task->top = h;
+    task->leaf = h;
+    h.promise().task = task.get();
+    RoutineTask& ref = *task;
+    tasks_.push_back(std::move(task));
+    const RoutineId id = ref.id;
+    Resume(ref);
+    if (!ticking_) Compact();
+    return id;
+}
+
+void RoutineScheduler::Resume(RoutineTask& task)
+{
+    task.wait = {};
+    task.running = true;
+    ++ticking_;
+    task.leaf.resume();
+    --ticking_;
+    task.running = false;
+    if (task.top.done()) task.cancelled = true;
+}
+
+void RoutineScheduler::Stop(RoutineId id)
+{
+    for (auto& t : tasks_)
+        if (t->id == id) t->cancelled = true;
+    if (!ticking_) Compact();
+}
+
+void RoutineScheduler::StopOwnedBy(const Component* owner)
+{
+    for (auto& t : tasks_)
+        if (t->ownerRaw == owner) t->cancelled = true;
+    if (!ticking_) Compact();
+}
+
+void RoutineScheduler::StopAll()
+{
+    for (auto& t : tasks_) t->cancelled = true;
+    if (!ticking_) Compact();
+}
+
+void RoutineScheduler::Tick(double now, std::uint64_t frame)
+{
+    now_ = now;
+    frame_ = frame;
+    ++ticking_;
+    // New routines started during the phase are appended and, by the rule above, wait a frame.
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        RoutineTask& t = *tasks_[i];
+        if (t.cancelled || t.running) continue;
+        Component* owner = t.owner.get();
+        if (!owner || !owner->gameObject().activeInHierarchy()) {
+            t.cancelled = true;
+            continue;
+        }
+        if (t.wait.frame >= frame) continue;
+        bool ready = false;
+        switch (t.wait.kind) {
+        case WaitState::Kind::None:
+        case WaitState::Kind::NextFrame: ready = true; break;
+        case WaitState::Kind::Seconds: ready = now - t.wait.start >= t.wait.seconds - 1e-9; break;
+        case WaitState::Kind::Until: ready = !t.wait.condition || t.wait.condition(); break;
+        }
+        if (ready) Resume(t);
+    }
+    --ticking_;
+    if (!ticking_) Compact();
+}
+
+void RoutineScheduler::Compact()
+{
+    // Destroying a frame can run destructors that stop other routines; loop until settled.
+    ++ticking_;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        RoutineTask& t = *tasks_[i];
+        if (t.cancelled && !t.running && t.top) {
+            Routine::Handle h = t.top;
+            t.top = {};
+            h.destroy();
+        }
+    }
+    --ticking_;
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
+                                [](const std::unique_ptr<RoutineTask>& t) { return t->cancelled && !t->running && !t->top; }),
+                 tasks_.end());
+}
+
+int RoutineScheduler::RunningCount() const
+{
+    int n = 0;
+    for (const auto& t : tasks_)
+        if (!t->cancelled) ++n;
+    return n;
+}
+
+} // namespace tf

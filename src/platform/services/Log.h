@@ -1,0 +1,42 @@
+// Info and error lines, stamped with the frame time, into a sink tests and tools can read.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+    double time = 0;
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
+class Log {
+public:
+    void Info(const std::string& text) { Write(LogLevel::Info, text); }
+    void Error(const std::string& text) { Write(LogLevel::Error, text); }
+    void Write(LogLevel level, const std::string& text);
+
+    const std::vector<LogLine>& lines() const { return lines_; }
+    void Clear() { lines_.clear(); }
+    bool Contains(const std::string& text) const;
+    int Count(const std::string& text) const;
+
+    // Also echo each line to standard error (play and the demo turn this on).
+    bool echo = false;
+    std::function<double()> clock;
+    // Lines kept in memory; the oldest go first so a long session cannot grow without bound.
+    size_t capacity = 100000;
+
+private:
+    std::vector<LogLine> lines_;
+};
+
+// The engine's log, reached from anywhere in game code.
+Log& GameLog();
+
+} // namespace tf
