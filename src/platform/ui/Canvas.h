@@ -1,0 +1,48 @@
+// The root of a tree of interface elements drawn over the scene. It scales a layout authored at a
+// reference resolution to the screen, and places its own transform so that the world space of its
+// tree is screen pixels (origin bottom-left, like Input): a child's world position is its place
+// on screen, and world moves and re-parenting that keeps world positions work in pixels.
+//
+// A canvas is a root object. Canvases under another canvas are ignored as roots (their elements
+// belong to the outer canvas).
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace tf {
+
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1080, 1920};
+    // 0 scales by the width ratio, 1 by the height ratio; between, a blend in log space so that
+    // halving one ratio and doubling the other cancel out.
+    float matchWidthOrHeight = 0;
+    // Canvases with a higher order draw, and catch the pointer, on top.
+    int sortOrder = 0;
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // The screen in canvas units.
+    Vec2 size() const;
+    Vec2 screenSize() const;
+
+    // Places the canvas on the screen, lays out changed layout groups and brings every element's
+    // transform up to date. Runs every frame; a renderer calls it again before drawing so that
+    // moves made by tweens after the per-frame steps are reflected.
+    void Refresh();
+    // Places the canvas's own transform only.
+    void ApplyScreen() const;
+
+    // The canvas whose tree holds the object (the outermost one), or null.
+    static Canvas* RootOf(const GameObject& obj);
+    // Root canvases of active objects, bottom-most first: by sort order, then creation order.
+    static std::vector<Canvas*> InDrawOrder(const Engine& engine);
+};
+
+} // namespace tf

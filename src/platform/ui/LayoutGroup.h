@@ -1,0 +1,57 @@
+// Places the active child elements of its object in a row or a column, with padding around and
+// spacing between them. Lays out when marked dirty, when its children, their sizes, its own size
+// or its settings change (checked once per frame), and on LayoutRebuilder::ForceRebuild. Children
+// moved by other code in between (a tween) stay where they were moved until the next layout.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Alignment.h"
+
+namespace tf {
+
+class RectTransform;
+
+struct Padding {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+class LayoutGroup : public Component {
+public:
+    Padding padding;
+    float spacing = 0;
+    // Where the children sit when they take less room than the group has.
+    Alignment childAlignment = Alignment::UpperLeft;
+    // Stretch children across the group's width or height: along the row or column the spare room
+    // is shared out equally, across it each child takes the full inner size.
+    bool childForceExpandWidth = false;
+    bool childForceExpandHeight = false;
+    // Last child first: a column from the bottom child up, a row from the right.
+    bool reverseArrangement = false;
+    // Size the group's own rect to hold its children plus padding, keeping its pivot in place.
+    bool fitWidth = false;
+    bool fitHeight = false;
+
+    void OnUpdate() override { RebuildIfChanged(); }
+
+    void MarkDirty() { dirty_ = true; }
+    void Rebuild();
+    // True when it laid out.
+    bool RebuildIfChanged();
+
+protected:
+    explicit LayoutGroup(bool vertical) : vertical_(vertical) {}
+
+private:
+    std::vector<RectTransform*> Children() const;
+    std::vector<float> Signature(const std::vector<RectTransform*>& kids) const;
+
+    bool vertical_;
+    bool dirty_ = true;
+    std::vector<float> signature_;
+    std::vector<const RectTransform*> laidOut_;
+};
+
+} // namespace tf
