@@ -1,0 +1,74 @@
+// tenfold-cli: the game's command-line tool. Each subcommand is one entry of the command table
+// and one function taking the words after its name; it returns the process exit code.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "config/ContentLoader.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFault = 1;
+constexpr int kExitUsage = 2;
+
+struct Command {
+    const char* name;
+    const char* arguments;
+    const char* summary;
+    int (*run)(const Args& args);
+};
+
+int Check(const Args& args);
+
+const Command kCommands[] = {
+    {"check", "[DIR]", "load and check the content in DIR (default: the shipped content)", &Check},
+};
+
+int Usage(std::ostream& out)
+{
+    out << "usage: tenfold-cli COMMAND [ARGS]\n\ncommands:\n";
+    for (const Command& c : kCommands) {
+        const std::string head = std::string(c.name) + " " + c.arguments;
+        out << "  " << head << std::string(head.size() < 22 ? 22 - head.size() : 1, ' ') << c.summary << "\n";
+    }
+    out << "  --help                show this text\n";
+    return kExitUsage;
+}
+
+int Check(const Args& args)
+{
+    if (args.size() > 1) return Usage(std::cerr);
+    const std::string dir = args.empty() ? tenfold::ContentLoader::DefaultDir() : args[0];
+
+    tenfold::GameContent content;
+    std::vector<tenfold::ContentError> errors;
+    std::vector<tenfold::ContentError> warnings;
+    const bool ok = tenfold::ContentLoader::Load(dir, content, errors, warnings);
+    for (const tenfold::ContentError& w : warnings) std::cerr << "warning: " << w.Format() << "\n";
+    if (!ok) {
+        for (const tenfold::ContentError& e : errors) std::cerr << e.Format() << "\n";
+        std::cerr << "content refused: " << errors.size() << (errors.size() == 1 ? " fault" : " faults") << " in "
+                  << dir << "\n";
+        return kExitFault;
+    }
+    std::cout << "content ok: " << content.Game.All_Level_Targets.size() << " levels, "
+              << content.Game.AllColorData.size() << " colours, " << content.Game.AllShapesUsed.size()
+              << " piece templates\n";
+    return kExitOk;
+}
+
+int Dispatch(const Args& words)
+{
+    if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") return Usage(std::cout);
+    for (const Command& c : kCommands)
+        if (words[0] == c.name) return c.run(Args(words.begin() + 1, words.end()));
+    std::cerr << "tenfold-cli: unknown command \"" << words[0] << "\"\n";
+    return Usage(std::cerr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return Dispatch(Args(argv + 1, argv + argc)); }

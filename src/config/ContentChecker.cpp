@@ -1,0 +1,339 @@
+#include "config/ContentChecker.h"
+
+#include <sstream>
+#include <string>
+
+namespace tenfold {
+
+namespace {
+
+std::string Num(float v)
+{
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+std::string At(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+std::string Coord(const GridCoordinate& c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
+
+} // namespace
+
+ContentChecker::ContentChecker(const GameContent& content, std::vector<ContentError>& errors,
+                               std::vector<ContentError>& warnings, const Sources& sources)
+    : c_(content), errors_(errors), warnings_(warnings), src_(sources)
+{
+}
+
+void ContentChecker::Check(const GameContent& content, std::vector<ContentError>& errors,
+                           std::vector<ContentError>& warnings, const Sources& sources)
+{
+    ContentChecker(content, errors, warnings, sources).Run();
+}
+
+void ContentChecker::Run()
+{
+    if (src_.scene) Scene();
+    if (src_.game) Game();
+    if (src_.colors) Colors();
+    if (src_.pieces) Pieces();
+    if (src_.levels) Levels();
+    if (src_.tutorial) Tutorial();
+}
+
+void ContentChecker::Error(const char* file, const std::string& where, const std::string& what)
+{
+    errors_.push_back(ContentError{file, where, what});
+}
+
+void ContentChecker::Warning(const char* file, const std::string& where, const std::string& what)
+{
+    warnings_.push_back(ContentError{file, where, what});
+}
+
+bool ContentChecker::KnownColor(int id) const
+{
+    for (const ColorData& color : c_.Game.AllColorData)
+        if (color.ColorNo == id) return true;
+    return false;
+}
+
+void ContentChecker::ColorRef(const char* file, const std::string& where, int id)
+{
+    if (!src_.colors) return;
+    if (id == kAnyColor)
+        Error(file, where, "any colour (" + std::to_string(kAnyColor) + ") can only be a level target");
+    else if (!KnownColor(id))
+        Error(file, where, "colour " + std::to_string(id) + " is not in " + kColorsFile);
+}
+
+void ContentChecker::Scene()
+{
+    const GameSceneValues& s = c_.Scene;
+    const char* f = kSceneFile;
+    if (s.Column < 1) Error(f, "Column", "the board needs at least 1 column, found " + std::to_string(s.Column));
+    if (s.Row < 1) Error(f, "Row", "the board needs at least 1 row, found " + std::to_string(s.Row));
+    if (s.Source_Cells_No < ContentChecker::kMinSourceCells)
+        Error(f, "Source_Cells_No",
+              "needs at least " + std::to_string(ContentChecker::kMinSourceCells) +
+                  " source cells, as a dealt piece enters play on source cell 3; found " +
+                  std::to_string(s.Source_Cells_No));
+    if (s.CellSize.x <= 0 || s.CellSize.z <= 0)
+        Error(f, "CellSize", "a cell's width (x) and depth (z) must be above 0");
+    if (s.CellOffsetPos.x < 0 || s.CellOffsetPos.z < 0)
+        Error(f, "CellOffsetPos", "the gaps between cells (x and z) cannot be negative");
+    if ((s.Play_Cell_Layer & (1 << 6)) == 0)
+        Error(f, "Play_Cell_Layer",
+              "must include layer 6 (mask 64), the layer board cells are on; found " +
+                  std::to_string(s.Play_Cell_Layer));
+    if (s.NextScale <= 0) Error(f, "NextScale", "must be above 0, found " + Num(s.NextScale));
+    if (s.CameraFieldOfView <= 0 || s.CameraFieldOfView >= 180)
+        Error(f, "CameraFieldOfView", "must lie between 0 and 180 degrees, found " + Num(s.CameraFieldOfView));
+}
+
+void ContentChecker::Game()
+{
+    const GameData& g = c_.Game;
+    const char* f = kGameFile;
+    const auto positive = [&](const char* key, float v) {
+        if (v <= 0) Error(f, key, "must be above 0, found " + Num(v));
+    };
+    positive("MoveSpeed", g.MoveSpeed);
+    positive("SnapSpeed", g.SnapSpeed);
+    positive("SnapThreshold", g.SnapThreshold);
+    positive("CoinHeightgap", g.CoinHeightgap);
+    if (g.PlayOnCostForGridFail < 0)
+        Error(f, "PlayOnCostForGridFail", "cannot be negative, found " + std::to_string(g.PlayOnCostForGridFail));
+    if (g.PlayOnCostForPieceFail < 0)
+        Error(f, "PlayOnCostForPieceFail", "cannot be negative, found " + std::to_string(g.PlayOnCostForPieceFail));
+    // With no levels at all the level list is blamed, not the loop.
+    const int levels = static_cast<int>(g.All_Level_Targets.size());
+    if (src_.levels && levels > 0 && (g.Loop_Level_From < 1 || g.Loop_Level_From > levels))
+        Error(f, "Loop_Level_From",
+              std::to_string(g.Loop_Level_From) + " is not a level number: " + kLevelsFile + " has levels 1 to " +
+                  std::to_string(levels));
+}
+
+void ContentChecker::Colors()
+{
+    const std::vector<ColorData>& colors = c_.Game.AllColorData;
+    const char* f = kColorsFile;
+    if (colors.empty()) Error(f, "colors", "at least one colour is needed");
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const ColorData& color = colors[i];
+        const std::string at = At("colors", i);
+        if (color.ColorNo < 0)
+            Error(f, at + ".ColorNo",
+                  "colour ids start at 0 (" + std::to_string(kAnyColor) +
+                      " stands for any colour in level targets), found " + std::to_string(color.ColorNo));
+        const std::string& symbol = color.col_material.symbol;
+        if (symbol.empty())
+            Error(f, at + ".symbol", "is empty: colour-blind players tell the coins apart by their symbols");
+        if (color.UiStackImage.empty()) Error(f, at + ".hud_image", "is empty");
+        for (std::size_t j = 0; j < i; ++j) {
+            if (colors[j].ColorNo == color.ColorNo) {
+                Error(f, at + ".ColorNo",
+                      "colour id " + std::to_string(color.ColorNo) + " is already used by " + At("colors", j));
+                break;
+            }
+        }
+        for (std::size_t j = 0; j < i && !symbol.empty(); ++j) {
+            if (colors[j].col_material.symbol == symbol) {
+                Error(f, at + ".symbol",
+                      "symbol \"" + symbol + "\" is already used by " + At("colors", j) +
+                          "; each colour needs its own so colour-blind players can tell them apart");
+                break;
+            }
+        }
+    }
+}
+
+void ContentChecker::Pieces()
+{
+    const std::vector<PieceShape>& shapes = c_.Game.AllShapesUsed;
+    const char* f = kPiecesFile;
+    if (shapes.empty()) Error(f, "pieces", "at least one piece template is needed");
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const PieceShape& s = shapes[i];
+        const std::string at = At("pieces", i);
+        if (s.name.empty()) Error(f, at + ".name", "is empty");
+        for (std::size_t j = 0; j < i && !s.name.empty(); ++j) {
+            if (shapes[j].name == s.name) {
+                Error(f, at + ".name", "name \"" + s.name + "\" is already used by " + At("pieces", j));
+                break;
+            }
+        }
+        bool columnsOk = true;
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (s.columns[k] < 0 || s.columns[k] > ContentChecker::kMaxColumnDepth) {
+                Error(f, At(at + ".columns", k),
+                      "a piece column holds 0 to " + std::to_string(ContentChecker::kMaxColumnDepth) +
+                          " stacks, found " + std::to_string(s.columns[k]));
+                columnsOk = false;
+            }
+        }
+        if (columnsOk && s.columns[1] < 1)
+            Error(f, At(at + ".columns", 1), "the centre column must hold at least one stack, found 0");
+        if (s.MinMaxValue.x > s.MinMaxValue.y)
+            Error(f, at + ".MinMaxValue",
+                  "the lowest x (" + Num(s.MinMaxValue.x) + ") is above the highest (" + Num(s.MinMaxValue.y) + ")");
+        const int span = 1 + (s.columns[0] > 0 ? 1 : 0) + (s.columns[2] > 0 ? 1 : 0);
+        if (columnsOk && src_.scene && c_.Scene.Column >= 1 && span > c_.Scene.Column)
+            Error(f, at + ".columns",
+                  "the piece spans " + std::to_string(span) + " columns but the board (" + kSceneFile + ") has only " +
+                      std::to_string(c_.Scene.Column));
+    }
+}
+
+void ContentChecker::Board(const char* f, const std::string& path, const std::vector<PreBoardData>& board)
+{
+    const GameSceneValues& s = c_.Scene;
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        const PreBoardData& stack = board[i];
+        const std::string at = At(path, i);
+        const GridCoordinate& g = stack.GridCoordinate;
+        if (src_.scene && s.Column >= 1 && s.Row >= 1 && (g.x < 0 || g.x >= s.Column || g.y < 0 || g.y >= s.Row))
+            Error(f, at,
+                  "coordinate " + Coord(g) + " is off the " + std::to_string(s.Column) + " x " + std::to_string(s.Row) +
+                      " board (columns 0 to " + std::to_string(s.Column - 1) + ", rows 0 to " +
+                      std::to_string(s.Row - 1) + ")");
+        for (std::size_t j = 0; j < i; ++j) {
+            if (board[j].GridCoordinate == g) {
+                Error(f, at, "coordinate " + Coord(g) + " is already taken by " + At(path, j));
+                break;
+            }
+        }
+        const int count = stack.CoinData.Count;
+        if (count < 1 || count > ContentChecker::kMaxStartingCoins)
+            Error(f, at + ".count",
+                  "a stack on the board at the start holds 1 to " + std::to_string(ContentChecker::kMaxStartingCoins) +
+                      " coins, found " + std::to_string(count) +
+                      (count > ContentChecker::kMaxStartingCoins ? " (it would complete with nothing to set it off)"
+                                                                 : ""));
+        ColorRef(f, at + ".color", stack.CoinData.CoinTypeNeeded.ColorNo);
+    }
+}
+
+void ContentChecker::Levels()
+{
+    const std::vector<LevelData>& levels = c_.Game.All_Level_Targets;
+    const char* f = kLevelsFile;
+    if (levels.empty()) Error(f, "levels", "at least one level is needed");
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const LevelData& level = levels[i];
+        const std::string at = At("levels", i);
+        const int pieces = level.Total_No_Puzzles_Allowed;
+        if (pieces < 1)
+            Error(f, at + ".Total_No_Puzzles_Allowed",
+                  "a level needs at least 1 piece, found " + std::to_string(pieces));
+        else if (i == 0 && pieces < ContentChecker::kTutorialLevelPieces)
+            Error(f, at + ".Total_No_Puzzles_Allowed",
+                  "level 1 hosts the tutorial, whose scripted pieces use up " +
+                      std::to_string(ContentChecker::kTutorialLevelPieces) + " of its pieces; found " +
+                      std::to_string(pieces));
+        if (level.Reward_Amound < 0)
+            Error(f, at + ".Reward_Amound", "cannot be negative, found " + std::to_string(level.Reward_Amound));
+
+        Allowed(at, level);
+        Targets(at, level);
+        Board(f, at + ".board", level.AllPreBoardDatas);
+    }
+}
+
+void ContentChecker::Allowed(const std::string& at, const LevelData& level)
+{
+    const char* f = kLevelsFile;
+    const std::string path = at + ".allowed";
+    if (level.AllowedColors.empty()) {
+        Error(f, path, "a level needs at least one colour to deal");
+        return;
+    }
+    float total = 0;
+    bool weightsOk = true;
+    for (std::size_t j = 0; j < level.AllowedColors.size(); ++j) {
+        const ProbilityOfColors& a = level.AllowedColors[j];
+        const std::string el = At(path, j);
+        ColorRef(f, el + ".color", a.ColorData.ColorNo);
+        if (a.prob < 0) {
+            Error(f, el + ".prob", "a weight cannot be negative, found " + Num(a.prob));
+            weightsOk = false;
+        } else {
+            total += a.prob;
+        }
+        for (std::size_t k = 0; k < j; ++k) {
+            if (level.AllowedColors[k].ColorData.ColorNo == a.ColorData.ColorNo) {
+                Warning(f, el + ".color",
+                        "colour " + std::to_string(a.ColorData.ColorNo) + " is listed again (first at " + At(path, k) +
+                            "); its weights add up");
+                break;
+            }
+        }
+    }
+    if (weightsOk && total <= 0) Error(f, path, "the weights add up to 0, so no colour can be dealt");
+}
+
+void ContentChecker::Targets(const std::string& at, const LevelData& level)
+{
+    const char* f = kLevelsFile;
+    const std::string path = at + ".targets";
+    if (level.TargetCoins.empty()) Error(f, path, "a level needs at least one target, or it can never be won");
+    for (std::size_t j = 0; j < level.TargetCoins.size(); ++j) {
+        const TargetCoinData& t = level.TargetCoins[j];
+        const std::string el = At(path, j);
+        if (t.Count < 1)
+            Error(f, el + ".count", "a target needs at least 1 completed stack, found " + std::to_string(t.Count));
+        const int id = t.CoinTypeNeeded.ColorNo;
+        if (id == kAnyColor || !src_.colors) continue;
+        if (!KnownColor(id)) {
+            Error(f, el + ".color", "colour " + std::to_string(id) + " is not in " + kColorsFile);
+            continue;
+        }
+        // Coins of a colour that is never dealt and never on the board cannot make a stack of ten.
+        bool reachable = false;
+        for (const ProbilityOfColors& a : level.AllowedColors)
+            reachable = reachable || (a.ColorData.ColorNo == id && a.prob > 0);
+        for (const PreBoardData& b : level.AllPreBoardDatas)
+            reachable = reachable || b.CoinData.CoinTypeNeeded.ColorNo == id;
+        if (!reachable)
+            Error(f, el + ".color",
+                  "colour " + std::to_string(id) +
+                      " is never dealt in this level and stands on none of its pre-placed stacks, so the target "
+                      "can never be met");
+    }
+}
+
+void ContentChecker::Tutorial()
+{
+    const PieceData& t = c_.Tutorial;
+    const char* f = kTutorialFile;
+    if (t.AllShapes.size() < 2)
+        Error(f, "pieces",
+              "the tutorial deals two scripted pieces (the first in play, the second as next); found " +
+                  std::to_string(t.AllShapes.size()));
+    else if (t.AllShapes.size() > 2)
+        Warning(f, "pieces",
+                "only the first two tutorial pieces are dealt; the other " + std::to_string(t.AllShapes.size() - 2) +
+                    " are ignored");
+    for (std::size_t i = 0; i < t.AllShapes.size(); ++i) {
+        const OnboardingData& piece = t.AllShapes[i];
+        const std::string at = At("pieces", i);
+        const int stacks = piece.ShapeToSpawn.StackCount();
+        if (static_cast<int>(piece.CoinsData.size()) < stacks)
+            Error(f, at + ".coins",
+                  "shape \"" + piece.ShapeToSpawn.name + "\" has " + std::to_string(stacks) + " stacks but only " +
+                      std::to_string(piece.CoinsData.size()) + " coin entries are given");
+        for (std::size_t j = 0; j < piece.CoinsData.size(); ++j) {
+            const ContainerCoinData& coins = piece.CoinsData[j];
+            const std::string el = At(at + ".coins", j);
+            if (coins.Coin_Amount < 1 || coins.Coin_Amount > ContentChecker::kMaxStartingCoins)
+                Error(f, el + ".count",
+                      "a tutorial stack holds 1 to " + std::to_string(ContentChecker::kMaxStartingCoins) +
+                          " coins, found " + std::to_string(coins.Coin_Amount));
+            ColorRef(f, el + ".color", coins.Coin_Color_Id);
+        }
+    }
+    Board(f, "board", t.AllPreBoardDatas);
+}
+
+} // namespace tenfold

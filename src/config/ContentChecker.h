@@ -1,0 +1,65 @@
+// Checks loaded content against what play needs: colours that exist, levels that can be played
+// and won, stacks on the board, pieces that fit it. Faults are named by file and place.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "config/ContentError.h"
+#include "config/GameContent.h"
+
+namespace tenfold {
+
+class ContentChecker {
+public:
+    // Which files the content came from intact. Checks that lean on a file that could not be read
+    // at all are skipped, so one broken file does not bury the report in faults of its own making.
+    struct Sources {
+        bool scene, game, colors, pieces, levels, tutorial;
+    };
+
+    static constexpr Sources kAllSources{true, true, true, true, true, true};
+
+    // A piece column holds at most this many stacks, front to back.
+    static constexpr int kMaxColumnDepth = 2;
+    // A stack standing on the board at the start holds 1 to this many coins; ten would complete
+    // at once with nothing to set it off.
+    static constexpr int kMaxStartingCoins = 9;
+    // The tutorial runs on level 1 and uses this many of its pieces: its second scripted piece
+    // lowers the piece counter twice.
+    static constexpr int kTutorialLevelPieces = 3;
+    // The dealt piece enters play on source cell 3.
+    static constexpr int kMinSourceCells = 4;
+
+    static void Check(const GameContent& content, std::vector<ContentError>& errors,
+                      std::vector<ContentError>& warnings, const Sources& sources = kAllSources);
+
+private:
+    ContentChecker(const GameContent& content, std::vector<ContentError>& errors, std::vector<ContentError>& warnings,
+                   const Sources& sources);
+
+    void Run();
+    void Scene();
+    void Game();
+    void Colors();
+    void Pieces();
+    void Levels();
+    void Allowed(const std::string& at, const LevelData& level);
+    void Targets(const std::string& at, const LevelData& level);
+    void Tutorial();
+    // Pre-placed stacks: on the board, one per cell, 1 to 9 coins of a known colour.
+    void Board(const char* file, const std::string& path, const std::vector<PreBoardData>& board);
+    // A colour reference outside the level targets, where "any colour" means nothing.
+    void ColorRef(const char* file, const std::string& where, int id);
+    bool KnownColor(int id) const;
+
+    void Error(const char* file, const std::string& where, const std::string& what);
+    void Warning(const char* file, const std::string& where, const std::string& what);
+
+    const GameContent& c_;
+    std::vector<ContentError>& errors_;
+    std::vector<ContentError>& warnings_;
+    Sources src_;
+};
+
+} // namespace tenfold

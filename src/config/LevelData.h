@@ -1,0 +1,20 @@
+// One level: its piece allowance, reward, goals, dealt colours and pre-placed stacks.
+#pragma once
+
+#include <vector>
+
+#include "config/PreBoardData.h"
+#include "config/ProbilityOfColors.h"
+#include "config/TargetCoinData.h"
+
+namespace tenfold {
+
+struct LevelData {
+    int Total_No_Puzzles_Allowed = 0;
+    int Reward_Amound = 100;
+    std::vector<TargetCoinData> TargetCoins;
+    std::vector<ProbilityOfColors> AllowedColors;
+    std::vector<PreBoardData> AllPreBoardDatas;
+};
+
+} // namespace tenfold

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "ContentFolder.h"
+
+namespace tenfold {
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// The tool is built into the same folder as this test program.
+std::string CliPath()
+{
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tenfold-cli").string();
+}
+
+CliRun RunCli(const std::string& arguments, const std::string& environment = "")
+{
+    const std::string errFile =
+        (std::filesystem::temp_directory_path() / ("tenfold_cli_err_" + std::to_string(static_cast<long>(getpid()))))
+            .string();
+    const std::string command = environment + " '" + CliPath() + "' " + arguments + " 2>'" + errFile + "'";
+    CliRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = test::ReadText(errFile);
+    std::filesystem::remove(errFile);
+    return run;
+}
+
+class CliCheckTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(std::filesystem::exists(CliPath())) << "build the tenfold-cli target first: " << CliPath();
+    }
+};
+
+TEST_F(CliCheckTest, ShippedContentIsOk)
+{
+    GameContent content;
+    std::vector<ContentError> errors;
+    ASSERT_TRUE(ContentLoader::Load(test::ShippedContentDir(), content, errors));
+    const std::string expected = "content ok: " + std::to_string(content.Game.All_Level_Targets.size()) + " levels, " +
+                                 std::to_string(content.Game.AllColorData.size()) + " colours, " +
+                                 std::to_string(content.Game.AllShapesUsed.size()) + " piece templates\n";
+
+    // Without a folder the tool checks the content it was built with.
+    const CliRun plain = RunCli("check", "env -u TENFOLD_CONTENT");
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out, expected);
+    EXPECT_EQ(plain.err, "");
+
+    const CliRun named = RunCli("check '" + test::ShippedContentDir() + "'");
+    EXPECT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_EQ(named.out, expected);
+}
+
+TEST_F(CliCheckTest, BrokenContentPrintsEveryFaultAndFails)
+{
+    test::ContentFolder folder("CliBroken");
+    folder.Doc("levels.json")["levels"][3]["board"][1]["x"] = 6;
+    folder.Doc("game.json")["Loop_Level_From"] = 0;
+    const std::string dir = folder.Write();
+
+    for (const std::string& how : {"check '" + dir + "'", std::string("check")}) {
+        SCOPED_TRACE(how);
+        // The second way finds the folder through the environment.
+        const CliRun run = RunCli(how, "TENFOLD_CONTENT='" + dir + "'");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("levels.json: levels[3].board[1]: coordinate (6, 5) is off the 6 x 6 board"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("game.json: Loop_Level_From: 0 is not a level number"), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(CliCheckTest, MissingFolderFails)
+{
+    const CliRun run = RunCli("check /nonexistent/tenfold/content");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("/nonexistent/tenfold/content: no such content folder"), std::string::npos) << run.err;
+}
+
+TEST_F(CliCheckTest, WarningsDoNotFailTheCheck)
+{
+    test::ContentFolder folder("CliWarn");
+    folder.Doc("pieces.json")["pieces"][0]["NextOfset"] = {0, 0, 0};
+    const CliRun run = RunCli("check '" + folder.Write() + "'");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "warning: pieces.json: pieces[0].NextOfset: unknown key, ignored (misspelt?)\n");
+}
+
+TEST_F(CliCheckTest, HelpAndUnknownCommandsPrintUsage)
+{
+    for (const char* arguments : {"--help", "", "frobnicate", "check one two"}) {
+        SCOPED_TRACE(arguments);
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE((run.out + run.err).find("usage: tenfold-cli COMMAND"), std::string::npos);
+        EXPECT_NE((run.out + run.err).find("check [DIR]"), std::string::npos);
+    }
+    EXPECT_NE(RunCli("frobnicate").err.find("unknown command \"frobnicate\""), std::string::npos);
+}
+
+} // namespace
+} // namespace tenfold
