@@ -31,7 +31,7 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool active);
 
-    // Set when the object is destroyed or marked for destruction at the end of this frame.
+    // True once the object has been destroyed (at the end of the frame it was marked in).
     bool IsDestroyed() const { return !life_->alive; }
     bool IsPendingDestroy() const { return pendingDestroy_; }
 

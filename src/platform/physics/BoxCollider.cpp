@@ -1,0 +1,34 @@
+#include "platform/physics/BoxCollider.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
+
+namespace tf {
+
+void BoxCollider::OnCreate() { engine().physics().Register(this); }
+
+void BoxCollider::OnDestroyed() { engine().physics().Unregister(this); }
+
+Bounds BoxCollider::worldBounds() const
+{
+    const Mat4 toWorld = transform().LocalToWorld();
+    const Vec3 half = size * 0.5f;
+    Bounds box;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner = center + Vec3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
+                                          (i & 4) ? half.z : -half.z};
+        const Vec3 w = toWorld.TransformPoint(corner);
+        if (i == 0) {
+            box.min = box.max = w;
+            continue;
+        }
+        box.min = {std::min(box.min.x, w.x), std::min(box.min.y, w.y), std::min(box.min.z, w.z)};
+        box.max = {std::max(box.max.x, w.x), std::max(box.max.y, w.y), std::max(box.max.z, w.z)};
+    }
+    return box;
+}
+
+} // namespace tf

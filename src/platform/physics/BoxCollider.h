@@ -1,0 +1,33 @@
+// A box in its object's local space that ray casts can hit; it joins the engine's physics
+// when created and leaves when destroyed.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace tf {
+
+struct Bounds {
+    Vec3 min{};
+    Vec3 max{};
+    Vec3 center() const { return (min + max) * 0.5f; }
+    Vec3 size() const { return max - min; }
+};
+
+class BoxCollider : public Component {
+public:
+    BoxCollider() = default;
+    BoxCollider(Vec3 boxCenter, Vec3 boxSize) : center(boxCenter), size(boxSize) {}
+
+    Vec3 center{};
+    Vec3 size = Vec3::One();
+
+    void OnCreate() override;
+    void OnDestroyed() override;
+
+    // The world-space axis-aligned box around the eight transformed corners: a rotated object
+    // gets the box that encloses it, not a tight one.
+    Bounds worldBounds() const;
+};
+
+} // namespace tf
