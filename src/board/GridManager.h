@@ -1,0 +1,163 @@
+// The board controller of the game scene and the registry of play: it loads the level, builds
+// the board, places the pre-placed stacks, and holds the stacks, merge groups, piece counter and
+// outcome flags that every other component reads and changes.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "board/ColumnData.h"
+#include "board/RowData.h"
+#include "config/GameData.h"
+#include "config/GameSceneValues.h"
+#include "config/LevelData.h"
+#include "config/PieceData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Material.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+
+namespace tf {
+class GameSignal;
+class SharedBool;
+class SharedInt;
+class Text;
+class Transform;
+} // namespace tf
+
+namespace tenfold {
+
+class CanvasManager;
+class CellBase;
+class Coin;
+class Container;
+class Grid;
+class InputControl;
+struct PossibleListData;
+
+class GridManager : public tf::Component {
+public:
+    GridManager();
+    ~GridManager() override;
+
+    ::tenfold::GameData GameData;
+    PieceData OnboardingData;
+    tf::SharedBool* OnboardingStatus = nullptr;
+    tf::SharedInt* LevelNo = nullptr;
+    tf::SharedInt* TotalCoins = nullptr;
+    tf::Ref<::tenfold::CanvasManager> CanvasManager;
+    tf::Transform* TargetPos_1 = nullptr;
+    tf::Transform* Container_Holder = nullptr;
+    tf::Ref<tf::Text> PuzzlePiece_Count_Text;
+    tf::Ref<tf::Text> Dummy_Piece_Count_Text;
+    tf::Transform* Text_Pos_1 = nullptr;
+    tf::Transform* Text_Pos_2 = nullptr;
+    tf::Template smokeEffect;
+    tf::Template StarTrail;
+    float speed = 0;
+    int Column = 6;
+    int Row = 6;
+    float minimumDistance_Value = 0.8f;
+    int Container_Layer = 0;
+    int Wall_Layer = 0;
+    int Play_Cell_Layer = 1 << 6;
+    tf::Template CellPrefab;
+    tf::Template ContainerPrefab;
+    tf::Template CoinPrefab;
+    int Puzzles_remaining = 0;
+    std::vector<ColumnData> Allcolumns;
+    std::vector<RowData> AllRows;
+    // The game record's own list, not a copy.
+    const std::vector<PieceShape>* AllShapesUsed = nullptr;
+    std::vector<tf::Ref<CellBase>> All_Tiles;
+    std::vector<tf::Ref<CellBase>> All_Source_Tiles;
+    tf::Vec3 CellOffsetPos{0.1f, 0, 0.1f};
+    tf::Vec3 CellSize{1, 0, 1};
+    tf::Vec3 Grid_Total_Offset{};
+    std::vector<tf::Ref<CellBase>> AllPlayAreaCells;
+    int Source_Cells_No = 7;
+    tf::Vec3 Source_Cells_Offset{};
+    std::vector<tf::Ref<CellBase>> Item_Hold_Area_Cells;
+
+private:
+    std::unique_ptr<Grid> grid;
+
+public:
+    // Slot 3 is where a dealt piece enters play.
+    std::vector<tf::Transform*> SnapPoints;
+    std::vector<tf::Ref<Container>> All_Containers_inPlayArea;
+    std::vector<tf::Ref<Container>> TempList_View;
+    std::vector<tf::Ref<Container>> Currently_Merging_List;
+    std::vector<std::shared_ptr<PossibleListData>> AllPossibleMerges;
+    std::vector<std::shared_ptr<PossibleListData>> CurrentlyMerging;
+    LevelData CurrentLevelTargetData;
+    int CurrentLevelDataNo = 0;
+    bool isGameWin = false;
+    bool isGameFail = false;
+    bool TargetsMoving = false;
+    bool LockControlsFor_Tutorial = false;
+
+private:
+    tf::Ref<::tenfold::InputControl> _inputControl;
+
+public:
+    tf::GameSignal* ShootShape = nullptr;
+    tf::GameSignal* MergeComplete = nullptr;
+    bool CheckingMovement = false;
+    bool checkMerge = false;
+    bool checkingFailGrid = false;
+
+    // Copies the scene's values for the board (size, spacing, source line, layer). Call it
+    // before the creation step runs, inside the construction of the scene.
+    void ApplySceneValues(const GameSceneValues& values);
+
+    // Creation step: level record, piece counter, the grid, the dealer's colour weights.
+    void OnCreate() override;
+    // Debug keys R, S and C.
+    void OnUpdate() override;
+
+    CellBase* SpawnCellBase();
+    CellBase* GetCellByCoordinate(tf::Vec2 coords) const;
+    void SpawnLevelDefinedCoins();
+    void SpawnLevelDefinedCoinsforTutorial();
+    tf::Material GetMaterialCoin(int ColorID) const;
+    tf::Material Get_Trail_MaterialCoin(int ColorID) const;
+    void RetryLevel();
+
+    // Merge scheduling.
+    void CheckForpossibleMerge();
+    void checkForTransfer();
+    void CheckForTransfer();
+    void CallTransfer(const std::shared_ptr<PossibleListData>& P);
+    tf::Routine StartTransferSequence(std::vector<tf::Ref<Container>> TempList, std::shared_ptr<PossibleListData> P);
+    // Throws std::invalid_argument("The list is empty or null.") on an empty list.
+    static int GetMaxIndex(const std::vector<int>& values);
+    void GetContainersListFromPlayArea(std::vector<tf::Ref<Container>>& conList) const;
+    bool CheckForExistence(const std::vector<tf::Ref<Container>>& list) const;
+    void BoardReset_And_Check_For_Merge();
+    tf::Routine MoveAllContainersInPlayArea();
+    void MoveItemsinColumn(int columnid);
+    void RemoveContainerLinks(Container* c);
+    // No stack exchanging coins, completing or completed.
+    bool CheckallContainerStatus() const;
+    // No stack travelling.
+    bool CheckallContainerMoveStatus() const;
+
+    // Win, fail and moves.
+    void Reduce_Puzzle_Count(bool animate);
+    tf::Routine CheckGameFail();
+    tf::Routine FailDueToNo_pieces();
+
+    // Read by tests and tools.
+    Grid* board() const { return grid.get(); }
+
+private:
+    void SpawnPreBoard(const std::vector<PreBoardData>& entries);
+    const ColorData* FindColor(int ColorID) const;
+    void OpenWinPanel();
+    tf::Routine ResetCounterLabels();
+};
+
+} // namespace tenfold
