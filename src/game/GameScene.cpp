@@ -1,0 +1,94 @@
+#include "game/GameScene.h"
+
+#include <memory>
+
+#include "board/CellTemplate.h"
+#include "board/GridManager.h"
+#include "coins/CoinTemplate.h"
+#include "game/LevelStart.h"
+#include "pieces/CoinSpawner.h"
+#include "pieces/InputControl.h"
+#include "pieces/PieceTemplate.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/core/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "stacks/ContainerTemplate.h"
+
+namespace tenfold {
+
+namespace {
+
+tf::Transform* MakePoint(tf::Engine& engine, const char* name, tf::Vec3 position)
+{
+    tf::GameObject* obj = engine.CreateObject(name);
+    obj->transform().SetPosition(position);
+    return &obj->transform();
+}
+
+} // namespace
+
+void BuildGameScene(tf::Engine& engine, const GameContent& content)
+{
+    const GameSceneValues& scene = content.Scene;
+    // Creation steps wait until the whole scene is wired, then run in creation order: the board
+    // controller's comes first because everything after it uses the board.
+    engine.BeginConstruction();
+
+    tf::GameObject* boardObject = engine.CreateObject("GridManager");
+    GridManager* gridManager = boardObject->AddComponent<GridManager>();
+    InputControl* input = boardObject->AddComponent<InputControl>();
+
+    tf::GameObject* cameraObject = engine.CreateObject("Main Camera");
+    cameraObject->transform().SetPosition(scene.CameraPosition);
+    cameraObject->transform().SetEulerAngles(scene.CameraEuler);
+    cameraObject->AddComponent<tf::Camera>()->fieldOfView = scene.CameraFieldOfView;
+
+    tf::Transform* holder = MakePoint(engine, "Container_Holder", {});
+    tf::Transform* nextHold = MakePoint(engine, "NextHoldPos", scene.NextHoldPos);
+    tf::Transform* spawnAt = MakePoint(engine, "SpawnPos", scene.SpawnPos);
+
+    gridManager->GameData = content.Game;
+    gridManager->OnboardingData = content.Tutorial;
+    gridManager->OnboardingStatus = &tf::AssetRegistry::Bool(kOnboardingStatusAsset);
+    gridManager->LevelNo = &tf::AssetRegistry::Int(kLevelNoAsset, 1);
+    gridManager->TotalCoins = &tf::AssetRegistry::Int(kTotalCoinsAsset);
+    gridManager->ShootShape = &tf::AssetRegistry::Signal(kShootShapeSignal);
+    gridManager->MergeComplete = &tf::AssetRegistry::Signal(kMergeCompleteSignal);
+    gridManager->ApplySceneValues(scene);
+    gridManager->Container_Holder = holder;
+    gridManager->CellPrefab = MakeCellTemplate({scene.CellSize, scene.CellOffsetPos});
+    gridManager->ContainerPrefab = MakeContainerTemplate();
+    gridManager->CoinPrefab = MakeCoinTemplate();
+
+    CoinSpawner* dealer = engine.CreateObject("CoinSpawner")->AddComponent<CoinSpawner>();
+    dealer->_gridManager = gridManager;
+    dealer->InputControl = input;
+    dealer->NextHoldPos = nextHold;
+    dealer->SpawnPos = spawnAt;
+    // Every piece lines its columns up with the board's columns and rows.
+    const PieceTemplate::Layout layout{scene.CellSize.x + scene.CellOffsetPos.x,
+                                       scene.CellSize.z + scene.CellOffsetPos.z};
+    for (const PieceShape& shape : content.Game.AllShapesUsed)
+        dealer->ShapeTemplates.push_back(PieceTemplate::Make(shape, gridManager->ContainerPrefab, layout, gridManager));
+    for (const OnboardingData& scripted : content.Tutorial.AllShapes)
+        dealer->OnboardingShapeTemplates.push_back(
+            PieceTemplate::Make(scripted.ShapeToSpawn, gridManager->ContainerPrefab, layout, gridManager));
+
+    input->_GridManager = gridManager;
+    input->_CoinSpawner = dealer;
+
+    LevelStart* start = engine.CreateObject("LevelStart")->AddComponent<LevelStart>();
+    start->_gridManager = gridManager;
+    start->_coinSpawner = dealer;
+
+    engine.EndConstruction();
+}
+
+void RegisterGameScenes(tf::Engine& engine, const GameContent& content)
+{
+    auto shared = std::make_shared<const GameContent>(content);
+    engine.RegisterScene(kGameSceneIndex, kGameSceneName, [shared](tf::Engine& e) { BuildGameScene(e, *shared); });
+}
+
+} // namespace tenfold

@@ -1,0 +1,21 @@
+#include "game/LevelStart.h"
+
+#include "board/GridManager.h"
+#include "pieces/CoinSpawner.h"
+#include "platform/assets/SharedBool.h"
+
+namespace tenfold {
+
+void LevelStart::OnUpdate()
+{
+    // Once, in the first frame: by then every cell has started and knows its column.
+    enabled = false;
+    GridManager* gm = _gridManager.get();
+    CoinSpawner* dealer = _coinSpawner.get();
+    if (!gm || !dealer) return;
+    const bool tutorialDone = gm->OnboardingStatus && gm->OnboardingStatus->Get();
+    dealer->Starting_Coins_Spawn();
+    if (tutorialDone) gm->SpawnLevelDefinedCoins();
+}
+
+} // namespace tenfold

@@ -1,0 +1,39 @@
+// The drag gesture: a touch in the lower half of the screen picks up the waiting piece, sideways
+// motion slides it along the board, and lifting the finger fires it; once the board has settled
+// the dealer is asked for the next piece.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+
+namespace tenfold {
+
+class CoinSpawner;
+class GridManager;
+class PieceController;
+
+class InputControl : public tf::Component {
+public:
+    tf::Ref<::tenfold::GridManager> _GridManager;
+    tf::Ref<PieceController> ObjectToMove;
+    tf::Ref<PieceController> currentObjectInMovement;
+    tf::Vec3 lastMousePosition{};
+    bool isDragging = false;
+    tf::Ref<CoinSpawner> _CoinSpawner;
+    bool canMoveShape = false;
+    bool CanMoveRelese = false;
+
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    bool InputLocked() const;
+    void Drag(PieceController& piece, tf::Vec2 pointer);
+    void Release(PieceController& piece);
+    bool BoardAtRest() const;
+    tf::Routine Settle();
+};
+
+} // namespace tenfold

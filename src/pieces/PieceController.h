@@ -1,0 +1,50 @@
+// One dealt piece: up to three columns of stacks side by side. While it waits or is dragged it
+// aims at the board and lights the landing cells; on release it sends every stack up its column.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace tenfold {
+
+class CellBase;
+class Container;
+class GridManager;
+
+class PieceController : public tf::Component {
+public:
+    tf::Ref<Container> CenterObject;
+    tf::Vec3 NextOffset{};
+    tf::Vec2 MinMaxValue{-2, 2};
+    // Every stack, in the order they are filled and fired: centre column front to back, then the
+    // left column, then the right column.
+    std::vector<tf::Ref<Container>> allContainers;
+    std::vector<tf::Ref<Container>> col_1;
+    std::vector<tf::Ref<Container>> col_2;
+    std::vector<tf::Ref<Container>> col_3;
+    tf::Ref<::tenfold::GridManager> GridManager;
+
+    void setGridManager(::tenfold::GridManager* gm);
+    void ShootSpecialRay();
+    void ShoorNormalRay();
+    void ShootShape();
+
+    // True when every stack has a board column to enter that agrees with the centre's: the
+    // centre's ray has met a cell and each side column targets the board column beside it.
+    // A release that fails this is refused, so no stack is ever fired without a column.
+    bool CanShoot() const;
+    bool isShot() const { return shot_; }
+
+private:
+    void LoadNullAlso();
+    void AimSide(const std::vector<tf::Ref<Container>>& column, int dx, tf::Ref<CellBase>& dummy);
+
+    tf::Ref<CellBase> LeftDummy;
+    tf::Ref<CellBase> RightDummy;
+    bool shot_ = false;
+};
+
+} // namespace tenfold
