@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "config/ContentLoader.h"
+#include "tools/Scenario.h"
+#include "tools/ScenarioRunner.h"
 
 namespace {
 
@@ -22,9 +24,11 @@ struct Command {
 };
 
 int Check(const Args& args);
+int RunScenario(const Args& args);
 
 const Command kCommands[] = {
     {"check", "[DIR]", "load and check the content in DIR (default: the shipped content)", &Check},
+    {"scenario", "FILE", "play the scripted level in FILE headless and print the result as JSON", &RunScenario},
 };
 
 int Usage(std::ostream& out)
@@ -57,6 +61,37 @@ int Check(const Args& args)
     std::cout << "content ok: " << content.Game.All_Level_Targets.size() << " levels, "
               << content.Game.AllColorData.size() << " colours, " << content.Game.AllShapesUsed.size()
               << " piece templates\n";
+    return kExitOk;
+}
+
+// The shipped content, or a message on standard error and false.
+bool LoadShippedContent(tenfold::GameContent& content)
+{
+    std::vector<tenfold::ContentError> errors;
+    if (tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), content, errors)) return true;
+    for (const tenfold::ContentError& e : errors) std::cerr << e.Format() << "\n";
+    std::cerr << "tenfold-cli: the shipped content is broken; run tenfold-cli check\n";
+    return false;
+}
+
+int RunScenario(const Args& args)
+{
+    if (args.size() != 1) return Usage(std::cerr);
+    tenfold::GameContent content;
+    if (!LoadShippedContent(content)) return kExitFault;
+    tenfold::Scenario scenario;
+    std::vector<std::string> errors;
+    if (!tenfold::Scenario::Load(args[0], content, scenario, errors)) {
+        for (const std::string& e : errors) std::cerr << e << "\n";
+        return kExitFault;
+    }
+    tenfold::ScenarioRunner runner(content);
+    const nlohmann::ordered_json report = runner.Run(scenario);
+    if (!runner.error().empty()) {
+        std::cerr << args[0] << ": " << runner.error() << "\n";
+        return kExitFault;
+    }
+    std::cout << report.dump(2) << "\n";
     return kExitOk;
 }
 

@@ -1,0 +1,38 @@
+// A scripted level for the headless runner: the board, the pieces dealt first, the columns they
+// are shot into and how long to run afterwards.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "config/ContainerCoinData.h"
+#include "config/GameContent.h"
+#include "config/LevelData.h"
+#include "nlohmann/json.hpp"
+
+namespace tenfold {
+
+struct Scenario {
+    int columns = 0; // 0: the shipped board size
+    int rows = 0;
+    bool tutorialDone = true;
+    int coins = 0;
+    unsigned long long seed = 1;
+    LevelData level;
+    // Stacks of each scripted piece by column: [0] left, [1] centre, [2] right.
+    struct Piece {
+        std::vector<ContainerCoinData> columns[3];
+    };
+    std::vector<Piece> deal;
+    std::vector<int> moves;
+    double runSeconds = 20;
+
+    // Reads a scenario against the shipped content (colours, board size); on a fault returns
+    // false with one message per fault, each naming the place in the file.
+    static bool Parse(const nlohmann::json& doc, const GameContent& content, Scenario& out,
+                      std::vector<std::string>& errors);
+    static bool Load(const std::string& path, const GameContent& content, Scenario& out,
+                     std::vector<std::string>& errors);
+};
+
+} // namespace tenfold
