@@ -219,7 +219,7 @@ void Tween::PlayTo(double e)
             if (kind_ != Kind::Sequence) RenderEnd();
             NextLoop();
             elapsed_ = 0;
-            Fire(onUpdate_);
+            if (!finished_) Fire(onUpdate_);
             return;
         }
         e -= duration_;
@@ -234,6 +234,7 @@ void Tween::Complete()
     if (!finished_) {
         elapsed_ = duration_;
         ++loopsDone_;
+        Fire(onUpdate_);
     }
     completing_ = false;
     if (finished_) return; // killed by one of its own callbacks on the way
@@ -326,6 +327,7 @@ void Tween::Capture()
     case Kind::Path: {
         from_ = transform_->position();
         points_.front() = from_;
+        if (points_.size() == 1) points_.push_back(from_); // no points given: stay put
         to_ = points_.back();
         const size_t segments = points_.size() - 1;
         arcTo_.assign(points_.size(), 0.0f);
@@ -391,8 +393,7 @@ void Tween::RenderFraction(float u)
         transform_->SetPosition(WithAxis(transform_->position(), axis_, Mix(from_.x, to_.x, p) + shift_.x));
         break;
     case Kind::LocalPositionAxis:
-        transform_->SetLocalPosition(
-            WithAxis(transform_->localPosition(), axis_, Mix(from_.x, to_.x, p) + shift_.x));
+        transform_->SetLocalPosition(WithAxis(transform_->localPosition(), axis_, Mix(from_.x, to_.x, p) + shift_.x));
         break;
     case Kind::LocalJump: {
         Vec3 v = Mix(from_, to_, p) + shift_;

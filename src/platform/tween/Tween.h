@@ -49,8 +49,9 @@ public:
     Tween& Pause();
     Tween& Play();
 
-    // complete: jump to the end first (start and end values applied, update and completion
-    // callbacks fired); otherwise stop where it is without callbacks. Safe from any callback.
+    // complete: jump to the end of the final loop now (a tween still in its delay starts first),
+    // firing the update and completion callbacks; otherwise stop where it is, silently.
+    // Safe from any callback, its own included.
     void Kill(bool complete = false);
 
     bool IsActive() const { return !finished_; }
@@ -98,20 +99,21 @@ private:
     };
 
     void Reset();
-    // Driving, from the service (top-level) or from a sequence (children).
+    // The service advances a top-level tween by frame time; a sequence seeks each step to a time
+    // on the step's own timeline (its delay included).
     void Advance(float dt);
     void Seek(double local);
-    void Begin();
-    void PlayTo(double e);
-    void Complete();
-    void CompleteNow();
-    void Stop();
+    void Begin();          // reads the start values, then OnStart
+    void PlayTo(double e); // e: seconds into the current loop, possibly past its end
+    void Complete();       // the final loop is over: end value, OnUpdate, OnComplete
+    void CompleteNow();    // Kill(true): on to the end of the final loop
+    void Stop();           // a silent kill, with every step of a sequence
     void NextLoop();
-    void Rewind();
+    void Rewind(); // the sequence holding this step starts a new pass
     void Capture();
     void Render(double e);
     void RenderEnd();
-    void RenderFraction(float u);
+    void RenderFraction(float u); // u: linear progress of the loop, 0..1
     void DriveSteps(double e, bool toEnd);
     bool TargetGone() const
     {

@@ -160,8 +160,7 @@ Tween& TweenEngine::Value(float from, float to, float duration, std::function<vo
     return t;
 }
 
-Tween& TweenEngine::Value(float from, float to, float duration, std::function<void(float)> onValue,
-                          GameObject* owner)
+Tween& TweenEngine::Value(float from, float to, float duration, std::function<void(float)> onValue, GameObject* owner)
 {
     Tween& t = Value(from, to, duration, std::move(onValue));
     if (owner) {
@@ -171,8 +170,7 @@ Tween& TweenEngine::Value(float from, float to, float duration, std::function<vo
     return t;
 }
 
-Tween& TweenEngine::Value(float from, float to, float duration, std::function<void(float)> onValue,
-                          Component* owner)
+Tween& TweenEngine::Value(float from, float to, float duration, std::function<void(float)> onValue, Component* owner)
 {
     return Value(from, to, duration, std::move(onValue), owner ? &owner->gameObject() : nullptr);
 }

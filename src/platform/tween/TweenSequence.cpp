@@ -50,7 +50,7 @@ TweenSequence& TweenSequence::AppendCallback(std::function<void()> fn)
 
 TweenSequence& TweenSequence::Join(Tween& tween)
 {
-    if (Tween* s = handle_.get()) Place(s->duration_, &tween, nullptr, true);
+    if (Tween* s = handle_.get()) Place(s->appendAt_, &tween, nullptr, true);
     return *this;
 }
 

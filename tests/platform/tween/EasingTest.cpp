@@ -9,8 +9,8 @@ namespace {
 using tf::Ease;
 using tf::Evaluate;
 
-const Ease kAll[] = {Ease::Default,  Ease::Linear, Ease::OutBack,   Ease::InBack,   Ease::InOutBack, Ease::OutQuart,
-                     Ease::InQuad,   Ease::OutQuad, Ease::InOutQuad, Ease::OutCubic, Ease::InOutSine};
+const Ease kAll[] = {Ease::Default, Ease::Linear,  Ease::OutBack,   Ease::InBack,   Ease::InOutBack, Ease::OutQuart,
+                     Ease::InQuad,  Ease::OutQuad, Ease::InOutQuad, Ease::OutCubic, Ease::InOutSine};
 
 TEST(Easing, EndpointsAreExactAndInputIsClamped)
 {
@@ -31,13 +31,20 @@ TEST(Easing, KnownValues)
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},          {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},        {Ease::Default, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},    {Ease::InOutQuad, 0.75f, 0.875f},
-        {Ease::OutCubic, 0.5f, 0.875f},      {Ease::OutQuart, 0.5f, 0.9375f},
-        {Ease::InOutSine, 0.5f, 0.5f},       {Ease::InOutSine, 0.25f, 0.1464466f},
-        {Ease::InBack, 0.5f, -0.0876975f},   {Ease::OutBack, 0.5f, 1.0876975f},
-        {Ease::InOutBack, 0.25f, -0.0996818f}, {Ease::InOutBack, 0.75f, 1.0996818f},
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::Default, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::OutQuart, 0.5f, 0.9375f},
+        {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::InOutSine, 0.25f, 0.1464466f},
+        {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::InOutBack, 0.25f, -0.0996818f},
+        {Ease::InOutBack, 0.75f, 1.0996818f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));

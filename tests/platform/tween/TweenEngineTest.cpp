@@ -27,43 +27,80 @@ Vec3 LocalPos(const Transform& t) { return t.localPosition(); }
 Vec3 LocalScale(const Transform& t) { return t.localScale(); }
 Vec3 LocalEuler(const Transform& t) { return t.localEulerAngles(); }
 
-// Every factory lands exactly on its end value, on the frame the duration is reached: an
-// overshooting ease and 30 frames of 1/120 s summing to a hair over or under 0.25 s both test that.
+// Every factory lands exactly on its end value, on the frame its duration is reached; the
+// overshooting ease would leave any drift of the curve visible.
 TEST_F(TweenTest, EveryFactoryEndsExactlyOnItsEndValueAtItsDuration)
 {
     const std::vector<EndCase> cases = {
-        {"Move", [](TweenEngine& s, Transform& t) -> Tween& { return s.Move(t, {3.1f, 0.7f, -5.3f}, 0.25f); }, Pos,
+        {"Move",
+         [](TweenEngine& s, Transform& t) -> Tween& {
+             return s.Move(t, {3.1f, 0.7f, -5.3f}, 0.25f);
+         },
+         Pos,
          {3.1f, 0.7f, -5.3f}},
-        {"LocalMove", [](TweenEngine& s, Transform& t) -> Tween& { return s.LocalMove(t, {-2.2f, 4.4f, 0.3f}, 0.25f); },
-         LocalPos, {-2.2f, 4.4f, 0.3f}},
-        {"MoveX", [](TweenEngine& s, Transform& t) -> Tween& { return s.MoveX(t, 7.7f, 0.25f); }, Pos,
+        {"LocalMove",
+         [](TweenEngine& s, Transform& t) -> Tween& {
+             return s.LocalMove(t, {-2.2f, 4.4f, 0.3f}, 0.25f);
+         },
+         LocalPos,
+         {-2.2f, 4.4f, 0.3f}},
+        {"MoveX",
+         [](TweenEngine& s, Transform& t) -> Tween& { return s.MoveX(t, 7.7f, 0.25f); },
+         Pos,
          {7.7f, kStartPos.y, kStartPos.z}},
-        {"MoveY", [](TweenEngine& s, Transform& t) -> Tween& { return s.MoveY(t, 7.7f, 0.25f); }, Pos,
+        {"MoveY",
+         [](TweenEngine& s, Transform& t) -> Tween& { return s.MoveY(t, 7.7f, 0.25f); },
+         Pos,
          {kStartPos.x, 7.7f, kStartPos.z}},
-        {"MoveZ", [](TweenEngine& s, Transform& t) -> Tween& { return s.MoveZ(t, 7.7f, 0.25f); }, Pos,
+        {"MoveZ",
+         [](TweenEngine& s, Transform& t) -> Tween& { return s.MoveZ(t, 7.7f, 0.25f); },
+         Pos,
          {kStartPos.x, kStartPos.y, 7.7f}},
-        {"LocalMoveX", [](TweenEngine& s, Transform& t) -> Tween& { return s.LocalMoveX(t, -0.3f, 0.25f); }, LocalPos,
+        {"LocalMoveX",
+         [](TweenEngine& s, Transform& t) -> Tween& { return s.LocalMoveX(t, -0.3f, 0.25f); },
+         LocalPos,
          {-0.3f, kStartPos.y, kStartPos.z}},
-        {"LocalMoveY", [](TweenEngine& s, Transform& t) -> Tween& { return s.LocalMoveY(t, -0.3f, 0.25f); }, LocalPos,
+        {"LocalMoveY",
+         [](TweenEngine& s, Transform& t) -> Tween& { return s.LocalMoveY(t, -0.3f, 0.25f); },
+         LocalPos,
          {kStartPos.x, -0.3f, kStartPos.z}},
-        {"LocalMoveZ", [](TweenEngine& s, Transform& t) -> Tween& { return s.LocalMoveZ(t, -0.3f, 0.25f); }, LocalPos,
+        {"LocalMoveZ",
+         [](TweenEngine& s, Transform& t) -> Tween& { return s.LocalMoveZ(t, -0.3f, 0.25f); },
+         LocalPos,
          {kStartPos.x, kStartPos.y, -0.3f}},
         {"LocalJump",
-         [](TweenEngine& s, Transform& t) -> Tween& { return s.LocalJump(t, {2.5f, 0.3f, -1.9f}, 3.0f, 2, 0.25f); },
-         LocalPos, {2.5f, 0.3f, -1.9f}},
+         [](TweenEngine& s, Transform& t) -> Tween& {
+             return s.LocalJump(t, {2.5f, 0.3f, -1.9f}, 3.0f, 2, 0.25f);
+         },
+         LocalPos,
+         {2.5f, 0.3f, -1.9f}},
         {"Path",
          [](TweenEngine& s, Transform& t) -> Tween& {
              return s.Path(t, {{2, 1, 0}, {3.3f, -1, 2}, {0.4f, 0.2f, 0.6f}}, 0.25f);
          },
-         Pos, {0.4f, 0.2f, 0.6f}},
-        {"Scale", [](TweenEngine& s, Transform& t) -> Tween& { return s.Scale(t, Vec3{2.2f, 0.3f, 1.7f}, 0.25f); },
-         LocalScale, {2.2f, 0.3f, 1.7f}},
-        {"ScaleUniform", [](TweenEngine& s, Transform& t) -> Tween& { return s.Scale(t, 0.45f, 0.25f); }, LocalScale,
+         Pos,
+         {0.4f, 0.2f, 0.6f}},
+        {"PathWithoutPoints", [](TweenEngine& s, Transform& t) -> Tween& { return s.Path(t, {}, 0.25f); }, Pos,
+         kStartPos},
+        {"Scale",
+         [](TweenEngine& s, Transform& t) -> Tween& {
+             return s.Scale(t, Vec3{2.2f, 0.3f, 1.7f}, 0.25f);
+         },
+         LocalScale,
+         {2.2f, 0.3f, 1.7f}},
+        {"ScaleUniform",
+         [](TweenEngine& s, Transform& t) -> Tween& { return s.Scale(t, 0.45f, 0.25f); },
+         LocalScale,
          {0.45f, 0.45f, 0.45f}},
         {"PunchScale",
-         [](TweenEngine& s, Transform& t) -> Tween& { return s.PunchScale(t, {0.4f, 0.4f, 0.4f}, 0.25f, 3, 0.5f); },
+         [](TweenEngine& s, Transform& t) -> Tween& {
+             return s.PunchScale(t, {0.4f, 0.4f, 0.4f}, 0.25f, 3, 0.5f);
+         },
          LocalScale, kStartScale},
-        {"LocalRotateBy", [](TweenEngine& s, Transform& t) -> Tween& { return s.LocalRotateBy(t, {0, 45.5f, -12}, 0.25f); },
+        {"LocalRotateBy",
+         [](TweenEngine& s, Transform& t) -> Tween& {
+             return s.LocalRotateBy(t, {0, 45.5f, -12}, 0.25f);
+         },
          LocalEuler, kStartEuler + Vec3{0, 45.5f, -12}},
     };
     for (const EndCase& c : cases) {
@@ -89,7 +126,8 @@ TEST_F(TweenTest, CompletesOnTheFrameItsDurationIsReachedWhateverTheFrameTime)
         int frames;
         float duration;
     };
-    for (const Case c : {Case{1.0f / 120, 30, 0.25f}, Case{0.01f, 25, 0.25f}, Case{0.1f, 3, 0.3f}, Case{1.0f / 60, 6, 0.1f}}) {
+    for (const Case c :
+         {Case{1.0f / 120, 30, 0.25f}, Case{0.01f, 25, 0.25f}, Case{0.1f, 3, 0.3f}, Case{1.0f / 60, 6, 0.1f}}) {
         SCOPED_TRACE(c.dt);
         Transform& t = MakeObject("obj");
         int completedAt = 0, frame = 0;
@@ -180,7 +218,7 @@ TEST_F(TweenTest, PathPassesThroughItsPointsFromWhereTheObjectIsWhenItStarts)
     const std::vector<Vec3> points = {{1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}};
     tweens.Path(t, points, 1.0f).SetEase(Ease::Linear).SetDelay(0.1f);
     Frames(11);
-    t.SetPosition({}); // moved during the delay: the path starts here
+    t.SetPosition({});      // moved during the delay: the path starts here
     std::vector<Vec3> seen; // seen[i]: i frames into the path
     for (int i = 0; i <= 120; ++i) {
         Frames(1);
@@ -233,13 +271,12 @@ TEST_F(TweenTest, IncrementalRotationAddsTheDeltaEveryLoop)
     Transform& spinner = MakeObject("spinner");
     Transform& counted = MakeObject("counted");
     spinner.SetLocalEulerAngles({0, 10, 0});
-    TweenHandle endless = tweens.LocalRotateBy(spinner, {0, 90, 0}, 0.25f)
-                              .SetEase(Ease::Linear)
-                              .SetLoops(-1, LoopType::Incremental);
+    TweenHandle endless =
+        tweens.LocalRotateBy(spinner, {0, 90, 0}, 0.25f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
     bool done = false;
-    tweens.LocalRotateBy(counted, {0, 0, -30}, 0.25f)
-        .SetLoops(3, LoopType::Incremental)
-        .OnComplete([&] { done = true; });
+    tweens.LocalRotateBy(counted, {0, 0, -30}, 0.25f).SetLoops(3, LoopType::Incremental).OnComplete([&] {
+        done = true;
+    });
     for (int loop = 1; loop <= 6; ++loop) {
         Frames(30);
         EXPECT_NEAR(spinner.localEulerAngles().y, 10.0f + 90.0f * loop, 1e-3f);
@@ -370,11 +407,22 @@ TEST_F(TweenTest, TweensOfADestroyedObjectAreDroppedQuietly)
         Maker make;
     };
     const std::vector<Case> cases = {
-        {"Move", [](TweenEngine& s, GameObject& o) -> Tween& { return s.Move(o.transform(), {1, 2, 3}, 1.0f); }},
+        {"Move",
+         [](TweenEngine& s, GameObject& o) -> Tween& {
+             return s.Move(o.transform(), {1, 2, 3}, 1.0f);
+         }},
         {"Jump",
-         [](TweenEngine& s, GameObject& o) -> Tween& { return s.LocalJump(o.transform(), {1, 0, 0}, 2, 1, 1.0f); }},
-        {"Path", [](TweenEngine& s, GameObject& o) -> Tween& { return s.Path(o.transform(), {{1, 1, 1}}, 1.0f); }},
-        {"Punch", [](TweenEngine& s, GameObject& o) -> Tween& { return s.PunchScale(o.transform(), {1, 1, 1}, 1.0f); }},
+         [](TweenEngine& s, GameObject& o) -> Tween& {
+             return s.LocalJump(o.transform(), {1, 0, 0}, 2, 1, 1.0f);
+         }},
+        {"Path",
+         [](TweenEngine& s, GameObject& o) -> Tween& {
+             return s.Path(o.transform(), {{1, 1, 1}}, 1.0f);
+         }},
+        {"Punch",
+         [](TweenEngine& s, GameObject& o) -> Tween& {
+             return s.PunchScale(o.transform(), {1, 1, 1}, 1.0f);
+         }},
         {"Spin",
          [](TweenEngine& s, GameObject& o) -> Tween& {
              return s.LocalRotateBy(o.transform(), {0, 90, 0}, 0.1f).SetLoops(-1, LoopType::Incremental);
@@ -382,10 +430,14 @@ TEST_F(TweenTest, TweensOfADestroyedObjectAreDroppedQuietly)
         {"Fade",
          [](TweenEngine& s, GameObject& o) -> Tween& { return s.Fade(*o.AddComponent<FadingPanel>(), 0.0f, 1.0f); }},
         {"ValueOwnedByObject",
-         [](TweenEngine& s, GameObject& o) -> Tween& { return s.Value(0, 1, 1.0f, [](float) {}, &o); }},
+         [](TweenEngine& s, GameObject& o) -> Tween& {
+             return s.Value(
+                 0, 1, 1.0f, [](float) {}, &o);
+         }},
         {"ValueOwnedByComponent",
          [](TweenEngine& s, GameObject& o) -> Tween& {
-             return s.ValueInt(0, 9, 1.0f, [](int) {}, o.AddComponent<FadingPanel>());
+             return s.ValueInt(
+                 0, 9, 1.0f, [](int) {}, o.AddComponent<FadingPanel>());
          }},
         {"Linked", [](TweenEngine& s, GameObject& o) -> Tween& { return s.Value(0, 1, 1.0f, [](float) {}).LinkTo(o); }},
         {"Delayed",
@@ -397,7 +449,8 @@ TEST_F(TweenTest, TweensOfADestroyedObjectAreDroppedQuietly)
         GameObject* obj = engine.CreateObject(c.name);
         GameObject* child = engine.CreateObject("child", &obj->transform());
         // The parent's tween and one on its child: destroying the parent takes both.
-        const TweenHandle h = c.make(tweens, *obj).OnStart(Note("start")).OnUpdate(Note("update")).OnComplete(Note("done"));
+        const TweenHandle h =
+            c.make(tweens, *obj).OnStart(Note("start")).OnUpdate(Note("update")).OnComplete(Note("done"));
         const TweenHandle onChild = tweens.LocalMoveX(child->transform(), 1.0f, 1.0f).OnComplete(Note("child done"));
         Frames(10);
         engine.Destroy(obj);
@@ -471,7 +524,10 @@ TEST_F(TweenTest, KillAllAndKillTweensOf)
         Transform& other = MakeObject("other");
         tweens.LocalMoveX(mine, 4.0f, 1.0f).OnComplete(Note("mine move"));
         tweens.Scale(mine, 2.0f, 1.0f).SetDelay(0.5f).OnStart(Note("mine start")).OnComplete(Note("mine scale"));
-        tweens.Value(0, 1, 1.0f, [](float) {}, &mine.gameObject()).OnComplete(Note("mine value"));
+        tweens
+            .Value(
+                0, 1, 1.0f, [](float) {}, &mine.gameObject())
+            .OnComplete(Note("mine value"));
         tweens.LocalMoveX(other, 4.0f, 1.0f).OnComplete(Note("other"));
         Frames(2);
         EXPECT_EQ(tweens.KillTweensOf(mine.gameObject(), complete), 3);

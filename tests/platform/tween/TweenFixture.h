@@ -62,8 +62,8 @@ inline ::testing::AssertionResult Exact(Vec3 a, Vec3 b)
 inline ::testing::AssertionResult Near(Vec3 a, Vec3 b, float eps = 1e-4f)
 {
     if (NearlyEqual(a, b, eps)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                         << ", " << b.z << ")";
 }
 
 } // namespace tf::test

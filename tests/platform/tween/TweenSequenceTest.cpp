@@ -20,7 +20,8 @@ TEST_F(SequenceTest, StepsPlayOnTheirTimelineWithIntervalsJoinsCallbacksAndInser
         .AppendCallback(Note("callback"))
         .Append(tweens.LocalMoveX(b, 2.0f, 0.25f).OnStart(Note("b start")).OnComplete(Note("b done")))
         .Join(tweens.Scale(b, 3.0f, 0.5f).OnComplete(Note("b scale done")))
-        .Insert(0.1f, tweens.Value(0, 1, 0.1f, [](float) {}).OnStart(Note("inserted")).OnComplete(Note("inserted done")))
+        .Insert(0.1f,
+                tweens.Value(0, 1, 0.1f, [](float) {}).OnStart(Note("inserted")).OnComplete(Note("inserted done")))
         .OnStart(Note("seq start"))
         .OnComplete(Note("seq done"));
     EXPECT_FLOAT_EQ(seq.Duration(), 1.0f);
@@ -105,8 +106,7 @@ TEST_F(SequenceTest, EndlessStepPlaysOnce)
 {
     Transform& t = MakeObject("t");
     auto seq = tweens.Sequence();
-    seq.Append(tweens.LocalRotateBy(t, {0, 90, 0}, 0.25f).SetLoops(-1, LoopType::Incremental))
-        .OnComplete(Note("done"));
+    seq.Append(tweens.LocalRotateBy(t, {0, 90, 0}, 0.25f).SetLoops(-1, LoopType::Incremental)).OnComplete(Note("done"));
     Frames(31);
     EXPECT_EQ(events, (Events{"done@30"}));
     EXPECT_TRUE(Exact(t.localEulerAngles(), {0, 90, 0}));
