@@ -1,12 +1,14 @@
 // tenfold-cli: the game's command-line tool. Each subcommand is one entry of the command table
 // and one function taking the words after its name; it returns the process exit code.
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "config/ContentLoader.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
+#include "tools/Simulator.h"
 
 namespace {
 
@@ -25,10 +27,13 @@ struct Command {
 
 int Check(const Args& args);
 int RunScenario(const Args& args);
+int Simulate(const Args& args);
 
 const Command kCommands[] = {
     {"check", "[DIR]", "load and check the content in DIR (default: the shipped content)", &Check},
     {"scenario", "FILE", "play the scripted level in FILE headless and print the result as JSON", &RunScenario},
+    {"sim", "--level N --games K --seed S [--policy random|greedy]",
+     "play shipped level N K times and print a JSON summary", &Simulate},
 };
 
 int Usage(std::ostream& out)
@@ -93,6 +98,66 @@ int RunScenario(const Args& args)
     }
     std::cout << report.dump(2) << "\n";
     return kExitOk;
+}
+
+bool ParseInt(const std::string& text, long long lo, long long hi, long long& out)
+{
+    try {
+        size_t used = 0;
+        const long long v = std::stoll(text, &used);
+        if (used != text.size() || v < lo || v > hi) return false;
+        out = v;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int Simulate(const Args& args)
+{
+    long long level = 0, games = 0, seed = 1;
+    std::string policy = "random";
+    for (size_t i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) {
+            std::cerr << "tenfold-cli sim: " << args[i] << " needs a value\n";
+            return kExitUsage;
+        }
+        const std::string& key = args[i];
+        const std::string& value = args[i + 1];
+        bool ok = true;
+        if (key == "--level")
+            ok = ParseInt(value, 1, 100000, level);
+        else if (key == "--games")
+            ok = ParseInt(value, 1, 1000000, games);
+        else if (key == "--seed")
+            ok = ParseInt(value, 0, std::numeric_limits<long long>::max(), seed);
+        else if (key == "--policy")
+            ok = (policy = value) == "random" || value == "greedy";
+        else {
+            std::cerr << "tenfold-cli sim: unknown option " << key << "\n";
+            return kExitUsage;
+        }
+        if (!ok) {
+            std::cerr << "tenfold-cli sim: bad value for " << key << ": " << value << "\n";
+            return kExitUsage;
+        }
+    }
+    if (level == 0 || games == 0) {
+        std::cerr << "tenfold-cli sim: --level and --games are required\n";
+        return kExitUsage;
+    }
+    tenfold::GameContent content;
+    if (!LoadShippedContent(content)) return kExitFault;
+    if (level > static_cast<long long>(content.Game.All_Level_Targets.size())) {
+        std::cerr << "tenfold-cli sim: there are " << content.Game.All_Level_Targets.size() << " levels\n";
+        return kExitUsage;
+    }
+    tenfold::SimSummary summary = tenfold::Simulator(content).Run(static_cast<int>(level), static_cast<int>(games),
+                                                                   static_cast<unsigned long long>(seed),
+                                                                   policy == "greedy" ? tenfold::Scenario::Policy::Greedy
+                                                                                      : tenfold::Scenario::Policy::Random);
+    std::cout << summary.ToJson().dump(2) << "\n";
+    return summary.invariant_violations == 0 && summary.errors == 0 ? kExitOk : kExitFault;
 }
 
 int Dispatch(const Args& words)

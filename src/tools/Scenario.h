@@ -27,6 +27,12 @@ struct Scenario {
     std::vector<int> moves;
     double runSeconds = 20;
 
+    // Tools: play a shipped level (1-based; 0 plays `level`), and after the scripted moves go on
+    // choosing columns by a policy until the level is decided or the pieces run out.
+    int shippedLevel = 0;
+    enum class Policy { None, Random, Greedy };
+    Policy policy = Policy::None;
+
     // Reads a scenario against the shipped content (colours, board size); on a fault returns
     // false with one message per fault, each naming the place in the file.
     static bool Parse(const nlohmann::json& doc, const GameContent& content, Scenario& out,

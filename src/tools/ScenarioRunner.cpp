@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/CellBase.h"
 #include "board/ColumnData.h"
@@ -41,19 +42,76 @@ int AimedColumn(const PieceController& piece)
 // Four decimals, divided (not multiplied) so the printed value is the short decimal one.
 double Round4(double v) { return std::round(v * 10000.0) / 10000.0; }
 
+// Centre columns the piece can be shot into: its side columns need board columns too.
+std::vector<int> ReachableColumns(const PieceController& piece, int columns)
+{
+    std::vector<int> out;
+    for (int c = 0; c < columns; ++c)
+        if ((piece.col_1.empty() || c >= 1) && (piece.col_3.empty() || c + 1 < columns)) out.push_back(c);
+    return out;
+}
+
+int SameColourNeighbours(const GridManager& grid, const CellBase* cell, int color)
+{
+    if (!cell) return 0;
+    int n = 0;
+    for (const tf::Ref<CellBase>& nb : cell->NeighboursList)
+        if (nb && nb->itemAdded && nb->ObjPlaced && nb->ObjPlaced->CoinData.Coin_Color_Id == color) ++n;
+    (void)grid;
+    return n;
+}
+
+// Where the stacks would land beside the most stacks of their colour; ties go to the column
+// nearest the middle so the choice does not drift to one side.
+int GreedyColumn(const GridManager& grid, const PieceController& piece, const std::vector<int>& options)
+{
+    int best = -1, bestScore = std::numeric_limits<int>::min();
+    const double middle = (static_cast<double>(grid.Allcolumns.size()) - 1) / 2;
+    auto score = [&](int centre) {
+        int total = 0;
+        const std::vector<tf::Ref<Container>>* cols[3] = {&piece.col_1, &piece.col_2, &piece.col_3};
+        for (int side = 0; side < 3; ++side) {
+            const int column = centre + side - 1;
+            if (column < 0 || column >= static_cast<int>(grid.Allcolumns.size()) || cols[side]->empty()) continue;
+            const CellBase* landing = grid.Allcolumns[static_cast<size_t>(column)].GetemptyCellDummy();
+            if (!landing) {
+                total -= 10; // a full column: the stack would wait outside
+                continue;
+            }
+            if ((*cols[side])[0]) total += SameColourNeighbours(grid, landing, (*cols[side])[0]->CoinData.Coin_Color_Id);
+        }
+        return total;
+    };
+    for (int c : options) {
+        const int s = score(c);
+        const bool nearer = best >= 0 && s == bestScore && std::fabs(c - middle) < std::fabs(best - middle);
+        if (s > bestScore || nearer) {
+            best = c;
+            bestScore = s;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 ordered_json ScenarioRunner::Run(const Scenario& scenario)
 {
     error_.clear();
+    last_ = {};
     GameContent content = content_;
-    content.Game.All_Level_Targets = {scenario.level};
-    content.Game.Loop_Level_From = 1;
+    int levelNo = 1;
+    if (scenario.shippedLevel > 0) {
+        levelNo = scenario.shippedLevel;
+    } else {
+        content.Game.All_Level_Targets = {scenario.level};
+        content.Game.Loop_Level_From = 1;
+    }
     if (scenario.columns > 0) content.Scene.Column = scenario.columns;
     if (scenario.rows > 0) content.Scene.Row = scenario.rows;
 
     tf::AssetRegistry::ResetAll();
-    tf::AssetRegistry::Int(kLevelNoAsset, 1).Set(1);
+    tf::AssetRegistry::Int(kLevelNoAsset, 1).Set(levelNo);
     tf::AssetRegistry::Int(kTotalCoinsAsset).Set(scenario.coins);
     tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(scenario.tutorialDone);
 
@@ -70,6 +128,19 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         error_ = "the game scene did not build";
         return {};
     }
+
+    auto step = [&] {
+        host.Step();
+        if (onFrame) onFrame(engine);
+    };
+    auto runUntil = [&](const std::function<bool()>& done, double seconds) {
+        const double end = engine.time() + seconds;
+        while (engine.time() < end - 1e-9) {
+            step();
+            if (done()) return true;
+        }
+        return done();
+    };
 
     // Scripted pieces go to the dealer before its first deal, which happens on the first frame.
     const PieceTemplate::Layout layout{content.Scene.CellSize.x + content.Scene.CellOffsetPos.x,
@@ -89,22 +160,42 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     const tf::Input& in = engine.input();
     const float screenW = static_cast<float>(in.screenWidth());
     const float screenH = static_cast<float>(in.screenHeight());
-    const float frame = host.frameTime();
-    const float step = std::clamp(frame * grid->GameData.SnapSpeed, 0.0f, 1.0f);
-    const float worldPerPixel = grid->GameData.SnapThreshold * step;
+    const float frameStep = std::clamp(host.frameTime() * grid->GameData.SnapSpeed, 0.0f, 1.0f);
+    const float worldPerPixel = grid->GameData.SnapThreshold * frameStep;
+    const size_t noPiecesBefore = static_cast<size_t>(engine.log().Count("No Pieces left"));
+    // The level is decided, or the deal has run dry and the fail routine has had its time.
+    auto over = [&] {
+        return grid->isGameWin || grid->isGameFail ||
+               static_cast<size_t>(engine.log().Count("No Pieces left")) > noPiecesBefore;
+    };
+    // A policy plays on past the scripted moves, within the level's allowance and a margin.
+    const size_t policyMoves = scenario.policy == Scenario::Policy::None
+                                   ? 0
+                                   : static_cast<size_t>(std::max(0, grid->Puzzles_remaining)) + 60;
 
     int played = 0;
-    for (size_t m = 0; m < scenario.moves.size(); ++m) {
-        const int column = scenario.moves[m];
-        if (!host.RunUntil([&] { return PieceOffered(*input, *grid); }, offerTimeoutSeconds)) break;
+    for (size_t m = 0; m < scenario.moves.size() + policyMoves; ++m) {
+        if (!runUntil([&] { return PieceOffered(*input, *grid) || over(); }, offerTimeoutSeconds)) break;
+        if (!PieceOffered(*input, *grid)) break;
         PieceController* piece = input->ObjectToMove.get();
         const tf::Ref<PieceController> pieceRef(piece);
+
+        int column = 0;
+        if (m < scenario.moves.size()) {
+            column = scenario.moves[m];
+        } else {
+            const std::vector<int> options = ReachableColumns(*piece, static_cast<int>(grid->Allcolumns.size()));
+            if (options.empty()) break;
+            column = scenario.policy == Scenario::Policy::Greedy
+                         ? GreedyColumn(*grid, *piece, options)
+                         : options[static_cast<size_t>(engine.random().Range(0, static_cast<int>(options.size())))];
+        }
 
         // Press in the lower half, then slide until the centre stack aims at the column.
         tf::Vec2 pointer{screenW * 0.5f, screenH * 0.25f};
         host.PointerPress(pointer);
-        host.Step();
-        const CellBase* entry = column < static_cast<int>(grid->Allcolumns.size()) &&
+        step();
+        const CellBase* entry = column >= 0 && column < static_cast<int>(grid->Allcolumns.size()) &&
                                         !grid->Allcolumns[static_cast<size_t>(column)].allCellsinColumn.empty()
                                     ? grid->Allcolumns[static_cast<size_t>(column)].allCellsinColumn[0].get()
                                     : nullptr;
@@ -118,19 +209,17 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
                 aimed = true;
                 break;
             }
-            const float pixels = std::clamp(dx / worldPerPixel, -240.0f, 240.0f);
-            pointer.x += pixels;
+            pointer.x += std::clamp(dx / worldPerPixel, -240.0f, 240.0f);
             host.PointerMove(pointer);
-            host.Step();
+            step();
         }
         if (!aimed && pieceRef && AimedColumn(*piece) == column) aimed = true;
         if (!aimed) {
             error_ = "move " + std::to_string(m + 1) + ": the piece cannot reach column " + std::to_string(column);
-            host.PointerRelease(pointer);
             return {};
         }
         host.PointerRelease(pointer);
-        host.Step();
+        step();
         if (pieceRef && !pieceRef->isShot()) {
             error_ = "move " + std::to_string(m + 1) + ": the game refused the release at column " +
                      std::to_string(column);
@@ -138,14 +227,17 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         }
         ++played;
     }
-    host.RunFor(scenario.runSeconds);
+    runUntil([] { return false; }, scenario.runSeconds);
+
+    last_.movesPlayed = played;
+    last_.simSeconds = engine.time();
+    last_.outcome = grid->isGameWin ? "won" : (grid->isGameFail ? "failed_board" : "playing");
 
     ordered_json out;
     out["sim_seconds"] = Round4(engine.time());
     out["frames"] = engine.frameCount();
     out["moves_played"] = played;
 
-    ordered_json board = ordered_json::array();
     std::vector<const CellBase*> cells;
     for (const tf::Ref<CellBase>& c : grid->All_Tiles)
         if (c) cells.push_back(c.get());
@@ -153,6 +245,7 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         const GridCoordinate ca = a->CellCoordinates(), cb = b->CellCoordinates();
         return ca.x != cb.x ? ca.x < cb.x : ca.y < cb.y;
     });
+    ordered_json board = ordered_json::array();
     for (const CellBase* c : cells) {
         const Container* s = c->ObjPlaced.get();
         if (!c->itemAdded || !s || s->CoinData.Coin_Amount <= 0) continue;

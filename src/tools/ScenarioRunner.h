@@ -2,11 +2,16 @@
 // the board, the waiting stacks, the counters and the log as JSON.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "config/GameContent.h"
 #include "nlohmann/json.hpp"
 #include "tools/Scenario.h"
+
+namespace tf {
+class Engine;
+}
 
 namespace tenfold {
 
@@ -21,10 +26,22 @@ public:
 
     // Longest wait for the game to offer the next piece before the run gives up on the moves.
     double offerTimeoutSeconds = 120;
+    // What the last run came to, for tools that play many games.
+    struct Stats {
+        std::string outcome = "playing"; // "won", "failed_board", "failed_pieces" or "playing"
+        int movesPlayed = 0;
+        double simSeconds = 0;
+        std::string invariantViolation; // empty when every check held
+    };
+    const Stats& last() const { return last_; }
+
+    // Called after every frame, e.g. to draw and capture the screen at a chosen moment.
+    std::function<void(tf::Engine&)> onFrame;
 
 private:
     GameContent content_;
     std::string error_;
+    Stats last_;
 };
 
 } // namespace tenfold

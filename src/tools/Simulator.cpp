@@ -1,0 +1,64 @@
+#include "tools/Simulator.h"
+
+#include <cmath>
+
+#include "tools/ScenarioRunner.h"
+
+namespace tenfold {
+
+nlohmann::ordered_json SimSummary::ToJson() const
+{
+    nlohmann::ordered_json j;
+    j["games"] = games;
+    j["won"] = won;
+    j["failed_board"] = failed_board;
+    j["failed_pieces"] = failed_pieces;
+    j["mean_pieces_used"] = std::round(mean_pieces_used * 100.0) / 100.0;
+    j["mean_sim_seconds"] = std::round(mean_sim_seconds * 100.0) / 100.0;
+    j["invariant_violations"] = invariant_violations;
+    if (errors > 0) j["errors"] = errors;
+    if (!first_violation.empty()) j["first_violation"] = first_violation;
+    if (!first_error.empty()) j["first_error"] = first_error;
+    return j;
+}
+
+SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenario::Policy policy) const
+{
+    SimSummary s;
+    ScenarioRunner runner(content_);
+    double pieces = 0, seconds = 0;
+    for (int g = 0; g < games; ++g) {
+        Scenario scenario;
+        scenario.shippedLevel = level;
+        scenario.tutorialDone = true;
+        scenario.seed = seed + static_cast<unsigned long long>(g);
+        scenario.policy = policy;
+        scenario.runSeconds = 3; // let the last completions and the outcome settle
+        runner.Run(scenario);
+        ++s.games;
+        if (!runner.error().empty()) {
+            if (s.errors == 0) s.first_error = "seed " + std::to_string(scenario.seed) + ": " + runner.error();
+            ++s.errors;
+            continue;
+        }
+        const ScenarioRunner::Stats& r = runner.last();
+        if (r.outcome == "won") ++s.won;
+        if (r.outcome == "failed_board") ++s.failed_board;
+        if (r.outcome == "failed_pieces") ++s.failed_pieces;
+        if (!r.invariantViolation.empty()) {
+            ++s.invariant_violations;
+            if (s.first_violation.empty())
+                s.first_violation = "seed " + std::to_string(scenario.seed) + ": " + r.invariantViolation;
+        }
+        pieces += r.movesPlayed;
+        seconds += r.simSeconds;
+    }
+    const int played = s.games - s.errors;
+    if (played > 0) {
+        s.mean_pieces_used = pieces / played;
+        s.mean_sim_seconds = seconds / played;
+    }
+    return s;
+}
+
+} // namespace tenfold

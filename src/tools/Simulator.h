@@ -1,0 +1,36 @@
+// Plays one shipped level many times through the scenario runner with a column-choosing policy:
+// the soak test of a level and the tool its designers balance it with.
+#pragma once
+
+#include "config/GameContent.h"
+#include "nlohmann/json.hpp"
+#include "tools/Scenario.h"
+
+namespace tenfold {
+
+struct SimSummary {
+    int games = 0;
+    int won = 0;
+    int failed_board = 0;
+    int failed_pieces = 0;
+    double mean_pieces_used = 0;
+    double mean_sim_seconds = 0;
+    int invariant_violations = 0;
+    int errors = 0; // games the runner could not play
+    std::string first_violation;
+    std::string first_error;
+
+    nlohmann::ordered_json ToJson() const;
+};
+
+class Simulator {
+public:
+    explicit Simulator(GameContent content) : content_(std::move(content)) {}
+    // Game g is seeded with seed + g, so any single game can be replayed.
+    SimSummary Run(int level, int games, unsigned long long seed, Scenario::Policy policy) const;
+
+private:
+    GameContent content_;
+};
+
+} // namespace tenfold
