@@ -16,8 +16,10 @@ build: deps
 test: build
 	@ctest --preset debug -j $(JOBS)
 
+# Without a display the game says so and the headless demo plays instead.
 play: build
 	@./build/bin/tenfold
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/bin/tenfold --headless-demo; fi
 
 bench: deps
 	@cmake --preset release >/dev/null

@@ -1,1 +1,273 @@
-int main() { return 0; }
+// tenfold: the game. With no arguments it opens a window on the game; without a display it says
+// so and points to the web build.
+//
+//   tenfold                                             play in a window
+//   tenfold --headless-demo                             play a few random shots headless and print them
+//   tenfold --scenario FILE --at SECONDS --screenshot OUT.png
+//                                                       run a scenario and save what the window shows then
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "config/ContentLoader.h"
+#include "game/GameScene.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Random.h"
+#include "tools/Scenario.h"
+#include "tools/ScenarioRunner.h"
+
+#ifdef TENFOLD_WINDOW
+#include "platform/hosts/native/NativeHost.h"
+#include "platform/hosts/native/NativeWindow.h"
+#include "platform/hosts/native/VirtualDisplay.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
+#endif
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The scene the game opens on. Boot and map scenes take over here once they exist.
+constexpr int kStartScene = tenfold::kGameSceneIndex;
+
+constexpr const char* kNoDisplay = "tenfold: no display to open a window on; play the web build in a browser "
+                                   "instead, or run tenfold --headless-demo";
+
+int Usage(std::ostream& out, int code)
+{
+    out << "usage: tenfold                       play in a window\n"
+           "       tenfold --headless-demo       play a few random shots without a window and print them\n"
+           "       tenfold --scenario FILE --at SECONDS --screenshot OUT.png\n"
+           "                                     run a scenario and save the screen at that moment\n";
+    return code;
+}
+
+bool LoadContent(tenfold::GameContent& content)
+{
+    std::vector<tenfold::ContentError> errors;
+    if (tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), content, errors)) return true;
+    for (const tenfold::ContentError& e : errors) std::cerr << e.Format() << "\n";
+    std::cerr << "tenfold: the content is broken; run tenfold-cli check\n";
+    return false;
+}
+
+// Every scene the game has, under its build index.
+void RegisterScenes(tf::Engine& engine, const tenfold::GameContent& content)
+{
+    tenfold::RegisterGameScenes(engine, content);
+}
+
+// The shared values of a player who has never played: level one, no coins, tutorial ahead.
+void SetFreshPlayer()
+{
+    tf::AssetRegistry::Int(tenfold::kLevelNoAsset, 1).Set(1);
+    tf::AssetRegistry::Int(tenfold::kTotalCoinsAsset).Set(0);
+    tf::AssetRegistry::Bool(tenfold::kOnboardingStatusAsset).Set(false);
+}
+
+std::uint64_t ClockSeed()
+{
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+int HeadlessDemo()
+{
+    tenfold::GameContent content;
+    if (!LoadContent(content)) return 1;
+    tenfold::Scenario scenario;
+    scenario.seed = ClockSeed() % 1000000;
+    if (!content.Game.All_Level_Targets.empty()) scenario.level = content.Game.All_Level_Targets.front();
+    // Inner columns only: a three-wide piece reaches every one of them.
+    tf::Random pick(scenario.seed);
+    const int columns = std::max(3, content.Scene.Column);
+    for (int i = 0; i < 5; ++i) scenario.moves.push_back(pick.Range(1, columns - 1));
+    scenario.runSeconds = 4;
+
+    std::cout << "tenfold headless demo (seed " << scenario.seed << "): shooting into columns";
+    for (int c : scenario.moves) std::cout << " " << c;
+    std::cout << "\n";
+    tenfold::ScenarioRunner runner(content);
+    const nlohmann::ordered_json report = runner.Run(scenario);
+    if (!runner.error().empty()) {
+        std::cout << "the demo stopped: " << runner.error() << "\n";
+        return 0;
+    }
+    std::cout << "after " << report["moves_played"] << " shots and " << report["sim_seconds"]
+              << " s the board holds:\n";
+    for (const auto& s : report["board"]) {
+        const int count = s["count"].get<int>();
+        std::cout << "  column " << s["x"] << ", row " << s["y"] << ": " << count << (count == 1 ? " coin" : " coins")
+                  << " of colour " << s["color"] << "\n";
+    }
+    // What the game logged, less the haptic pulses that come with every move.
+    for (const auto& line : report["log"]) {
+        const std::string text = line["text"].get<std::string>();
+        if (text.rfind("Haptic", 0) != 0) std::cout << "  [" << line["t"] << " s] " << text << "\n";
+    }
+    std::cout << "pieces remaining: " << report["pieces_remaining"] << "\n";
+    return 0;
+}
+
+#ifdef TENFOLD_WINDOW
+
+// The HUD pictures of the content's colours: the coin-stack icon in each colour.
+void RegisterColourSprites(tf::SpriteLibrary& sprites, const tenfold::GameContent& content)
+{
+    for (const tenfold::ColorData& c : content.Game.AllColorData) {
+        const tf::Material& m = c.col_material;
+        if (!c.UiStackImage.empty()) sprites.DefineTinted(c.UiStackImage, "stack", {m.r, m.g, m.b, 1});
+    }
+    if (!sprites.Has("stack_any")) sprites.DefineTinted("stack_any", "stack", {0.85f, 0.85f, 0.85f, 1});
+}
+
+int Play()
+{
+    if (!tf::NativeWindow::DisplayNamed()) {
+        std::cout << kNoDisplay << "\n";
+        return 0;
+    }
+    tenfold::GameContent content;
+    if (!LoadContent(content)) return 1;
+
+    tf::NativeWindow window;
+    std::string error;
+    if (!window.Open({}, error)) {
+        std::cout << "tenfold: cannot open a window (" << error << "); play the web build in a browser instead\n";
+        return 0;
+    }
+    if (!window.onScreen()) {
+        std::cout << kNoDisplay << "\n";
+        return 0;
+    }
+    tf::Renderer renderer;
+    if (!renderer.Init(error)) {
+        std::cerr << "tenfold: the renderer cannot start: " << error << "\n";
+        return 1;
+    }
+    RegisterColourSprites(renderer.sprites(), content);
+
+    tf::Engine engine;
+    engine.random().Seed(ClockSeed());
+    RegisterScenes(engine, content);
+    SetFreshPlayer();
+    tf::NativeHost host(engine, window, renderer);
+    host.SyncScreenSize(); // the camera and the canvases frame themselves to it as the scene is built
+    engine.LoadSceneNow(kStartScene);
+    host.Run();
+    return 0;
+}
+
+// Ends the scenario run once the picture is taken.
+struct ShotTaken {};
+
+int ScreenshotScenario(const std::string& file, double at, const std::string& out)
+{
+    tenfold::GameContent content;
+    if (!LoadContent(content)) return 1;
+    tenfold::Scenario scenario;
+    std::vector<std::string> errors;
+    if (!tenfold::Scenario::Load(file, content, scenario, errors)) {
+        for (const std::string& e : errors) std::cerr << e << "\n";
+        return 1;
+    }
+    tf::VirtualDisplay display;
+    std::string error;
+    if (!display.Ensure(error)) {
+        std::cout << "tenfold: no display for the screenshot: " << error << "\n";
+        return 1;
+    }
+    tf::NativeWindow window;
+    if (!window.Open({64, 64, "Tenfold", true, false, 0}, error)) {
+        std::cerr << "tenfold: " << error << "\n";
+        return 1;
+    }
+    tf::Renderer renderer;
+    if (!renderer.Init(error)) {
+        std::cerr << "tenfold: the renderer cannot start: " << error << "\n";
+        return 1;
+    }
+    RegisterColourSprites(renderer.sprites(), content);
+
+    // The run lasts at least until the moment asked for.
+    if (scenario.runSeconds < at) scenario.runSeconds = at;
+    tf::RenderTarget target;
+    bool written = false;
+    tenfold::ScenarioRunner runner(content);
+    runner.onFrame = [&](tf::Engine& engine) {
+        renderer.Observe(engine);
+        if (engine.time() + 1e-9 < at) return;
+        const int w = engine.input().screenWidth(), h = engine.input().screenHeight();
+        if (!target.Create(w, h)) throw std::runtime_error("no offscreen framebuffer of that size");
+        target.Bind();
+        renderer.Render(engine, w, h);
+        written = tf::Screenshot::WritePng(out, w, h, tf::Screenshot::ReadPixels(w, h));
+        tf::RenderTarget::Unbind();
+        throw ShotTaken{};
+    };
+    try {
+        runner.Run(scenario);
+    } catch (const ShotTaken&) {
+    } catch (const std::exception& e) {
+        std::cerr << "tenfold: " << e.what() << "\n";
+        return 1;
+    }
+    if (!runner.error().empty()) {
+        std::cerr << file << ": " << runner.error() << "\n";
+        return 1;
+    }
+    if (!written) {
+        std::cerr << "tenfold: could not write " << out << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << out << "\n";
+    return 0;
+}
+
+#else
+
+int Play()
+{
+    std::cout << kNoDisplay << "\n";
+    return 0;
+}
+
+int ScreenshotScenario(const std::string&, double, const std::string&)
+{
+    std::cerr << "tenfold: this build has no renderer (SDL2 or GLESv2 was missing)\n";
+    return 1;
+}
+
+#endif
+
+int Dispatch(const Args& args)
+{
+    if (args.empty()) return Play();
+    if (args[0] == "--help" || args[0] == "-h") return Usage(std::cout, 0);
+    if (args.size() == 1 && args[0] == "--headless-demo") return HeadlessDemo();
+    std::string scenario, out;
+    double at = -1;
+    for (size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--scenario")
+            scenario = args[i + 1];
+        else if (args[i] == "--screenshot")
+            out = args[i + 1];
+        else if (args[i] == "--at")
+            at = std::atof(args[i + 1].c_str());
+        else
+            return Usage(std::cerr, 2);
+    }
+    if (args.size() % 2 != 0 || scenario.empty() || out.empty() || at < 0) return Usage(std::cerr, 2);
+    return ScreenshotScenario(scenario, at, out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return Dispatch(Args(argv + 1, argv + argc)); }

@@ -1,6 +1,7 @@
 #include "platform/core/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -39,20 +40,43 @@ float Camera::Aspect() const
 
 Mat4 Camera::ViewMatrix() const
 {
-    // The camera looks along its local +z, with local +y up.
+    // The camera looks along its local +z, with local +y up and local +x to the screen's right, as
+    // the game's layout expects (a look-at built from forward and up alone would mirror the world).
     const Mat4 world = transform().LocalToWorld();
     const Vec3 eye = world.TranslationPart();
-    const Vec3 fwd = Normalized(world.TransformVector(Vec3::Forward()));
-    const Vec3 up = Normalized(world.TransformVector(Vec3::Up()));
-    return Mat4::LookAt(eye, eye + fwd, up);
+    const Vec3 axes[3] = {Normalized(world.TransformVector(Vec3::Right())),
+                          Normalized(world.TransformVector(Vec3::Up())),
+                          -Normalized(world.TransformVector(Vec3::Forward()))};
+    Mat4 view;
+    for (int row = 0; row < 3; ++row) {
+        view.At(row, 0) = axes[row].x;
+        view.At(row, 1) = axes[row].y;
+        view.At(row, 2) = axes[row].z;
+        view.At(row, 3) = -Dot(axes[row], eye);
+    }
+    return view;
+}
+
+float Camera::VerticalFieldOfView(float aspect) const
+{
+    if (fitAspect <= 0 || aspect <= 0 || aspect >= fitAspect) return fieldOfView;
+    const float t = std::tan(fieldOfView * kDegToRad * 0.5f) * fitAspect / aspect;
+    return 2 * std::atan(t) / kDegToRad;
+}
+
+float Camera::OrthographicHalfHeight(float aspect) const
+{
+    if (fitAspect <= 0 || aspect <= 0 || aspect >= fitAspect) return orthographicSize;
+    return orthographicSize * fitAspect / aspect;
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const
 {
-    if (orthographic)
-        return Mat4::Ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize,
-                           nearClip, farClip);
-    return Mat4::Perspective(fieldOfView, aspect, nearClip, farClip);
+    if (orthographic) {
+        const float h = OrthographicHalfHeight(aspect);
+        return Mat4::Ortho(-h * aspect, h * aspect, -h, h, nearClip, farClip);
+    }
+    return Mat4::Perspective(VerticalFieldOfView(aspect), aspect, nearClip, farClip);
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const
@@ -75,9 +99,10 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const
     const float aspect = Aspect();
     Vec3 viewPoint;
     if (orthographic) {
-        viewPoint = {ndcX * orthographicSize * aspect, ndcY * orthographicSize, -screen.z};
+        const float h = OrthographicHalfHeight(aspect);
+        viewPoint = {ndcX * h * aspect, ndcY * h, -screen.z};
     } else {
-        const float t = std::tan(fieldOfView * kDegToRad * 0.5f);
+        const float t = std::tan(VerticalFieldOfView(aspect) * kDegToRad * 0.5f);
         viewPoint = {ndcX * t * aspect * screen.z, ndcY * t * screen.z, -screen.z};
     }
     return ViewMatrix().Inverse().TransformPoint(viewPoint);

@@ -13,6 +13,9 @@ public:
     float farClip = 1000.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f; // half the view height in world units
+    // Screens narrower than this width / height keep its horizontal view: the vertical view widens
+    // instead of the sides being cut off (tall phones). 0 keeps the vertical view on every screen.
+    float fitAspect = 9.0f / 16.0f;
 
     void OnCreate() override;
     void OnDestroyed() override;
@@ -22,6 +25,9 @@ public:
 
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix(float aspect) const;
+    // The vertical field of view (degrees) and orthographic half height on a screen of that aspect.
+    float VerticalFieldOfView(float aspect) const;
+    float OrthographicHalfHeight(float aspect) const;
     // x, y in pixels; z is the distance in front of the camera.
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Vec3 ScreenToWorldPoint(Vec3 screen) const;

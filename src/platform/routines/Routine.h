@@ -6,6 +6,10 @@
 // frame time is at least s after the frame time at which the wait began; Seconds(0) and
 // NextFrame() therefore resume in the next frame, and Until(f) resumes in the first later frame
 // in which f() is true.
+//
+// g++ 12 destroys the temporaries of a co_await expression twice. A condition passed to Until
+// must therefore capture only `this`, raw pointers or references, never an owning copy (a Ref, a
+// shared_ptr, a string): copy such values into locals of the routine and capture those by reference.
 #pragma once
 
 #include <cstdint>

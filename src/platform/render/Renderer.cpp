@@ -1,0 +1,303 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MeshRenderer.h"
+#include "platform/input/Input.h"
+#include "platform/render/SpritePainter.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+namespace tf {
+
+namespace {
+
+// Symbols and labels float this far above the face they lie on (local units), and the depth
+// offset does the rest, so that they neither sink into the face nor show through the coin above.
+constexpr float kDecalLift = 0.01f;
+constexpr float kSymbolScale = 0.95f;
+constexpr float kLabelScale = 1.05f;
+
+Vec2 Project(const Mat4& viewProjection, Vec3 world, Vec2 screen)
+{
+    const Vec4 c = viewProjection.Transform({world.x, world.y, world.z, 1});
+    const float w = std::fabs(c.w) > 1e-6f ? c.w : 1e-6f;
+    return {(c.x / w * 0.5f + 0.5f) * screen.x, (c.y / w * 0.5f + 0.5f) * screen.y};
+}
+
+float Dist2(Vec2 a, Vec2 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+
+Color MaterialColor(const Material& m) { return {m.r, m.g, m.b, m.a}; }
+
+// The face's symbol as a darker engraving of the coin's own colour.
+Color Engraving(const Material& m) { return {m.r * 0.5f, m.g * 0.5f, m.b * 0.5f, 0.95f * m.a}; }
+
+} // namespace
+
+Renderer::Renderer() : font_(atlas_), ui_(sprites_, font_, atlas_)
+{
+    SpritePainter::PaintAll(atlas_, sprites_);
+    particles_.SetStarRegion(sprites_.Symbol("star"));
+}
+
+bool Renderer::Init(std::string& error)
+{
+    if (!lit_.Init(error) || !batch_.Init(error)) return false;
+    atlas_.Upload();
+    ready_ = glGetError() == GL_NO_ERROR;
+    if (!ready_) error = "the atlas could not be uploaded";
+    return ready_;
+}
+
+void Renderer::Observe(Engine& engine)
+{
+    if (observed_ != &engine || engine.frameCount() < observedFrame_) {
+        // Another engine, or the same one started over: nothing carries across.
+        particles_.Clear();
+        trails_.Clear();
+        observed_ = &engine;
+        observedFrame_ = engine.frameCount();
+        observedTime_ = engine.time();
+        particles_.Update(engine, 0);
+        trails_.Update(engine, engine.time());
+        return;
+    }
+    if (engine.frameCount() == observedFrame_) return;
+    const auto dt = static_cast<float>(std::clamp(engine.time() - observedTime_, 0.0, 0.25));
+    observedFrame_ = engine.frameCount();
+    observedTime_ = engine.time();
+    particles_.Update(engine, dt);
+    trails_.Update(engine, engine.time());
+}
+
+void Renderer::Render(Engine& engine, int framebufferWidth, int framebufferHeight)
+{
+    stats_ = {};
+    if (!ready_ || framebufferWidth <= 0 || framebufferHeight <= 0) return;
+    Observe(engine);
+    const Input& in = engine.input();
+    // Screen space is the engine's (input, camera, canvas); the framebuffer may be finer.
+    const Vec2 screen{static_cast<float>(in.screenWidth() > 0 ? in.screenWidth() : framebufferWidth),
+                      static_cast<float>(in.screenHeight() > 0 ? in.screenHeight() : framebufferHeight)};
+    const Mat4 screenMatrix = Mat4::Ortho(0, screen.x, 0, screen.y, -1, 1);
+
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    const Color clear = settings.backgroundBottom;
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    // Colour blends over; the framebuffer's own alpha stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    const GLuint texture = atlas_.texture();
+    batch_.Begin(screenMatrix, texture, &stats_);
+    DrawBackground(screen.x, screen.y);
+    batch_.Flush();
+
+    Camera* camera = Camera::main();
+    if (!camera) camera = engine.FindObjectOfType<Camera>();
+    if (camera) {
+        const Mat4 view = camera->ViewMatrix();
+        const Mat4 viewProjection = camera->ProjectionMatrix(screen.x / screen.y) * view;
+        const Vec3 eye = camera->transform().position();
+        DrawMeshes(engine, viewProjection, eye);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1, -2);
+        batch_.Begin(viewProjection, texture, &stats_);
+        DrawDecals(engine, viewProjection, screen);
+        DrawWorldText(engine, view, viewProjection, screen);
+        batch_.Flush();
+        glDisable(GL_POLYGON_OFFSET_FILL);
+
+        // Camera axes in the world, for quads that face it.
+        const Mat4 inv = view.Inverse();
+        const Vec3 right = Normalized(inv.TransformVector({1, 0, 0}));
+        const Vec3 up = Normalized(inv.TransformVector({0, 1, 0}));
+        trails_.Draw(batch_, eye, engine.time());
+        particles_.Draw(batch_, right, up, false);
+        batch_.Flush();
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        particles_.Draw(batch_, right, up, true);
+        batch_.Flush();
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_TRUE);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    batch_.Begin(screenMatrix, texture, &stats_);
+    ui_.Draw(engine, batch_, static_cast<float>(framebufferWidth) / screen.x);
+    batch_.Flush();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::DrawBackground(float width, float height)
+{
+    const Color top = settings.backgroundTop, bottom = settings.backgroundBottom;
+    SpriteVertex v[4] = {
+        SpriteBatch::Vertex({0, 0, 0}, atlas_.whiteU(), atlas_.whiteV(), bottom, SpriteMode::Texture),
+        SpriteBatch::Vertex({width, 0, 0}, atlas_.whiteU(), atlas_.whiteV(), bottom, SpriteMode::Texture),
+        SpriteBatch::Vertex({width, height, 0}, atlas_.whiteU(), atlas_.whiteV(), top, SpriteMode::Texture),
+        SpriteBatch::Vertex({0, height, 0}, atlas_.whiteU(), atlas_.whiteV(), top, SpriteMode::Texture),
+    };
+    batch_.AddQuad(v);
+    if (settings.backgroundGlow <= 0) return;
+    // A wide soft light in the upper middle, where the board stands.
+    const float cx = width * 0.5f, cy = height * 0.62f, rx = width * 0.95f, ry = height * 0.42f;
+    const Color glow{1, 1, 1, settings.backgroundGlow};
+    SpriteVertex g[4] = {
+        SpriteBatch::Vertex({cx - rx, cy - ry, 0}, -1, -1, glow, SpriteMode::Glow),
+        SpriteBatch::Vertex({cx + rx, cy - ry, 0}, 1, -1, glow, SpriteMode::Glow),
+        SpriteBatch::Vertex({cx + rx, cy + ry, 0}, 1, 1, glow, SpriteMode::Glow),
+        SpriteBatch::Vertex({cx - rx, cy + ry, 0}, -1, 1, glow, SpriteMode::Glow),
+    };
+    batch_.AddQuad(g);
+}
+
+void Renderer::DrawMeshes(Engine& engine, const Mat4& viewProjection, Vec3 eye)
+{
+    LightSetup light;
+    light.viewProjection = viewProjection;
+    light.eye = eye;
+    light.towardLight = settings.towardLight;
+    light.sky = settings.sky;
+    light.ground = settings.ground;
+
+    struct Item {
+        const MeshData* mesh;
+        Mat4 model;
+        Color color;
+    };
+    std::vector<Item> blended;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    lit_.Begin(light, &stats_);
+    for (const MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled || !r->visible || r->gameObject().IsPendingDestroy()) continue;
+        if (Canvas::RootOf(r->gameObject())) continue; // interface objects are the interface's
+        const MeshData* mesh = meshes_.Find(r->mesh);
+        if (!mesh) mesh = &meshes_.Fallback();
+        const Color c = MaterialColor(r->material);
+        if (c.a <= 0) continue;
+        const Mat4 model = r->transform().LocalToWorld();
+        if (c.a < 0.999f)
+            blended.push_back({mesh, model, c});
+        else
+            lit_.Add(*mesh, model, c, mesh->look);
+    }
+    lit_.Flush();
+
+    // See-through meshes (the landing ring, arrows, fading coins) over the solid ones.
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    lit_.Begin(light, &stats_);
+    for (const Item& it : blended) lit_.Add(*it.mesh, it.model, it.color, it.mesh->look);
+    lit_.Flush();
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawDecals(Engine& engine, const Mat4& viewProjection, Vec2 screen)
+{
+    for (const MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled || !r->visible || r->gameObject().IsPendingDestroy()) continue;
+        const MeshData* mesh = meshes_.Find(r->mesh);
+        if (!mesh || !mesh->hasTopFace) continue;
+        const AtlasRegion symbol = r->material.symbol.empty() ? AtlasRegion{} : sprites_.Symbol(r->material.symbol);
+        const bool label = r->labelVisible && !r->label.empty();
+        if (!symbol.valid() && !label) continue;
+        const Mat4 model = r->transform().LocalToWorld();
+        if (symbol.valid()) {
+            const Vec3 c = mesh->topCentre + Vec3{0, kDecalLift, 0};
+            const float h = mesh->topRadius * kSymbolScale;
+            // The picture's top row lies towards +z, away from a camera looking down the board.
+            const Vec3 corners[4] = {
+                {c.x - h, c.y, c.z - h}, {c.x + h, c.y, c.z - h}, {c.x + h, c.y, c.z + h}, {c.x - h, c.y, c.z + h}};
+            const float us[4] = {symbol.u0, symbol.u1, symbol.u1, symbol.u0};
+            const float vs[4] = {symbol.v1, symbol.v1, symbol.v0, symbol.v0};
+            const Color tint = Engraving(r->material);
+            SpriteVertex v[4];
+            for (int k = 0; k < 4; ++k)
+                v[k] = SpriteBatch::Vertex(model.TransformPoint(corners[k]), us[k], vs[k], tint, SpriteMode::Texture);
+            batch_.AddQuad(v);
+        }
+        if (label) DrawLabel(*r, *mesh, model, viewProjection, screen);
+    }
+}
+
+void Renderer::DrawLabel(const MeshRenderer& r, const MeshData& mesh, const Mat4& model, const Mat4& viewProjection,
+                         Vec2 screen)
+{
+    const float size = mesh.topRadius * kLabelScale;
+    const float width = font_.Measure(r.label, size);
+    // Digits stand about four fifths of the ascent tall: centre that on the face.
+    const float baseline = -0.39f * font_.Ascent(size);
+    std::vector<GlyphQuad> quads;
+    font_.LineQuads(r.label, size, -width * 0.5f, baseline, quads);
+    const Vec3 c = mesh.topCentre + Vec3{0, kDecalLift * 2, 0};
+    const float ppu = Dist2(Project(viewProjection, model.TransformPoint(c), screen),
+                            Project(viewProjection, model.TransformPoint(c + Vec3{1, 0, 0}), screen));
+    const float soft = font_.Softness(ppu * size / kBakedFont.pixelHeight);
+    const Material& m = r.material;
+    const Color fill{1, 1, 1, m.a};
+    const Color outline{m.r * 0.3f, m.g * 0.3f, m.b * 0.3f, 0.85f * m.a};
+    const float outlineWidth = 3.0f * font_.DistancePerPixel();
+    for (const GlyphQuad& q : quads) {
+        const float xs[4] = {q.x0, q.x1, q.x1, q.x0}, zs[4] = {q.y0, q.y0, q.y1, q.y1};
+        const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {q.v0, q.v0, q.v1, q.v1};
+        SpriteVertex v[4];
+        for (int k = 0; k < 4; ++k) {
+            v[k] = SpriteBatch::Vertex(model.TransformPoint({c.x + xs[k], c.y, c.z + zs[k]}), us[k], vs[k], fill,
+                                       SpriteMode::Text);
+            v[k].color2[0] = static_cast<std::uint8_t>(Clamp01(outline.r) * 255);
+            v[k].color2[1] = static_cast<std::uint8_t>(Clamp01(outline.g) * 255);
+            v[k].color2[2] = static_cast<std::uint8_t>(Clamp01(outline.b) * 255);
+            v[k].color2[3] = static_cast<std::uint8_t>(Clamp01(outline.a) * 255);
+            v[k].shape[0] = outlineWidth;
+            v[k].softness = soft;
+        }
+        batch_.AddQuad(v);
+    }
+}
+
+void Renderer::DrawWorldText(Engine& engine, const Mat4& view, const Mat4& viewProjection, Vec2 screen)
+{
+    // Labels outside any canvas face the camera, a hundredth of their font size tall per unit of scale.
+    const Mat4 inv = view.Inverse();
+    const Vec3 right = Normalized(inv.TransformVector({1, 0, 0}));
+    const Vec3 up = Normalized(inv.TransformVector({0, 1, 0}));
+    for (const Text* t : engine.FindObjectsOfType<Text>()) {
+        if (!t->enabled || !t->visible || t->text.empty() || Canvas::RootOf(t->gameObject())) continue;
+        const Vec3 at = t->transform().position();
+        const float k = 0.01f * std::fabs(t->transform().lossyScale().y);
+        std::vector<GlyphQuad> quads;
+        UiRenderer::LayoutText(font_, *t, Rect{}, quads);
+        const float ppu = Dist2(Project(viewProjection, at, screen), Project(viewProjection, at + right * k, screen));
+        const float soft = font_.Softness(ppu * t->fontSize / kBakedFont.pixelHeight);
+        for (const GlyphQuad& q : quads) {
+            const float xs[4] = {q.x0, q.x1, q.x1, q.x0}, ys[4] = {q.y0, q.y0, q.y1, q.y1};
+            const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {q.v0, q.v0, q.v1, q.v1};
+            SpriteVertex v[4];
+            for (int n = 0; n < 4; ++n) {
+                v[n] = SpriteBatch::Vertex(at + right * (xs[n] * k) + up * (ys[n] * k), us[n], vs[n], t->color,
+                                           SpriteMode::Text);
+                v[n].softness = soft;
+            }
+            batch_.AddQuad(v);
+        }
+    }
+}
+
+} // namespace tf

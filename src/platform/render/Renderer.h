@@ -1,0 +1,82 @@
+// Draws a running engine's scene graph with OpenGL ES 2 (the same calls WebGL has): a soft
+// background, the lit meshes seen by the main camera, coin symbols and labels on their top faces,
+// trails and particles, then the interface on top. It reads the engine's components only and
+// knows no game class. Create it with a current GL context.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/LitBatch.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderStats.h"
+#include "platform/render/SpriteBatch.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/render/TextureAtlas.h"
+#include "platform/render/TrailSystem.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/ui/Color.h"
+
+namespace tf {
+
+class Engine;
+class MeshRenderer;
+
+struct RenderSettings {
+    Color backgroundTop = Color::Rgba8(78, 132, 214);
+    Color backgroundBottom = Color::Rgba8(164, 206, 246);
+    // A soft light behind the board, as a share of white.
+    float backgroundGlow = 0.22f;
+    Vec3 towardLight{-0.35f, 0.9f, -0.45f};
+    Color sky{0.6f, 0.63f, 0.72f, 1};
+    Color ground{0.3f, 0.28f, 0.32f, 1};
+};
+
+class Renderer {
+public:
+    Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders and uploads the atlas; false with a message when GL refuses.
+    bool Init(std::string& error);
+    // Moves particles and trails on by the engine's latest frame (once per frame, however often
+    // it is called). Render does it too; a host that draws only some frames calls it every frame.
+    void Observe(Engine& engine);
+    // Draws the engine's current state into the bound framebuffer of the given size.
+    void Render(Engine& engine, int framebufferWidth, int framebufferHeight);
+
+    const RenderStats& stats() const { return stats_; }
+    SpriteLibrary& sprites() { return sprites_; }
+    const FontAtlas& font() const { return font_; }
+    const MeshLibrary& meshes() const { return meshes_; }
+    const TextureAtlas& atlas() const { return atlas_; }
+    RenderSettings settings;
+
+private:
+    void DrawBackground(float width, float height);
+    void DrawMeshes(Engine& engine, const Mat4& viewProjection, Vec3 eye);
+    void DrawDecals(Engine& engine, const Mat4& viewProjection, Vec2 screen);
+    void DrawLabel(const MeshRenderer& r, const MeshData& mesh, const Mat4& model, const Mat4& viewProjection,
+                   Vec2 screen);
+    void DrawWorldText(Engine& engine, const Mat4& view, const Mat4& viewProjection, Vec2 screen);
+
+    TextureAtlas atlas_;
+    FontAtlas font_;
+    SpriteLibrary sprites_;
+    MeshLibrary meshes_;
+    LitBatch lit_;
+    SpriteBatch batch_;
+    UiRenderer ui_;
+    ParticleSystem particles_;
+    TrailSystem trails_;
+    RenderStats stats_;
+    const Engine* observed_ = nullptr;
+    std::uint64_t observedFrame_ = 0;
+    double observedTime_ = 0;
+    bool ready_ = false;
+};
+
+} // namespace tf

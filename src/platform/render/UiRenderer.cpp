@@ -1,0 +1,235 @@
+#include "platform/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/SpriteLibrary.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace tf {
+
+namespace {
+
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Screen pixels per element unit along the element's x axis.
+float PixelsPerUnit(const Mat4& m) { return std::max(std::sqrt(m.m[0] * m.m[0] + m.m[1] * m.m[1]), 1e-4f); }
+
+Vec3 ToScreen(const Mat4& m, float x, float y)
+{
+    const Vec3 p = m.TransformPoint({x, y, 0});
+    return {p.x, p.y, 0};
+}
+
+// The outline of the part of `r` a radial fill shows: clockwise from the top, `fill` of a turn.
+std::vector<Vec2> RadialFill(const Rect& r, float fill)
+{
+    const Vec2 c = r.center();
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    auto edge = [&](float angle) {
+        const float s = std::sin(angle), co = std::cos(angle);
+        const float t = std::min(std::fabs(s) > 1e-6f ? hw / std::fabs(s) : 1e9f,
+                                 std::fabs(co) > 1e-6f ? hh / std::fabs(co) : 1e9f);
+        return Vec2{c.x + s * t, c.y + co * t};
+    };
+    const float end = fill * 2 * kPi;
+    const float corner = std::atan2(hw, hh);
+    std::vector<Vec2> pts{c, edge(0)};
+    for (float a : {corner, kPi - corner, kPi + corner, 2 * kPi - corner})
+        if (a < end) pts.push_back(edge(a));
+    pts.push_back(edge(end));
+    return pts;
+}
+
+} // namespace
+
+void UiRenderer::Draw(Engine& engine, SpriteBatch& batch, float pixelScale)
+{
+    batch_ = &batch;
+    pixelScale_ = pixelScale;
+    current_ = {};
+    glDisable(GL_SCISSOR_TEST);
+    for (Canvas* canvas : Canvas::InDrawOrder(engine)) {
+        canvas->Refresh();
+        Visit(canvas->gameObject(), 1.0f, Clip{});
+    }
+    SetClip(Clip{});
+    batch_ = nullptr;
+}
+
+void UiRenderer::SetClip(const Clip& clip)
+{
+    if (clip.on == current_.on && (!clip.on || clip.rect == current_.rect)) return;
+    batch_->Flush();
+    current_ = clip;
+    if (!clip.on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const auto x0 = static_cast<GLint>(std::floor(clip.rect.xMin() * pixelScale_));
+    const auto y0 = static_cast<GLint>(std::floor(clip.rect.yMin() * pixelScale_));
+    const auto x1 = static_cast<GLint>(std::ceil(clip.rect.xMax() * pixelScale_));
+    const auto y1 = static_cast<GLint>(std::ceil(clip.rect.yMax() * pixelScale_));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void UiRenderer::Visit(GameObject& obj, float alpha, const Clip& clip)
+{
+    if (!obj.activeSelf() || obj.IsPendingDestroy()) return;
+    for (const auto& c : obj.components())
+        if (const auto* g = dynamic_cast<const AlphaGroup*>(c.get()); g && g->enabled) alpha *= g->alpha();
+    if (alpha <= 0) return;
+    const RectTransform* rt = obj.GetComponent<RectTransform>();
+    if (rt && rt->enabled) rt->Sync();
+    for (const auto& c : obj.components()) {
+        if (!c->enabled) continue;
+        if (const auto* image = dynamic_cast<const Image*>(c.get()); image && rt) {
+            SetClip(clip);
+            DrawImage(*image, *rt, alpha);
+        } else if (const auto* text = dynamic_cast<const Text*>(c.get()); text && text->visible) {
+            SetClip(clip);
+            DrawText(*text, rt, alpha);
+        }
+    }
+    Clip inner = clip;
+    if (rt && rt->enabled && rt->mask) {
+        const Rect r = rt->ScreenRect();
+        inner.rect = clip.on ? Intersect(clip.rect, r) : r;
+        inner.on = true;
+        if (inner.rect.width <= 0 || inner.rect.height <= 0) return; // nothing under it can show
+    }
+    for (Transform* child : obj.transform().children()) Visit(child->gameObject(), alpha, inner);
+}
+
+void UiRenderer::DrawImage(const Image& image, const RectTransform& rt, float alpha)
+{
+    const SpriteDef& def = sprites_.Find(image.sprite);
+    Color base = image.color * def.tint;
+    base.a *= alpha;
+    if (base.a <= 0 || image.fillAmount <= 0) return;
+    const Mat4 m = rt.transform().LocalToWorld();
+    const float ppu = PixelsPerUnit(m);
+    Rect r = rt.rect();
+    if (r.width <= 0 || r.height <= 0) return;
+    if (def.kind == SpriteDef::Kind::Picture && def.preserveAspect && def.region.valid()) {
+        const float aspect = static_cast<float>(def.region.width) / static_cast<float>(def.region.height);
+        const float w = std::min(r.width, r.height * aspect), h = w / aspect;
+        r = {r.center().x - w * 0.5f, r.center().y - h * 0.5f, w, h};
+    }
+    const float radius = def.cornerRadius < 0 ? -def.cornerRadius * std::min(r.width, r.height)
+                                              : std::min(def.cornerRadius, 0.5f * std::min(r.width, r.height));
+    Color border = def.borderColor;
+    border.a *= alpha;
+
+    auto vertex = [&](Vec2 p) {
+        const float fx = (p.x - r.x) / r.width, fy = (p.y - r.y) / r.height;
+        const Vec3 at = ToScreen(m, p.x, p.y);
+        switch (def.kind) {
+        case SpriteDef::Kind::Picture: {
+            const AtlasRegion& g = def.region;
+            return SpriteBatch::Vertex(at, Lerp(g.u0, g.u1, fx), Lerp(g.v1, g.v0, fy), base, SpriteMode::Texture);
+        }
+        case SpriteDef::Kind::Glow:
+            return SpriteBatch::Vertex(at, fx * 2 - 1, fy * 2 - 1, base, SpriteMode::Glow);
+        case SpriteDef::Kind::RoundedRect: {
+            const float k = 1 + def.gradient * (2 * fy - 1);
+            const Color c{Clamp01(base.r * k), Clamp01(base.g * k), Clamp01(base.b * k), base.a};
+            SpriteVertex v =
+                SpriteBatch::Vertex(at, p.x - r.center().x, p.y - r.center().y, c, SpriteMode::RoundedRect);
+            v.shape[0] = r.width * 0.5f;
+            v.shape[1] = r.height * 0.5f;
+            v.shape[2] = radius;
+            v.shape[3] = def.border;
+            v.softness = 1.0f / ppu;
+            if (def.border > 0) {
+                const SpriteVertex b = SpriteBatch::Vertex(at, 0, 0, border, SpriteMode::RoundedRect);
+                std::copy(std::begin(b.color), std::end(b.color), std::begin(v.color2));
+            }
+            return v;
+        }
+        case SpriteDef::Kind::Plain:
+            break;
+        }
+        return SpriteBatch::Vertex(at, atlas_.whiteU(), atlas_.whiteV(), base, SpriteMode::Texture);
+    };
+
+    std::vector<Vec2> outline;
+    const float fill = Clamp01(image.fillAmount);
+    switch (image.fillMethod) {
+    case Image::FillMethod::Horizontal: {
+        const float x1 = r.x + r.width * fill;
+        outline = {{r.x, r.y}, {x1, r.y}, {x1, r.yMax()}, {r.x, r.yMax()}};
+        break;
+    }
+    case Image::FillMethod::Vertical: {
+        const float y1 = r.y + r.height * fill;
+        outline = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), y1}, {r.x, y1}};
+        break;
+    }
+    case Image::FillMethod::Radial:
+        outline = fill >= 1 ? std::vector<Vec2>{{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}}
+                            : RadialFill(r, fill);
+        break;
+    }
+    std::vector<SpriteVertex> verts;
+    for (Vec2 p : outline) verts.push_back(vertex(p));
+    batch_->AddFan(verts.data(), static_cast<int>(verts.size()));
+}
+
+void UiRenderer::LayoutText(const FontAtlas& font, const Text& text, const Rect& box, std::vector<GlyphQuad>& out)
+{
+    const float size = text.fontSize;
+    const std::vector<std::string> lines = font.Wrap(text.text, size, box.width);
+    const float lineHeight = font.LineHeight(size);
+    const float ascent = font.Ascent(size), descent = font.Descent(size);
+    const float blockHeight = lineHeight * static_cast<float>(lines.size() - 1) + ascent - descent;
+    const float fy = VerticalFraction(text.alignment), fx = HorizontalFraction(text.alignment);
+    // The block's top: against the top edge, the bottom edge, or centred between them.
+    const float top = box.y + blockHeight + (box.height - blockHeight) * fy;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const float width = font.Measure(lines[i], size);
+        const float x = box.x + (box.width - width) * fx;
+        const float baseline = top - ascent - lineHeight * static_cast<float>(i);
+        font.LineQuads(lines[i], size, x, baseline, out);
+    }
+}
+
+void UiRenderer::DrawText(const Text& text, const RectTransform* rt, float alpha)
+{
+    if (text.text.empty()) return;
+    Color c = text.color;
+    c.a *= alpha;
+    if (c.a <= 0) return;
+    const Mat4 m = text.transform().LocalToWorld();
+    const Rect box = rt ? rt->rect() : Rect{};
+    std::vector<GlyphQuad> quads;
+    LayoutText(font_, text, box, quads);
+    const float pxPerAtlasPixel = PixelsPerUnit(m) * text.fontSize / kBakedFont.pixelHeight;
+    const float soft = font_.Softness(pxPerAtlasPixel);
+    for (const GlyphQuad& q : quads) {
+        const float xs[4] = {q.x0, q.x1, q.x1, q.x0}, ys[4] = {q.y0, q.y0, q.y1, q.y1};
+        const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {q.v0, q.v0, q.v1, q.v1};
+        SpriteVertex v[4];
+        for (int k = 0; k < 4; ++k) {
+            v[k] = SpriteBatch::Vertex(ToScreen(m, xs[k], ys[k]), us[k], vs[k], c, SpriteMode::Text);
+            v[k].softness = soft;
+        }
+        batch_->AddQuad(v);
+    }
+}
+
+} // namespace tf

@@ -1,0 +1,85 @@
+// The board's framing on phones and tablets: the whole board in the upper part of the screen,
+// never cut at the sides on tall phones, and never stretched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "board/CellBase.h"
+#include "board/GridManager.h"
+#include "config/ContentLoader.h"
+#include "game/GameScene.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/core/Camera.h"
+#include "platform/core/MeshRenderer.h"
+#include "platform/hosts/headless/HeadlessHost.h"
+
+namespace tf::rendertest {
+namespace {
+
+struct Screen {
+    const char* name;
+    int width, height;
+};
+
+struct BoardOnScreen {
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    float nearTileAspect = 0; // projected width over height of the nearest middle tile
+};
+
+BoardOnScreen Frame(const Screen& s)
+{
+    tenfold::GameContent content;
+    std::vector<tenfold::ContentError> errors;
+    EXPECT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), content, errors));
+    AssetRegistry::ResetAll();
+    AssetRegistry::Bool(tenfold::kOnboardingStatusAsset).Set(true);
+    HeadlessHost host(1.0f / 60, s.width, s.height);
+    tenfold::RegisterGameScenes(host.engine(), content);
+    host.engine().LoadSceneNow(tenfold::kGameSceneIndex);
+    host.Step();
+
+    BoardOnScreen out;
+    const Camera* camera = Camera::main();
+    const auto* grid = host.engine().FindObjectOfType<tenfold::GridManager>();
+    EXPECT_TRUE(camera && grid);
+    if (!camera || !grid) return out;
+    for (const Ref<tenfold::CellBase>& cell : grid->All_Tiles) {
+        const Mat4 m = cell->_sp->transform().LocalToWorld();
+        std::vector<Vec3> corners;
+        for (Vec3 c : {Vec3{-0.5f, 0, -0.5f}, Vec3{0.5f, 0, -0.5f}, Vec3{0.5f, 0, 0.5f}, Vec3{-0.5f, 0, 0.5f}})
+            corners.push_back(camera->WorldToScreenPoint(m.TransformPoint(c)));
+        for (const Vec3& p : corners) {
+            out.left = std::min(out.left, p.x);
+            out.right = std::max(out.right, p.x);
+            out.bottom = std::min(out.bottom, p.y);
+            out.top = std::max(out.top, p.y);
+        }
+        const tenfold::GridCoordinate at = cell->CellCoordinates();
+        if (at.x == 2 && at.y == 0) out.nearTileAspect = (corners[1].x - corners[0].x) / (corners[3].y - corners[0].y);
+    }
+    return out;
+}
+
+TEST(FramingTest, TheBoardFitsTheUpperScreenWithoutStretchingOnEveryShape)
+{
+    const Screen screens[] = {{"reference phone", 1080, 1920},
+                              {"tall phone", 1080, 2340},
+                              {"small phone", 720, 1280},
+                              {"tablet", 1536, 2048}};
+    float aspect = 0;
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        const BoardOnScreen b = Frame(s);
+        const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+        EXPECT_GE(b.left, 0.02f * w);
+        EXPECT_LE(b.right, 0.98f * w);
+        EXPECT_GE(b.bottom, 0.4f * h) << "the board reaches down into the lower part";
+        EXPECT_LE(b.top, 0.8f * h) << "the board runs up under the top of the screen";
+        if (aspect == 0) aspect = b.nearTileAspect;
+        EXPECT_NEAR(b.nearTileAspect, aspect, 0.01f * aspect) << "a tile changes shape with the screen";
+    }
+}
+
+} // namespace
+} // namespace tf::rendertest
