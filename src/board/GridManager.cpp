@@ -6,18 +6,25 @@
 
 #include "board/CellBase.h"
 #include "board/Grid.h"
+#include "coins/Coin.h"
 #include "pieces/CoinSpawner.h"
 #include "pieces/InputControl.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MeshRenderer.h"
+#include "platform/core/ParticleEffect.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
+#include "platform/services/Random.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Text.h"
 #include "stacks/Container.h"
 #include "stacks/PossibleListData.h"
+#include "ui/CanvasManager.h"
+#include "ui/TargetCoinStack.h"
 
 namespace tenfold {
 
@@ -151,7 +158,11 @@ void GridManager::RetryLevel()
 
 void GridManager::OpenWinPanel()
 {
-    tf::GameLog().Error("GridManager: the win panel needs the CanvasManager, which this build does not have");
+    if (!CanvasManager) {
+        tf::GameLog().Error("GridManager: the win panel needs the CanvasManager, which this build does not have");
+        return;
+    }
+    CanvasManager->Actiavate_WinPanel();
 }
 
 // ---- Merge scheduling ----
@@ -197,11 +208,19 @@ void GridManager::CallTransfer(const std::shared_ptr<PossibleListData>& P)
     try {
         rootIndex = GetMaxIndex(chainLengths);
     } catch (const std::invalid_argument& e) {
+        // Only a group with no stacks gets here, which a scan never starts. The start is
+        // abandoned without leaving the group marked as running, which would hold the deal up.
         tf::GameLog().Error(e.what());
+        CurrentlyMerging.erase(std::remove(CurrentlyMerging.begin(), CurrentlyMerging.end(), P),
+                               CurrentlyMerging.end());
         return;
     }
     Container* root = members[static_cast<size_t>(rootIndex)].get();
-    if (!root) return;
+    if (!root) {
+        CurrentlyMerging.erase(std::remove(CurrentlyMerging.begin(), CurrentlyMerging.end(), P),
+                               CurrentlyMerging.end());
+        return;
+    }
     std::vector<tf::Ref<Container>> chain;
     root->checkOnlyUpperSide(chain);
     TempList_View.clear();
@@ -219,22 +238,25 @@ tf::Routine GridManager::StartTransferSequence(std::vector<tf::Ref<Container>> T
 {
     if (TempList.empty()) co_return;
     const tf::Ref<Container> Final = TempList.back();
+    // The references live at function scope and the loop has no early exits: locals scoped to a
+    // loop body that spans a wait are destroyed twice by this compiler's coroutines.
+    tf::Ref<Container> current;
+    tf::Ref<Container> target;
     for (size_t i = 0; i < TempList.size(); ++i) {
-        const tf::Ref<Container> current = TempList[i];
-        const bool isFinal = i + 1 == TempList.size();
-        if (current && !current->CheckNeighBourStatus()) current->SortInternal(isFinal, Final.get(), P);
-        co_await tf::Until([current] { return !current || current->CheckNeighBourStatus(); });
-        if (!current || i + 1 >= TempList.size()) continue;
-        const tf::Ref<Container> target = TempList[i + 1];
-        if (!target || target->isEmpty || current->isMerging || target->isMerging) continue;
-        co_await tf::Until([current, target] {
-            if (!current || !target) return true;
-            return current->CheckNeighBourStatus() && !current->is_Sorting && !current->is_Internal_Sorting &&
-                   !target->is_Sorting && !Travelling(*target) && !Travelling(*current);
-        });
-        if (!current || !target || target->isEmpty) continue;
-        const bool islastContainer = i + 2 == TempList.size();
-        StartRoutine(current->ActivateTransfer(target, islastContainer, Final, P));
+        current = TempList[i];
+        target = i + 1 < TempList.size() ? TempList[i + 1] : tf::Ref<Container>();
+        if (current && !current->CheckNeighBourStatus()) current->SortInternal(i + 1 == TempList.size(), Final.get(), P);
+        co_await tf::Until([&current] { return !current || current->CheckNeighBourStatus(); });
+        // A stack gone meanwhile is skipped: its transfer is left out.
+        if (current && target && !target->isEmpty && !current->isMerging && !target->isMerging) {
+            co_await tf::Until([&current, &target] {
+                if (!current || !target) return true;
+                return current->CheckNeighBourStatus() && !current->is_Sorting && !current->is_Internal_Sorting &&
+                       !target->is_Sorting && !Travelling(*target) && !Travelling(*current);
+            });
+            if (current && target && !target->isEmpty)
+                StartRoutine(current->ActivateTransfer(target, i + 2 == TempList.size(), Final, P));
+        }
     }
 }
 
@@ -306,6 +328,14 @@ void GridManager::MoveItemsinColumn(int columnid)
 void GridManager::RemoveContainerLinks(Container* c)
 {
     if (!c) return;
+    // The coins a stack still holds as it leaves the board go with it. Counted once: a second
+    // call finds the stack gone from the play area.
+    if (Contains(All_Containers_inPlayArea, c)) {
+        int held = 0;
+        for (const tf::Ref<Coin>& coin : c->CoinsList)
+            if (coin) ++held;
+        CountCoinsDestroyed(held);
+    }
     All_Containers_inPlayArea.erase(std::remove(All_Containers_inPlayArea.begin(), All_Containers_inPlayArea.end(), c),
                                     All_Containers_inPlayArea.end());
     for (const std::shared_ptr<PossibleListData>& group : AllPossibleMerges) {
@@ -329,6 +359,252 @@ bool GridManager::CheckallContainerMoveStatus() const
     for (const tf::Ref<Container>& c : snapshot)
         if (c && Travelling(*c)) return false;
     return true;
+}
+
+// ---- Special coin giveaway and excess-coin targets ----
+
+namespace {
+
+constexpr float kGiftJumpPower = 6.0f;
+constexpr float kGiftJumpStep = 0.85f;
+constexpr float kGiftFlight = 0.2f;
+constexpr double kGiftGap = 0.01;
+constexpr float kExcessFlight = 0.4f;
+constexpr double kSmokeLife = 5.0;
+const tf::Vec3 kSmokeOffset{0, 2, -1};
+
+void HapticLight() { tf::Engine::Current().haptics().Play(tf::HapticKind::LightImpact); }
+
+bool InColumn(const ColumnData& column, const CellBase* cell)
+{
+    return cell && std::find(column.allCellsinColumn.begin(), column.allCellsinColumn.end(), cell) !=
+                       column.allCellsinColumn.end();
+}
+
+} // namespace
+
+bool GridManager::EligibleForGift(const CellBase* cell) const
+{
+    if (!cell || !cell->itemAdded || !cell->ObjPlaced) return false;
+    const Container& c = *cell->ObjPlaced;
+    if (Travelling(c) || c.is_InSorting || c.isMerging || c.iscompleted_Container) return false;
+    return c.CoinData.Coin_Amount >= 1 && c.CoinData.Coin_Amount <= 9;
+}
+
+std::vector<tf::Ref<Container>> GridManager::CollectGiftReceivers(const Container* from) const
+{
+    std::vector<tf::Ref<Container>> receivers;
+    if (!from || !from->CurrentCellbase) return receivers;
+    for (const tf::Ref<CellBase>& cell : from->CurrentCellbase->GiveAwayNeighboursList)
+        if (EligibleForGift(cell.get())) receivers.emplace_back(cell->ObjPlaced.get());
+    return receivers;
+}
+
+void GridManager::GiveawaySpecialCoins(Container* _fromContainer)
+{
+    const std::vector<tf::Ref<Container>> receivers = CollectGiftReceivers(_fromContainer);
+    TempList_View = receivers;
+    if (receivers.empty()) return;
+    // Every gift coin is made before the first one jumps, all at the completing stack's top coin.
+    tf::Transform* top = nullptr;
+    for (size_t k = _fromContainer->CoinsList.size(); k-- > 0 && !top;)
+        if (Coin* coin = _fromContainer->CoinsList[k].get()) top = &coin->transform();
+    if (!top) top = _fromContainer->ItemHoldPos ? _fromContainer->ItemHoldPos : &_fromContainer->transform();
+    std::vector<tf::Ref<Coin>> gifts;
+    for (const tf::Ref<Container>& receiver : receivers) {
+        Coin* gift = GetCoin(top, _fromContainer, receiver->CoinData.Coin_Color_Id);
+        gifts.emplace_back(gift);
+        if (gift) pendingGiftCoins.emplace_back(gift);
+    }
+    StartRoutine(GiveawayRoutine(receivers, gifts));
+}
+
+tf::Routine GridManager::GiveawayRoutine(std::vector<tf::Ref<Container>> receivers, std::vector<tf::Ref<Coin>> gifts)
+{
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        Container* receiver = receivers[i].get();
+        const tf::Ref<Coin> gift = gifts[i];
+        if (gift && receiver && receiver->CoinData.Coin_Amount >= 1) {
+            HapticLight();
+            const float power = kGiftJumpPower - kGiftJumpStep * static_cast<float>(i);
+            gift->SplJumpCoin(receiver, power, kGiftFlight, true, true, [] {});
+            pendingGiftCoins.erase(std::remove(pendingGiftCoins.begin(), pendingGiftCoins.end(), gift.get()),
+                                   pendingGiftCoins.end());
+            // A coin that refused the jump belongs to no stack; it must not linger on the board.
+            if (!Contains(receiver->CoinsList, gift.get())) DiscardGiftCoin(gift);
+        } else {
+            // Its receiver vanished or was emptied meanwhile: the coin has nowhere to go.
+            DiscardGiftCoin(gift);
+        }
+        co_await tf::Seconds(kGiftGap);
+    }
+}
+
+void GridManager::DiscardGiftCoin(const tf::Ref<Coin>& coin)
+{
+    pendingGiftCoins.erase(std::remove(pendingGiftCoins.begin(), pendingGiftCoins.end(), coin.get()),
+                           pendingGiftCoins.end());
+    if (!coin) return;
+    CountCoinsDestroyed(1);
+    tf::Destroy(&coin->gameObject());
+}
+
+int GridManager::GetNeighboursWithItems(Container* _fromContainer) const
+{
+    return static_cast<int>(CollectGiftReceivers(_fromContainer).size());
+}
+
+Coin* GridManager::GetCoin(tf::Transform* Transform, Container* startContainer, int ColorID)
+{
+    if (!CoinPrefab) {
+        tf::GameLog().Error("GridManager: no coin template set");
+        return nullptr;
+    }
+    const tf::Vec3 at = (Transform ? Transform->position() : tf::Vec3{}) +
+                        tf::Vec3{0, 2 * GameData.CoinHeightgap, 0};
+    tf::GameObject* obj = tf::Instantiate(CoinPrefab, at, {});
+    Coin* coin = obj->GetComponent<Coin>();
+    if (!coin) {
+        tf::GameLog().Error("GridManager: the coin template makes no Coin");
+        tf::Destroy(obj);
+        return nullptr;
+    }
+    CountCoinCreated();
+    ContainerCoinData data;
+    data.Coin_Color_Id = ColorID;
+    data.Coin_Amount = 1;
+    coin->_gridManager = this;
+    coin->InitCoin(data, startContainer);
+    return coin;
+}
+
+Container* GridManager::GetMatchingContainer(Container* from_c) const
+{
+    if (!from_c) return nullptr;
+    Container* best = nullptr;
+    for (const tf::Ref<Container>& ref : All_Containers_inPlayArea) {
+        Container* c = ref.get();
+        if (!c || c == from_c || c->isOutofGrid || c->CoinData.Coin_Amount > 9) continue;
+        if (Travelling(*c) || c->is_Sorting || c->iscompleted_Container || c->isMerging || c->isEmpty) continue;
+        if (c->CoinData.Coin_Color_Id != from_c->CoinData.Coin_Color_Id) continue;
+        // On equal counts the later stack wins.
+        if (!best || c->CoinData.Coin_Amount >= best->CoinData.Coin_Amount) best = c;
+    }
+    return best;
+}
+
+Container* GridManager::GetNewContainerData(Container* from_c)
+{
+    CellBase* cell = GetEmptyCellbase(from_c);
+    if (!cell) cell = GetEmptyCellbase(from_c);
+    // Both tries may land on full columns while others still have room: take one of those, next
+    // to the giver if need be, rather than lose the coins.
+    if (!cell) cell = ClaimAnyLandingCell();
+    if (!cell) return nullptr;
+    return Get_New_Container(cell, from_c);
+}
+
+CellBase* GridManager::ClaimAnyLandingCell()
+{
+    std::vector<ColumnData*> open;
+    for (ColumnData& column : Allcolumns)
+        if (column.GetemptyCellDummy()) open.push_back(&column);
+    if (open.empty()) return nullptr;
+    const int pick = tf::GameRandom().Range(0, static_cast<int>(open.size()));
+    return open[static_cast<size_t>(pick)]->GetemptyCell();
+}
+
+CellBase* GridManager::GetEmptyCellbase(Container* from_c)
+{
+    const CellBase* F = from_c ? from_c->CurrentCellbase.get() : nullptr;
+    std::vector<ColumnData*> candidates;
+    for (ColumnData& column : Allcolumns) {
+        if (!column.GetemptyCellDummy()) continue;
+        if (InColumn(column, F)) continue;
+        bool besideGiver = false;
+        if (F)
+            for (const tf::Ref<CellBase>& n : F->NeighboursList)
+                if (InColumn(column, n.get())) besideGiver = true;
+        if (!besideGiver) candidates.push_back(&column);
+    }
+    if (!candidates.empty()) {
+        const int pick = tf::GameRandom().Range(0, static_cast<int>(candidates.size()));
+        return candidates[static_cast<size_t>(pick)]->GetemptyCell();
+    }
+    if (Allcolumns.empty()) return nullptr;
+    const int pick = tf::GameRandom().Range(0, static_cast<int>(Allcolumns.size()));
+    return Allcolumns[static_cast<size_t>(pick)].GetemptyCell();
+}
+
+Container* GridManager::Get_New_Container(CellBase* c, Container* from_c)
+{
+    if (!c || !ContainerPrefab) {
+        tf::GameLog().Error("GridManager: no cell or no stack template for a new stack");
+        return nullptr;
+    }
+    tf::GameObject* obj = tf::Instantiate(ContainerPrefab, c->transform().position(), {});
+    Container* stack = obj->GetComponent<Container>();
+    if (!stack) {
+        tf::GameLog().Error("GridManager: the stack template makes no Container");
+        tf::Destroy(obj);
+        return nullptr;
+    }
+    stack->_GridManager = this;
+    stack->counter = 0;
+    stack->CoinData.Coin_Color_Id = from_c ? from_c->CoinData.Coin_Color_Id : 0;
+    stack->CoinData.Coin_Amount = 0;
+    stack->CurrentCellbase = c;
+    stack->TargetCellColumn = c;
+    stack->Target_Grid_MovePos = c->transform().position();
+    All_Containers_inPlayArea.emplace_back(stack);
+    c->isPosLocked = true;
+    c->AddItem(stack);
+    return stack;
+}
+
+void GridManager::SendExcessWithCompletedTen(Container* from_c, int q)
+{
+    if (!from_c || q <= 0) return;
+    TargetCoinStack* counter = CanvasManager ? CanvasManager->GetTargetDatainUI(from_c->CoinData.Coin_Color_Id)
+                                             : nullptr;
+    std::vector<tf::Ref<Coin>> leaving;
+    for (int i = 0; i < q && !from_c->CoinsList.empty(); ++i) {
+        leaving.push_back(from_c->CoinsList.back());
+        from_c->CoinsList.pop_back();
+        --from_c->counter;
+        --from_c->CoinData.Coin_Amount;
+    }
+    CountCoinsGoneWithTen(static_cast<int>(leaving.size()));
+    from_c->SetCoinText();
+    if (leaving.empty()) return;
+
+    if (!counter) {
+        const Coin* middle = leaving[leaving.size() / 2].get();
+        if (smokeEffect && middle) {
+            tf::GameObject* smoke = tf::Instantiate(smokeEffect, middle->transform().position() + kSmokeOffset, {});
+            if (auto* fx = smoke->GetComponent<tf::ParticleEffect>()) {
+                if (const Coin* last = leaving.back().get(); last && last->_CoinMesh)
+                    fx->SetStartColor(last->_CoinMesh->material);
+                fx->Play();
+            }
+            tf::Destroy(smoke, kSmokeLife);
+        }
+        for (const tf::Ref<Coin>& coin : leaving)
+            if (coin) tf::Destroy(&coin->gameObject());
+        return;
+    }
+    const tf::Vec3 to = counter->FlyToPosition();
+    tf::TweenEngine& tweens = engine().tweens();
+    for (const tf::Ref<Coin>& coin : leaving) {
+        if (!coin) continue;
+        coin->TurnOffCoinText();
+        coin->transform().SetParent(nullptr, true);
+        tf::GameObject* obj = &coin->gameObject();
+        tweens.Move(coin->transform(), to, kExcessFlight).SetEase(tf::Ease::OutQuart).OnComplete([obj] {
+            tf::Destroy(obj);
+        });
+        tweens.Scale(coin->transform(), 0.0f, kExcessFlight).SetEase(tf::Ease::Linear);
+    }
 }
 
 // ---- Win, fail and moves ----

@@ -145,6 +145,40 @@ public:
     // No stack travelling.
     bool CheckallContainerMoveStatus() const;
 
+    // Special coin giveaway and excess-coin targets.
+    void GiveawaySpecialCoins(Container* _fromContainer);
+    int GetNeighboursWithItems(Container* _fromContainer) const;
+    // The fullest idle stack of from_c's colour, or null.
+    Container* GetMatchingContainer(Container* from_c) const;
+    // A fresh empty stack of from_c's colour on a landing cell away from from_c's column.
+    Container* GetNewContainerData(Container* from_c);
+    // A claimed landing cell away from from_c's column, or null.
+    CellBase* GetEmptyCellbase(Container* from_c);
+    Container* Get_New_Container(CellBase* c, Container* from_c);
+    // When the whole board is full GetNewContainerData gives null: the caller hands its q excess
+    // coins here instead, and they go where the completed ten goes (toward the colour's HUD
+    // counter, without counting it down, or away in smoke). The coins leave from_c's list and
+    // count at once; the caller then carries on as after a give-away (from_c now holds a multiple
+    // of ten).
+    void SendExcessWithCompletedTen(Container* from_c, int q);
+    // Gift coins made by a giveaway that have not yet jumped to their receivers.
+    const std::vector<tf::Ref<Coin>>& PendingGiftCoins() const { return pendingGiftCoins; }
+
+    // Coin tally read by the invariant checker: every coin made, every coin that left with a
+    // completed ten (flown or vanished), every coin destroyed with its stack or otherwise removed.
+    // CoinSpawner::GetCoin and GetCoin count creations; the completion counts the ten it takes
+    // off a stack (CountCoinsGoneWithTen, when the coins leave CoinsList); RemoveContainerLinks
+    // counts the coins a stack still holds when it leaves the board.
+    struct CoinTally {
+        long created = 0;
+        long goneWithTens = 0;
+        long destroyedWithStacks = 0;
+    };
+    CoinTally coinTally;
+    void CountCoinCreated() { ++coinTally.created; }
+    void CountCoinsGoneWithTen(int n) { coinTally.goneWithTens += n; }
+    void CountCoinsDestroyed(int n) { coinTally.destroyedWithStacks += n; }
+
     // Win, fail and moves.
     void Reduce_Puzzle_Count(bool animate);
     tf::Routine CheckGameFail();
@@ -158,6 +192,14 @@ private:
     const ColorData* FindColor(int ColorID) const;
     void OpenWinPanel();
     tf::Routine ResetCounterLabels();
+    Coin* GetCoin(tf::Transform* Transform, Container* startContainer, int ColorID);
+    bool EligibleForGift(const CellBase* cell) const;
+    std::vector<tf::Ref<Container>> CollectGiftReceivers(const Container* from) const;
+    tf::Routine GiveawayRoutine(std::vector<tf::Ref<Container>> receivers, std::vector<tf::Ref<Coin>> gifts);
+    void DiscardGiftCoin(const tf::Ref<Coin>& coin);
+    CellBase* ClaimAnyLandingCell();
+
+    std::vector<tf::Ref<Coin>> pendingGiftCoins;
 };
 
 } // namespace tenfold

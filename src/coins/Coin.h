@@ -2,10 +2,15 @@
 // with sparks it may carry while it flies.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "config/ContainerCoinData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+#include "platform/tween/Easing.h"
 
 namespace tf {
 class MeshRenderer;
@@ -18,6 +23,7 @@ namespace tenfold {
 
 class Container;
 class GridManager;
+struct PossibleListData;
 
 class Coin : public tf::Component {
 public:
@@ -46,10 +52,23 @@ public:
     void DestroyTrail_Instant();
     void Scale_Animation_Shot();
 
+    // The hop of a merge: membership moves to the target at once, the hop follows after delay.
+    // callback is required when islast is set; useRotation is accepted and ignored.
+    void JumpCoin(Container* TargetContainer, float JumpPwer, tf::Ease ease_M, float delay, float duration,
+                  bool useRotation, bool islast, bool isLastContainer, Container* Final_C,
+                  std::shared_ptr<PossibleListData> P, std::function<void()> callback);
+    // The hop of a gift coin; a coin still flying ignores the call, callback included.
+    void SplJumpCoin(Container* TargetContainer, float power, float duration, bool islast, bool isLastContainer,
+                     std::function<void()> callback);
+    // Once c has settled: the group P is over, and c is tested for completion.
+    tf::Routine WaitActivateMerge(tf::Ref<Container> c, std::shared_ptr<PossibleListData> P);
+
     int CoinID() const { return Coin_ID; }
 
 private:
     void SpawnTrail(const tf::Template& trail);
+    // The membership update when a hop begins.
+    void FollowTo(Container* TargetContainer);
 
     int Coin_ID = 0;
 };

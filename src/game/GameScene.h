@@ -1,5 +1,5 @@
 // Assembles the game scene from content: camera, board controller with its drag input, dealer,
-// stack holder and piece slots, and the start of the deal.
+// stack holder and piece slots, the HUD with its target counters, and the start of the deal.
 #pragma once
 
 #include "config/GameContent.h"
@@ -14,6 +14,7 @@ inline constexpr const char* kGameSceneName = "Game";
 // Names of the shared values and signals the game scene wires; every scene naming them holds the
 // same asset.
 inline constexpr const char* kLevelNoAsset = "LevelNo";
+inline constexpr const char* kLevelShowNoAsset = "LevelShowNo";
 inline constexpr const char* kTotalCoinsAsset = "TotalCoins";
 inline constexpr const char* kOnboardingStatusAsset = "OnboardingStatus";
 inline constexpr const char* kShootShapeSignal = "ShootShape";

@@ -3,6 +3,7 @@
 #include "board/GridManager.h"
 #include "pieces/CoinSpawner.h"
 #include "platform/assets/SharedBool.h"
+#include "ui/CanvasManager.h"
 
 namespace tenfold {
 
@@ -14,6 +15,7 @@ void LevelStart::OnUpdate()
     CoinSpawner* dealer = _coinSpawner.get();
     if (!gm || !dealer) return;
     const bool tutorialDone = gm->OnboardingStatus && gm->OnboardingStatus->Get();
+    if (_canvasManager) _canvasManager->MoveIngameUiParts_Down();
     dealer->Starting_Coins_Spawn();
     if (tutorialDone) gm->SpawnLevelDefinedCoins();
 }

@@ -8,6 +8,7 @@
 
 namespace tenfold {
 
+class CanvasManager;
 class CoinSpawner;
 class GridManager;
 
@@ -15,6 +16,7 @@ class LevelStart : public tf::Component {
 public:
     tf::Ref<GridManager> _gridManager;
     tf::Ref<CoinSpawner> _coinSpawner;
+    tf::Ref<CanvasManager> _canvasManager;
 
     void OnUpdate() override;
 };

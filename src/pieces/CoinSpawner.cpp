@@ -128,7 +128,10 @@ Coin* CoinSpawner::GetCoin(tf::Vec3 SpawnPos, tf::Transform* parent, const Conta
     if (!_gridManager) return nullptr;
     tf::GameObject* obj = tf::Instantiate(_gridManager->CoinPrefab, SpawnPos, {}, parent);
     Coin* coin = obj->GetComponent<Coin>();
-    if (coin) coin->_gridManager = _gridManager;
+    if (coin) {
+        coin->_gridManager = _gridManager;
+        _gridManager->CountCoinCreated();
+    }
     return coin;
 }
 

@@ -1,6 +1,9 @@
 #include "stacks/Container.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <string>
 
 #include "board/CellBase.h"
 #include "board/GridManager.h"
@@ -12,8 +15,12 @@
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
+#include "platform/tween/TweenEngine.h"
 #include "stacks/PossibleListData.h"
+#include "ui/CanvasManager.h"
+#include "ui/TargetCoinStack.h"
 
 namespace tenfold {
 
@@ -88,12 +95,6 @@ void Container::SetCoinText()
 
 bool Container::checkCoinStatus() const { return GetAllCoinStatus(CoinsList); }
 
-bool Container::GetAllCoinStatus(const std::vector<tf::Ref<Coin>>& cList) const
-{
-    for (const tf::Ref<Coin>& c : cList)
-        if (c && (!c->is_reachePos || c->is_moving)) return false;
-    return true;
-}
 
 tf::Vec3 Container::GetNewCoinPos()
 {
@@ -361,38 +362,517 @@ void Container::Reset_AllCoin_Trails()
         if (c) c->DestroyTrail_Instant();
 }
 
-// ---- Merges: filled in with the neighbour scan, sorting and completion ----
 
-void Container::CheckMerge() {}
+// ---- Neighbour scan and merge tree ----
 
-std::vector<tf::Ref<Container>> Container::CheckNeighbours() { return {}; }
+namespace {
 
-int Container::checkOnlyUpperSideWithoutList() { return 0; }
+constexpr Direction kScanOrder[] = {Direction::Left, Direction::Right, Direction::Up, Direction::Down};
 
-void Container::checkOnlyUpperSide(std::vector<tf::Ref<Container>>& UpList) { UpList.emplace_back(this); }
+bool Holds(const std::vector<tf::Ref<Container>>& list, const Container* c)
+{
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
 
-void Container::LoadAllNeighbours(const std::vector<tf::Ref<Container>>& MainSortList) { (void)MainSortList; }
+} // namespace
+
+std::vector<tf::Ref<Container>> Container::CheckNeighbours()
+{
+    std::vector<tf::Ref<Container>> list;
+    CheckNeighbours(list);
+    return list;
+}
+
+void Container::CheckNeighbours(std::vector<tf::Ref<Container>>& PosibileList)
+{
+    for (const Direction d : kScanOrder) CheckPossibleMerge(this, CoinData.Coin_Color_Id, PosibileList, d);
+}
+
+void Container::CheckPossibleMerge(Container* _container, int ColorId, std::vector<tf::Ref<Container>>& MergeList,
+                                   Direction direction)
+{
+    // The seed goes in first whatever its state; only the stacks it reaches are tested.
+    if (_container && !Holds(MergeList, _container)) MergeList.emplace_back(_container);
+    const CellBase* cell = GetCellbase_on_Direction(direction);
+    if (!cell || !cell->itemAdded) return;
+    Container* n = cell->ObjPlaced.get();
+    if (!n || n->CoinData.Coin_Color_Id != ColorId || Holds(MergeList, n)) return;
+    if (n->isEmpty || n->is_InSorting || n->is_Sorting || n->isMerging) return;
+    MergeList.emplace_back(n);
+    n->CheckNeighbours(MergeList);
+}
+
+void Container::GetonlyUpperSideContainers(int colorid, Container* container, std::vector<tf::Ref<Container>>& clist)
+{
+    (void)container; // the walk always starts here
+    const Container* c = this;
+    while (c && c->CurrentCellbase) {
+        const CellBase* above = c->CurrentCellbase->Up_Cell.get();
+        Container* u = above ? above->ObjPlaced.get() : nullptr;
+        if (!u || u->CoinData.Coin_Color_Id != colorid || Holds(clist, u)) return;
+        clist.emplace_back(u);
+        c = u;
+    }
+}
+
+void Container::GetOnlyDownSideContainers(int colorid, Container* container, std::vector<tf::Ref<Container>>& clist)
+{
+    (void)container;
+    const Container* c = this;
+    while (c && c->CurrentCellbase) {
+        const CellBase* below = c->CurrentCellbase->Down_Cell.get();
+        Container* d = below ? below->ObjPlaced.get() : nullptr;
+        if (!d || d->CoinData.Coin_Color_Id != colorid || Holds(clist, d)) return;
+        clist.emplace_back(d);
+        c = d;
+    }
+}
+
+int Container::checkOnlyUpperSideWithoutList()
+{
+    if (!Holds(Up_P_List, this)) GetonlyUpperSideContainers(CoinData.Coin_Color_Id, this, Up_P_List);
+    return static_cast<int>(Up_P_List.size());
+}
+
+int Container::checkOnlyDownSideWithoutList()
+{
+    if (!Holds(Down_P_List, this)) GetOnlyDownSideContainers(CoinData.Coin_Color_Id, this, Down_P_List);
+    return static_cast<int>(Down_P_List.size());
+}
+
+void Container::checkOnlyUpperSide(std::vector<tf::Ref<Container>>& UpList)
+{
+    if (Holds(UpList, this)) return;
+    UpList.emplace_back(this);
+    GetonlyUpperSideContainers(CoinData.Coin_Color_Id, this, UpList);
+}
+
+void Container::checkOnlyDownSide(std::vector<tf::Ref<Container>>& UpList)
+{
+    if (Holds(UpList, this)) return;
+    UpList.emplace_back(this);
+    GetOnlyDownSideContainers(CoinData.Coin_Color_Id, this, UpList);
+}
+
+void Container::LoadAllNeighbours(const std::vector<tf::Ref<Container>>& MainSortList)
+{
+    Left_P_List.clear();
+    Right_P_List.clear();
+    Up_P_List.clear();
+    Down_P_List.clear();
+    const int colour = CoinData.Coin_Color_Id;
+    GetNeihboursInDirection(Direction::Left, colour, Left_P_List, MainSortList);
+    GetNeihboursInDirection(Direction::Right, colour, Right_P_List, MainSortList);
+    GetNeihboursInDirection(Direction::Up, colour, Up_P_List, MainSortList);
+    GetNeihboursInDirection(Direction::Down, colour, Down_P_List, MainSortList);
+    // Every child claims its own unclaimed neighbours only after this stack has claimed all of
+    // its own; copies, since a child's lists are its own business.
+    for (const auto* list : {&Left_P_List, &Right_P_List, &Up_P_List, &Down_P_List})
+        for (const tf::Ref<Container>& child : std::vector<tf::Ref<Container>>(*list))
+            if (child) child->LoadAllNeighbours(MainSortList);
+}
+
+void Container::GetNeihboursInDirection(Direction direction, int color_Checking_For,
+                                        std::vector<tf::Ref<Container>>& inputList,
+                                        const std::vector<tf::Ref<Container>>& MainList)
+{
+    const CellBase* cell = GetCellbase_on_Direction(direction);
+    Container* n = cell ? cell->ObjPlaced.get() : nullptr;
+    // A parent link is never cleared, so a stack joins a merge tree at most once in its life.
+    if (!n || n->Main_Parent_Container) return;
+    if (n->CoinData.Coin_Color_Id != color_Checking_For || Holds(inputList, n) || Holds(MainList, n)) return;
+    n->Main_Parent_Container = this;
+    n->is_InSorting = true;
+    inputList.emplace_back(n);
+}
 
 bool Container::CheckNeighBourStatus() const
 {
     return Left_P_List.empty() && Right_P_List.empty() && Down_P_List.empty() && Up_P_List.empty();
 }
 
+bool Container::checkNeighBours_V2() const
+{
+    for (const auto* list : {&Left_P_List, &Right_P_List, &Up_P_List, &Down_P_List})
+        for (const tf::Ref<Container>& c : *list)
+            if (c && !c->isEmpty) return false;
+    return true;
+}
+
+// ---- Sorting and transfer ----
+
+namespace {
+
+constexpr float kTransferJumpPower = 3;
+constexpr float kTransferFlight = 0.18f;
+constexpr double kBatchPause = 0.015;
+
+} // namespace
+
 void Container::SortInternal(bool isFinal, Container* Final_C, std::shared_ptr<PossibleListData> P)
 {
-    (void)isFinal;
-    (void)Final_C;
-    (void)P;
+    StartRoutine(SortInternalRoutine(isFinal, Final_C, std::move(P)));
+}
+
+tf::Routine Container::SortInternalRoutine(bool isFinal, tf::Ref<Container> Final_C,
+                                           std::shared_ptr<PossibleListData> P)
+{
+    if (CheckNeighBourStatus()) co_return;
+    // Collected up, down, left, right: not the order the tree was built in. A named array, not a
+    // braced list: the temporary array of a braced list does not live across a suspension.
+    std::vector<tf::Ref<Container>>* const lists[] = {&Up_P_List, &Down_P_List, &Left_P_List, &Right_P_List};
+    for (std::vector<tf::Ref<Container>>* list : lists) {
+        StartRoutine(SortinternalFunction(*list, 0, isFinal, Final_C, P));
+        co_await tf::Until([list] { return list->empty(); });
+    }
+}
+
+tf::Routine Container::SortinternalFunction(std::vector<tf::Ref<Container>>& N_List, [[maybe_unused]] int id,
+                                            bool isfinal, tf::Ref<Container> Final_C,
+                                            std::shared_ptr<PossibleListData> P)
+{
+    // The list is read by index each time round: a chain stack reached by a later group may have
+    // its lists rebuilt under this routine. The references live at function scope and the waits
+    // capture them by reference: this compiler's coroutines may destroy twice what a co_await's
+    // temporaries or a loop body's locals own.
+    tf::Ref<Container> C;
+    tf::Ref<Container> T;
+    for (size_t i = 0; i < N_List.size(); ++i) {
+        co_await tf::Until([this] { return !is_Sorting; });
+        C = i < N_List.size() ? N_List[i] : tf::Ref<Container>();
+        if (C && !C->CheckNeighBourStatus()) C->SortInternal(isfinal, Final_C.get(), P);
+        T = C ? C->Main_Parent_Container : tf::Ref<Container>();
+        co_await tf::Until([&C] { return !C || C->CheckNeighBourStatus(); });
+        if (C && T && T != C.get()) {
+            co_await tf::Until([&C] { return !C || C->CheckNeighBourStatus(); });
+            // Giving straight to the chain's top stack ends the group's merge.
+            const bool iscomplete = isfinal && T && !T->Main_Parent_Container;
+            if (C && T) StartRoutine(C->ActivateTransfer(T, iscomplete, Final_C, P));
+        }
+        co_await tf::Until([&C] { return !C || !C->is_Sorting; });
+        if (i + 1 >= N_List.size()) N_List.clear();
+    }
 }
 
 tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool islastContainer,
                                         tf::Ref<Container> Final_C, std::shared_ptr<PossibleListData> P)
 {
-    (void)targetContainer;
-    (void)islastContainer;
-    (void)Final_C;
-    (void)P;
-    co_return;
+    // Run by another component (the parent or the controller), so this stack may go meanwhile.
+    const tf::Ref<Container> self(this);
+    co_await tf::Until([&self] { return !self || self->checkCoinStatus(); });
+    if (!self) co_return;
+    if (is_Sorting || isEmpty || isMerging) co_return;
+    Container* R = targetContainer.get();
+    if (!R || R->is_Sorting || R->isMerging || R->isEmpty) co_return;
+
+    is_Sorting = true;
+    R->is_Sorting = true;
+    R->SetCoinText();
+    std::vector<tf::Ref<Coin>> coins = CoinsList;
+    for (const tf::Ref<Coin>& c : coins)
+        if (c) c->TurnOffCoinText();
+    // The top coin leaves first.
+    std::reverse(coins.begin(), coins.end());
+    Reset_AllCoin_Trails();
+
+    const std::function<void()> landed = [self, targetContainer] {
+        if (self) self->is_Sorting = false;
+        if (targetContainer) targetContainer->is_Sorting = false;
+    };
+    const size_t n = coins.size();
+    if (n == 0) {
+        // Nothing to hand over: a stack waiting for its first coins must not stay locked.
+        landed();
+        co_return;
+    }
+    const size_t batch = n <= 5 ? 1 : (n <= 9 ? 3 : 4);
+    for (size_t i = 0; i < n; ++i) {
+        Container* receiver = targetContainer.get();
+        Coin* coin = coins[i].get();
+        if (!receiver) {
+            landed();
+            co_return;
+        }
+        const bool last = i + 1 == n;
+        if (coin) {
+            coin->JumpCoin(receiver, kTransferJumpPower, tf::Ease::Linear, 0, kTransferFlight, false, last,
+                           islastContainer, Final_C.get(), P, landed);
+        } else if (last) {
+            landed();
+        }
+        if ((i + 1) % batch == 0) co_await tf::Seconds(kBatchPause);
+    }
+}
+
+bool Container::GetAllCoinStatus(const std::vector<tf::Ref<Coin>>& cList) const
+{
+    const std::vector<tf::Ref<Coin>> snapshot = cList;
+    for (const tf::Ref<Coin>& c : snapshot)
+        if (c && (!c->is_reachePos || c->is_moving)) return false;
+    return true;
+}
+
+// ---- Completion ----
+
+namespace {
+
+constexpr int kCompleteCount = 10;
+constexpr double kExcessSettlePause = 0.15;
+constexpr double kExcessLaterDelay = 0.05;
+constexpr double kCompletionFirstPause = 0.05;
+constexpr double kGiveawayPause = 0.35;
+constexpr double kNoGiveawayPause = 0.01;
+constexpr float kCarrierScale = 1.6f;
+constexpr float kCarrierRise = 0.2f;
+const tf::Vec3 kCarrierRiseOffset{0, 5, -0.86f};
+constexpr float kCarrierPath = 0.35f;
+constexpr float kCarrierPathDelay = 0.05f;
+constexpr float kCarrierShrink = 0.5f;
+const tf::Vec3 kCarrierEndOffset{-0.5f, 0, 0};
+const tf::Vec3 kPathBend{-2.5f, 0, 0};
+const tf::Vec3 kSmokeOffset{0, 2, -1};
+constexpr double kSmokeLifetime = 5;
+
+// Until the haptic front exists, the pulses go straight to the platform service.
+void HapticLight() { tf::Engine::Current().haptics().Play(tf::HapticKind::LightImpact); }
+void HapticMedium() { tf::Engine::Current().haptics().Play(tf::HapticKind::MediumImpact); }
+
+tf::Material CoinColour(const Coin* c)
+{
+    return c && c->_CoinMesh ? c->_CoinMesh->material : tf::Material{};
+}
+
+} // namespace
+
+void Container::CheckMerge()
+{
+    if (isMerging || iscompleted_Container) return;
+    if (CoinData.Coin_Amount < kCompleteCount) {
+        if (_GridManager) _GridManager->BoardReset_And_Check_For_Merge();
+        return;
+    }
+    if (_GridManager && !isEmpty && !Holds(_GridManager->Currently_Merging_List, this))
+        _GridManager->Currently_Merging_List.emplace_back(this);
+    // Never cleared: this stack is used up by its completion.
+    isMerging = true;
+    iscompleted_Container = true;
+    Merge_F(false);
+}
+
+void Container::Merge_F(bool check)
+{
+    if (CoinData.Coin_Amount >= kCompleteCount) {
+        const int q = CoinData.Coin_Amount % kCompleteCount;
+        if (q == 0) {
+            StartRoutine(CoinStackCompleteAnimation());
+            return;
+        }
+        if (givenOutExcessCoins) tf::GameLog().Error("Giving Excess error");
+        else givenOutExcessCoins = true;
+        StartRoutine(WaitThenTransferExcess(q));
+        return;
+    }
+    if (_GridManager) {
+        auto& merging = _GridManager->Currently_Merging_List;
+        merging.erase(std::remove(merging.begin(), merging.end(), this), merging.end());
+        if (check) _GridManager->BoardReset_And_Check_For_Merge();
+    }
+}
+
+tf::Routine Container::WaitThenTransferExcess(int q)
+{
+    co_await tf::Until([this] { return checkCoinStatus(); });
+    co_await tf::Seconds(kExcessSettlePause);
+    TransferExcessCoins(q);
+}
+
+void Container::TransferExcessCoins(int q)
+{
+    if (!_GridManager) return;
+    tf::Ref<Container> receiver = _GridManager->GetMatchingContainer(this);
+    if (!receiver) receiver = _GridManager->GetNewContainerData(this);
+    if (receiver) {
+        StartRoutine(waitTransferCoin(q, receiver));
+        return;
+    }
+    // The board had no cell for a fresh stack: rather than stall the board with a stack that can
+    // never complete, the excess leaves with the completed ten, and completion carries on as after
+    // a give-away.
+    _GridManager->SendExcessWithCompletedTen(this, q);
+    SetCoinText();
+    if (CoinData.Coin_Amount >= kCompleteCount && !isEmpty) {
+        Merge_F(false);
+        return;
+    }
+    auto& merging = _GridManager->Currently_Merging_List;
+    merging.erase(std::remove(merging.begin(), merging.end(), this), merging.end());
+    CheckContainerDestroy();
+}
+
+tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContainer)
+{
+    auto pair = std::make_shared<PossibleListData>();
+    pair->P_Con_List = {tf::Ref<Container>(this), TargetContainer};
+    Reset_AllCoin_Trails();
+    const int total = CoinData.Coin_Amount;
+    const tf::Ref<Container> self(this);
+    const std::function<void()> landed = [self, TargetContainer] {
+        if (TargetContainer) TargetContainer->SetCoinText();
+        if (Container* S = self.get()) {
+            if (S->CoinData.Coin_Amount >= kCompleteCount && !S->isEmpty) {
+                S->Merge_F(false);
+            } else if (S->_GridManager) {
+                auto& merging = S->_GridManager->Currently_Merging_List;
+                merging.erase(std::remove(merging.begin(), merging.end(), S), merging.end());
+            }
+        }
+        if (TargetContainer && TargetContainer->CoinData.Coin_Amount >= kCompleteCount) TargetContainer->CheckMerge();
+    };
+    for (int i = 0; i < q; ++i) {
+        Container* R = TargetContainer.get();
+        if (!R || CoinsList.empty()) break;
+        Coin* A = CoinsList.back().get();
+        Coin* B = CoinsList.size() >= 2 ? CoinsList[CoinsList.size() - 2].get() : nullptr;
+        if (!A) break;
+        A->SetText(total - i);
+        if (B) B->SetText(total - i - 1);
+        float delay = 0;
+        if (i == 0) A->Spawn_Trail_Long();
+        else delay = static_cast<float>(kExcessLaterDelay);
+        A->TurnOffCoinText();
+        HapticLight();
+        A->JumpCoin(R, Jump_height, tf::Ease::OutQuart, delay, Jump_duration, false, i == q - 1, false, R, pair,
+                    landed);
+        co_await tf::Seconds(duration);
+    }
+    SetCoinText();
+}
+
+tf::Routine Container::CoinStackCompleteAnimation()
+{
+    co_await tf::Seconds(kCompletionFirstPause);
+    SetCoinText();
+    GridManager* gm = _GridManager.get();
+    if (gm) {
+        gm->GiveawaySpecialCoins(this);
+        co_await tf::Seconds(gm->GetNeighboursWithItems(this) >= 1 ? kGiveawayPause : kNoGiveawayPause);
+    } else {
+        co_await tf::Seconds(kNoGiveawayPause);
+    }
+    gm = _GridManager.get();
+    const tf::Ref<TargetCoinStack> t =
+        gm && gm->CanvasManager ? gm->CanvasManager->GetTargetDatainUI(CoinData.Coin_Color_Id) : nullptr;
+    std::vector<tf::Ref<Coin>> ten;
+    GetLastSetOfCoins(ten);
+    for (const tf::Ref<Coin>& c : ten) {
+        const auto at = std::find(CoinsList.begin(), CoinsList.end(), c);
+        if (at == CoinsList.end()) continue;
+        CoinsList.erase(at);
+        --counter;
+        --CoinData.Coin_Amount;
+    }
+    if (gm) gm->CountCoinsGoneWithTen(static_cast<int>(ten.size()));
+    if (!t) CoinDelete(std::move(ten));
+    else CreateSubTransferItem(t.get(), std::move(ten));
+}
+
+void Container::GetLastSetOfCoins(std::vector<tf::Ref<Coin>>& tempList) const
+{
+    const std::vector<tf::Ref<Coin>> coins = CoinsList;
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(coins.size()) - 1;
+    for (std::ptrdiff_t index = last; index >= last - (kCompleteCount - 1) && index >= 0; --index)
+        if (coins[static_cast<size_t>(index)]) tempList.push_back(coins[static_cast<size_t>(index)]);
+}
+
+void Container::CoinDelete(std::vector<tf::Ref<Coin>> TempList)
+{
+    HapticMedium();
+    GridManager* gm = _GridManager.get();
+    if (gm && gm->smokeEffect && !TempList.empty()) {
+        const Coin* middle = TempList[TempList.size() / 2].get();
+        const tf::Vec3 at = (middle ? middle->transform().position() : transform().position()) + kSmokeOffset;
+        tf::GameObject* smoke = tf::Instantiate(gm->smokeEffect, at);
+        if (auto* effect = smoke->GetComponentInChildren<tf::ParticleEffect>()) {
+            effect->SetStartColor(CoinColour(TempList.back().get()));
+            effect->Play();
+        }
+        tf::Destroy(smoke, kSmokeLifetime);
+    }
+    for (const tf::Ref<Coin>& c : TempList) {
+        CoinsList.erase(std::remove(CoinsList.begin(), CoinsList.end(), c), CoinsList.end());
+        if (c) c->gameObject().SetActive(false);
+    }
+    SetCoinText();
+    Merge_F(false);
+    CheckContainerDestroy();
+}
+
+void Container::CreateSubTransferItem(TargetCoinStack* t, std::vector<tf::Ref<Coin>> TempCoinsList)
+{
+    const tf::Ref<GridManager> gm = _GridManager;
+    if (gm) gm->TargetsMoving = true;
+    tf::GameObject* holder = engine().CreateObject("Transfer-Holder");
+    tf::Transform& H = holder->transform();
+    if (gm && gm->StarTrail) {
+        tf::GameObject* star = tf::Instantiate(gm->StarTrail, H.position(), {}, &H);
+        auto* effect = star->GetComponentInChildren<tf::ParticleEffect>();
+        if (effect && !TempCoinsList.empty()) effect->SetStartColor(CoinColour(TempCoinsList.front().get()));
+    }
+    const tf::Vec3 from = transform().position();
+    H.SetPosition(from);
+    const float gap = gm ? gm->GameData.CoinHeightgap : ::tenfold::GameData{}.CoinHeightgap;
+    for (size_t i = 0; i < TempCoinsList.size(); ++i) {
+        Coin* coin = TempCoinsList[i].get();
+        CoinsList.erase(std::remove(CoinsList.begin(), CoinsList.end(), coin), CoinsList.end());
+        if (!coin) continue;
+        // The former top coin rides at the bottom of the carrier.
+        coin->transform().SetParent(&H, false);
+        coin->transform().SetLocalPosition({0, gap * static_cast<float>(i), 0});
+    }
+    HapticMedium();
+
+    tf::TweenEngine& tweens = engine().tweens();
+    tweens.Scale(H, kCarrierScale, kCarrierRise).SetEase(tf::Ease::Linear);
+    const tf::Ref<Container> self(this);
+    const tf::Ref<Coin> top = TempCoinsList.empty() ? tf::Ref<Coin>() : TempCoinsList.back();
+    const tf::Ref<TargetCoinStack> target(t);
+    tf::Ref<tf::GameObject> carrier(holder);
+    tweens.Move(H, from + kCarrierRiseOffset, kCarrierRise)
+        .SetEase(tf::Ease::Linear)
+        .OnStart([self, top] {
+            if (Container* S = self.get()) {
+                // A further ten starts now; otherwise the board is packed and scanned.
+                S->Merge_F(true);
+                S->SetCoinText();
+                S->CheckContainerDestroy();
+            }
+            if (top) top->SetText(kCompleteCount);
+        })
+        .OnUpdate([gm] {
+            if (gm) gm->TargetsMoving = true;
+        })
+        .OnComplete([gm, target, carrier] {
+            if (!carrier) return;
+            tf::Transform& h = carrier->transform();
+            const tf::Vec3 start = h.position();
+            const tf::Vec3 end = (target ? target->FlyToPosition() : start) + kCarrierEndOffset;
+            const tf::Vec3 middle = (start + end) * 0.5f + kPathBend;
+            tf::TweenEngine& service = tf::Engine::Current().tweens();
+            service.Path(h, {middle, end}, kCarrierPath)
+                .SetDelay(kCarrierPathDelay)
+                .SetEase(tf::Ease::Linear)
+                .OnStart([carrier] {
+                    if (!carrier) return;
+                    tf::TweenEngine& shrink = tf::Engine::Current().tweens();
+                    shrink.Scale(carrier->transform(), 0, kCarrierShrink).SetEase(tf::Ease::Linear);
+                })
+                .OnComplete([gm, target, carrier] {
+                    HapticLight();
+                    if (gm) gm->TargetsMoving = false;
+                    if (target) target->ReduceCount();
+                    if (carrier) tf::Destroy(carrier.get());
+                });
+        });
 }
 
 } // namespace tenfold

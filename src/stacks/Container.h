@@ -26,6 +26,7 @@ class Coin;
 class ColumnData;
 class GridManager;
 class PieceController;
+class TargetCoinStack;
 struct PossibleListData;
 
 class Container : public tf::Component {
@@ -77,11 +78,11 @@ public:
     std::int32_t column_id = 0;
 
 private:
-    // Read by the completion's hand-on of excess coins.
-    [[maybe_unused]] bool givenOutExcessCoins = false;
-    [[maybe_unused]] float duration = 0.1f;
-    [[maybe_unused]] float Jump_duration = 0.4f;
-    [[maybe_unused]] float Jump_height = 7;
+    // Tuning of the hand-on of excess coins; fixed, not template settings.
+    bool givenOutExcessCoins = false;
+    float duration = 0.1f;
+    float Jump_duration = 0.4f;
+    float Jump_height = 7;
 
 public:
     // Distance of the waiting spot in front of a full column's entry cell.
@@ -113,14 +114,24 @@ public:
 
     // Completion at ten coins or more.
     void CheckMerge();
+    // The top ten fly to the HUD counter t on a carrier.
+    void CreateSubTransferItem(TargetCoinStack* t, std::vector<tf::Ref<Coin>> TempCoinsList);
 
     // Neighbour scan and merge tree.
     std::vector<tf::Ref<Container>> CheckNeighbours();
-    int checkOnlyUpperSideWithoutList();
+    void CheckNeighbours(std::vector<tf::Ref<Container>>& PosibileList);
+    void CheckPossibleMerge(Container* _container, int ColorId, std::vector<tf::Ref<Container>>& MergeList,
+                            Direction direction);
     void checkOnlyUpperSide(std::vector<tf::Ref<Container>>& UpList);
+    void checkOnlyDownSide(std::vector<tf::Ref<Container>>& UpList);
+    // Fills Up_P_List with the same-colour run straight above; returns its length.
+    int checkOnlyUpperSideWithoutList();
+    int checkOnlyDownSideWithoutList();
     void LoadAllNeighbours(const std::vector<tf::Ref<Container>>& MainSortList);
     // True when the merge tree below this stack is empty.
     bool CheckNeighBourStatus() const;
+    // True when every child left in the tree has been emptied out.
+    bool checkNeighBours_V2() const;
 
     // Sorting and transfer.
     void SortInternal(bool isFinal, Container* Final_C, std::shared_ptr<PossibleListData> P);
@@ -133,6 +144,24 @@ public:
 
 private:
     void SpawnSparkEffect();
+
+    void Merge_F(bool check);
+    tf::Routine CoinStackCompleteAnimation();
+    tf::Routine WaitThenTransferExcess(int q);
+    void TransferExcessCoins(int q);
+    tf::Routine waitTransferCoin(int q, tf::Ref<Container> TargetContainer);
+    void GetLastSetOfCoins(std::vector<tf::Ref<Coin>>& tempList) const;
+    void CoinDelete(std::vector<tf::Ref<Coin>> TempList);
+
+    void GetonlyUpperSideContainers(int colorid, Container* container, std::vector<tf::Ref<Container>>& clist);
+    void GetOnlyDownSideContainers(int colorid, Container* container, std::vector<tf::Ref<Container>>& clist);
+    void GetNeihboursInDirection(Direction direction, int color_Checking_For,
+                                 std::vector<tf::Ref<Container>>& inputList,
+                                 const std::vector<tf::Ref<Container>>& MainList);
+    tf::Routine SortInternalRoutine(bool isFinal, tf::Ref<Container> Final_C, std::shared_ptr<PossibleListData> P);
+    tf::Routine SortinternalFunction(std::vector<tf::Ref<Container>>& N_List, int id, bool isfinal,
+                                     tf::Ref<Container> Final_C, std::shared_ptr<PossibleListData> P);
+
     // Places the stack on a cell it has been sent to: the cell now names it.
     void TakeCell(CellBase* cell);
     void LeaveCell();

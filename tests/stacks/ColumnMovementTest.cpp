@@ -115,7 +115,7 @@ TEST(ColumnMovement, AStackShotIntoAFullColumnWaitsOutsideUntilTheEntryCellFrees
 {
     BoardFixture f;
     std::vector<Container*> column;
-    for (int y = 0; y < 6; ++y) column.push_back(f.Place(2, y, 1, 1));
+    for (int y = 0; y < 6; ++y) column.push_back(f.Place(2, y, 1 + y % 2, 1)); // no merge group
     CellBase* entry = f.Cell(2, 0);
 
     Container* late = f.Fire(2, 2, 3);
@@ -147,7 +147,7 @@ TEST(ColumnMovement, AnEmptiedWaitingStackLeavesTheQueueAndTheEntryCellAlone)
 {
     BoardFixture f;
     std::vector<Container*> column;
-    for (int y = 0; y < 6; ++y) column.push_back(f.Place(2, y, 1, 1));
+    for (int y = 0; y < 6; ++y) column.push_back(f.Place(2, y, 1 + y % 2, 1)); // no merge group
     CellBase* entry = f.Cell(2, 0);
     Container* late = f.Fire(2, 2, 1);
     ASSERT_TRUE(f.RunUntilStill());
@@ -191,7 +191,7 @@ TEST(ColumnMovement, TheBoardResetPacksEveryColumnAndLetsAWaitingStackIn)
 {
     BoardFixture f;
     std::vector<Container*> full;
-    for (int y = 0; y < 6; ++y) full.push_back(f.Place(0, y, 1, 1));
+    for (int y = 0; y < 6; ++y) full.push_back(f.Place(0, y, 1 + y % 2, 1)); // no merge group
     Container* gapped = f.Place(4, 2, 2, 1);
     Container* late = f.Fire(0, 3, 1);
     ASSERT_TRUE(f.RunUntilStill());

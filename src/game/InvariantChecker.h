@@ -1,0 +1,41 @@
+// Checks the bookkeeping of a board that play must never break: stacks and their coin counts,
+// colours, cells and their stacks, and the conservation of coins. As a scene component it checks
+// every frame in debug and sanitizer builds and logs the first violation once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace tenfold {
+
+class GridManager;
+
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kCheckInvariantsEveryFrame = true;
+#else
+inline constexpr bool kCheckInvariantsEveryFrame = false;
+#endif
+
+class InvariantChecker : public tf::Component {
+public:
+    // The first violation on this board, in words; empty when the board is sound. Callable in
+    // every build, at any point between two operations of play.
+    static std::string Check(const GridManager& gm);
+
+    tf::Ref<GridManager> _gridManager;
+    bool checkEveryFrame = kCheckInvariantsEveryFrame;
+
+    // The first violation seen by this component, with the frame and time it was seen at.
+    std::string violation;
+    std::uint64_t violationFrame = 0;
+    double violationTime = 0;
+
+    void OnUpdate() override;
+    // Checks now; true while no violation has been seen.
+    bool CheckNow();
+};
+
+} // namespace tenfold

@@ -1,0 +1,95 @@
+#include "ui/TargetCoinStack.h"
+
+#include <string>
+
+#include "board/GridManager.h"
+#include "platform/assets/GameSignal.h"
+#include "platform/core/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIWorldPosition.h"
+#include "ui/CanvasManager.h"
+
+namespace tenfold {
+
+namespace {
+
+constexpr float kPunch = 0.25f;
+constexpr float kPunchSeconds = 0.15f;
+// How far in front of the camera a completed stack meets the counter: nearer than the board, so
+// the carrier rises toward the player as it flies up the screen.
+constexpr float kFlyDistance = 10.0f;
+
+} // namespace
+
+void TargetCoinStack::OnCreate()
+{
+    isCompleted = false;
+    if (TickMark) TickMark->SetActive(false);
+}
+
+void TargetCoinStack::InitTarget(const TargetCoinData& t, GridManager* _grid)
+{
+    T = TargetCoinData{};
+    T.CoinTypeNeeded = t.CoinTypeNeeded;
+    T.Count = t.Count;
+    _gridManager = _grid;
+    if (StackImage) StackImage->SetSprite(t.CoinTypeNeeded.UiStackImage);
+    ColorTypeNeeded = t.CoinTypeNeeded.ColorNo;
+    CountRemaining = t.Count;
+    if (countText) countText->SetText(std::to_string(CountRemaining));
+}
+
+void TargetCoinStack::ReduceCount()
+{
+    if (CountRemaining > 0) {
+        --CountRemaining;
+        --T.Count;
+    }
+    if (countText) countText->SetText(std::to_string(CountRemaining));
+    if (CountRemaining <= 0) {
+        if (TickMark) TickMark->SetActive(true);
+        if (countText) countText->gameObject().SetActive(false);
+        isCompleted = true;
+    }
+    if (_gridManager && _gridManager->CanvasManager) _gridManager->CanvasManager->checkLevelComplete();
+
+    if (anim) return;
+    // Taken at once, not when the punch starts: a second arrival in the same frame must not punch
+    // again.
+    anim = true;
+    const tf::Ref<TargetCoinStack> self(this);
+    engine()
+        .tweens()
+        .PunchScale(transform(), {kPunch, kPunch, kPunch}, kPunchSeconds, 0, 1)
+        .SetEase(tf::Ease::Linear)
+        .OnComplete([self] {
+            TargetCoinStack* counter = self.get();
+            if (!counter) return;
+            counter->anim = false;
+            counter->transform().SetLocalScale(tf::Vec3::One());
+            if (counter->_gridManager && counter->_gridManager->MergeComplete)
+                counter->_gridManager->MergeComplete->Raise();
+        });
+}
+
+void TargetCoinStack::CountReduce()
+{
+    if (CountRemaining <= 0) return;
+    --CountRemaining;
+    --T.Count;
+}
+
+tf::Vec3 TargetCoinStack::FlyToPosition() const
+{
+    const tf::RectTransform* rect = gameObject().GetComponent<tf::RectTransform>();
+    const tf::Camera* camera = tf::Camera::main();
+    if (!rect || !camera || !rect->canvas()) return transform().position();
+    return tf::UIWorldPosition(*rect, *camera, kFlyDistance);
+}
+
+} // namespace tenfold

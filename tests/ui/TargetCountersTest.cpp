@@ -1,0 +1,188 @@
+// The HUD target counters: one per level target in the level's order, the counter a completed
+// stack goes to, the count-down with its tick and punch, and the win check it triggers.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/assets/GameSignal.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "support/MergeFixture.h"
+#include "ui/CanvasManager.h"
+#include "ui/TargetCoinStack.h"
+#include "ui/TargetCounterTemplate.h"
+
+namespace tenfold::boardtest {
+namespace {
+
+constexpr int kAny = -1;
+
+TargetCoinData Target(int colour, int count)
+{
+    TargetCoinData t;
+    t.CoinTypeNeeded.ColorNo = colour;
+    t.CoinTypeNeeded.UiStackImage = "stack-" + std::to_string(colour);
+    t.Count = count;
+    return t;
+}
+
+BoardSetup WithTargets(std::vector<TargetCoinData> targets)
+{
+    BoardSetup setup;
+    setup.levels[0].TargetCoins = std::move(targets);
+    return setup;
+}
+
+class HudFixture : public MergeFixture {
+public:
+    explicit HudFixture(std::vector<TargetCoinData> targets) : MergeFixture(WithTargets(std::move(targets)))
+    {
+        tf::Engine& e = engine();
+        e.BeginConstruction();
+        tf::GameObject* canvas = e.CreateObject("Canvas");
+        canvas->AddComponent<tf::Canvas>();
+        tf::GameObject* row = e.CreateObject("Target_UI_HoldPos", &canvas->transform());
+        row->AddComponent<tf::RectTransform>();
+        hud = canvas->AddComponent<CanvasManager>();
+        hud->_GridManager = gm;
+        hud->Target_UI_HoldPos = &row->transform();
+        hud->DummyTarget_Prefab = MakeTargetCounterTemplate();
+        gm->CanvasManager = hud;
+        gm->MergeComplete = &mergeComplete;
+        e.EndConstruction();
+        host.Step();
+    }
+
+    TargetCoinStack& Counter(size_t i) { return *hud->allTargets.at(i); }
+
+    tf::GameSignal mergeComplete{"MergeComplete"};
+    CanvasManager* hud = nullptr;
+};
+
+TEST(TargetCounters, OneCounterPerTargetInTheLevelsOrder)
+{
+    HudFixture f({Target(1, 2), Target(2, 1), Target(kAny, 3)});
+    ASSERT_EQ(f.hud->allTargets.size(), 3u);
+    const int colours[] = {1, 2, kAny};
+    const int counts[] = {2, 1, 3};
+    for (size_t i = 0; i < 3; ++i) {
+        TargetCoinStack& c = f.Counter(i);
+        EXPECT_EQ(c.ColorTypeNeeded, colours[i]);
+        EXPECT_EQ(c.CountRemaining, counts[i]);
+        EXPECT_EQ(c.T.Count, counts[i]);
+        EXPECT_EQ(c.countText->text, std::to_string(counts[i]));
+        EXPECT_EQ(c.StackImage->sprite, "stack-" + std::to_string(colours[i]));
+        EXPECT_FALSE(c.TickMark->activeSelf());
+        EXPECT_FALSE(c.isCompleted);
+        EXPECT_EQ(c.transform().parent(), f.hud->Target_UI_HoldPos);
+    }
+    EXPECT_FALSE(f.hud->checkTargets());
+}
+
+TEST(TargetCounters, AStackGoesToItsOwnColourFirstThenToAnyColourThenNowhere)
+{
+    HudFixture f({Target(kAny, 1), Target(1, 1), Target(1, 1)});
+    TargetCoinStack* any = &f.Counter(0);
+    TargetCoinStack* red1 = &f.Counter(1);
+    TargetCoinStack* red2 = &f.Counter(2);
+    EXPECT_EQ(f.hud->GetTargetDatainUI(1), red1) << "an exact counter wins over an earlier any-colour one";
+    EXPECT_EQ(f.hud->GetTargetDatainUI(2), any);
+    red1->ReduceCount();
+    EXPECT_EQ(f.hud->GetTargetDatainUI(1), red2) << "a met counter takes no more";
+    red2->ReduceCount();
+    EXPECT_EQ(f.hud->GetTargetDatainUI(1), any);
+    any->ReduceCount();
+    EXPECT_EQ(f.hud->GetTargetDatainUI(1), nullptr);
+    EXPECT_EQ(f.hud->GetTargetDatainUI(2), nullptr);
+}
+
+TEST(TargetCounters, CountingDownShowsTheTickAndNeverGoesBelowZero)
+{
+    HudFixture f({Target(1, 2), Target(2, 5)});
+    TargetCoinStack& red = f.Counter(0);
+    red.ReduceCount();
+    EXPECT_EQ(red.CountRemaining, 1);
+    EXPECT_EQ(red.countText->text, "1");
+    EXPECT_FALSE(red.isCompleted);
+    red.ReduceCount();
+    EXPECT_EQ(red.CountRemaining, 0);
+    EXPECT_TRUE(red.isCompleted);
+    EXPECT_TRUE(red.TickMark->activeSelf());
+    EXPECT_FALSE(red.countText->gameObject().activeSelf());
+    red.ReduceCount();
+    EXPECT_EQ(red.CountRemaining, 0);
+    EXPECT_EQ(red.T.Count, 0);
+    EXPECT_EQ(f.gm->CurrentLevelTargetData.TargetCoins[0].Count, 2) << "the level's record is never changed";
+}
+
+TEST(TargetCounters, ReductionsWithinOnePunchRaiseOneSignal)
+{
+    HudFixture f({Target(1, 5)});
+    TargetCoinStack& red = f.Counter(0);
+    red.ReduceCount();
+    f.host.RunFor(0.05);
+    red.ReduceCount();
+    EXPECT_TRUE(red.punchRunning());
+    f.host.RunFor(0.2);
+    EXPECT_EQ(f.mergeComplete.raiseCount(), 1);
+    EXPECT_FALSE(red.punchRunning());
+    EXPECT_TRUE(tf::NearlyEqual(red.transform().localScale(), tf::Vec3::One()));
+    red.ReduceCount();
+    f.host.RunFor(0.2);
+    EXPECT_EQ(f.mergeComplete.raiseCount(), 2);
+}
+
+TEST(TargetCounters, MeetingEveryTargetWinsOnceTheBoardIsAtRest)
+{
+    HudFixture f({Target(1, 1), Target(2, 1)});
+    f.Counter(0).ReduceCount();
+    EXPECT_FALSE(f.gm->isGameWin);
+    f.gm->TargetsMoving = true; // another completed stack still flying
+    f.Counter(1).ReduceCount();
+    EXPECT_TRUE(f.hud->checkTargets());
+    EXPECT_TRUE(f.gm->isGameWin) << "declared at once, before the wait";
+    f.host.RunFor(0.5);
+    EXPECT_EQ(f.hud->winPanelRequests(), 0);
+    f.gm->TargetsMoving = false;
+    f.host.RunFor(0.1);
+    EXPECT_EQ(f.hud->winPanelRequests(), 1);
+    f.Counter(1).ReduceCount();
+    f.host.RunFor(0.1);
+    EXPECT_EQ(f.hud->winPanelRequests(), 1) << "a stack reaching a met counter wins nothing more";
+}
+
+TEST(TargetCounters, MeetingTheLastTargetAfterALossDoesNothing)
+{
+    HudFixture f({Target(1, 1)});
+    f.gm->isGameFail = true;
+    f.Counter(0).ReduceCount();
+    f.host.RunFor(0.2);
+    EXPECT_FALSE(f.gm->isGameWin);
+    EXPECT_EQ(f.hud->winPanelRequests(), 0);
+}
+
+TEST(TargetCounters, ALevelWithoutTargetsHasNoCountersAndAllAreMet)
+{
+    HudFixture f({});
+    EXPECT_TRUE(f.hud->allTargets.empty());
+    EXPECT_TRUE(f.hud->checkTargets());
+    EXPECT_EQ(f.hud->GetTargetDatainUI(1), nullptr);
+}
+
+// A completed red ten flies on its carrier to the red counter and counts it down by one.
+TEST(TargetCounters, ACompletedTenFliesToItsCounter)
+{
+    HudFixture f({Target(2, 1), Target(1, 2)});
+    Container* ten = f.Place(2, 5, 1, 10);
+    ten->CheckMerge();
+    ASSERT_TRUE(f.RunUntilQuiet());
+    EXPECT_EQ(f.Counter(1).CountRemaining, 1);
+    EXPECT_EQ(f.Counter(0).CountRemaining, 1);
+    EXPECT_EQ(*f.smokeMade, 0);
+    EXPECT_EQ(*f.starsMade, 1);
+}
+
+} // namespace
+} // namespace tenfold::boardtest
