@@ -1,0 +1,17 @@
+#include "scenes/FlowScenes.h"
+
+#include <memory>
+
+#include "scenes/BootScene.h"
+#include "scenes/MapScene.h"
+
+namespace tenfold {
+
+void RegisterFlowScenes(tf::Engine& engine, const GameContent& content)
+{
+    auto shared = std::make_shared<const GameContent>(content);
+    engine.RegisterScene(kBootSceneIndex, kBootSceneName, [](tf::Engine& e) { BuildBootScene(e); });
+    engine.RegisterScene(kMapSceneIndex, kMapSceneName, [shared](tf::Engine& e) { BuildMapScene(e, shared->Game); });
+}
+
+} // namespace tenfold

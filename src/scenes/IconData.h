@@ -1,0 +1,15 @@
+// The state of one level icon on the map.
+#pragma once
+
+#include <cstdint>
+
+namespace tenfold {
+
+struct IconData {
+    std::int32_t levelNo = 0;
+    bool isDevilImage = false;
+    bool isCompleted = false;
+    bool isCurrent = false;
+};
+
+} // namespace tenfold

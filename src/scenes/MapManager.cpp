@@ -1,0 +1,217 @@
+#include "scenes/MapManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/assets/SharedInt.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Log.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "scenes/LevelLoader.h"
+#include "scenes/MapIcon.h"
+
+namespace tenfold {
+
+namespace {
+int ValueOf(const tf::SharedInt* v) { return v ? v->Get() : 0; }
+} // namespace
+
+void MapManager::OnCreate()
+{
+    LevelInfosList.clear();
+    const std::vector<::tenfold::LevelData>& levels = LevelData.All_Level_Targets;
+    LevelInfosList.insert(LevelInfosList.end(), levels.begin(), levels.end());
+    // Past the last level play loops back, so the map shows the looped run four more times.
+    const size_t loopFrom = static_cast<size_t>(std::max(0, LevelData.Loop_Level_From));
+    for (int pass = 0; pass < 4; ++pass)
+        for (size_t i = loopFrom; i < levels.size(); ++i) LevelInfosList.push_back(levels[i]);
+    SpawnIcons();
+}
+
+void MapManager::OnStart() { StartRoutine(StartUp()); }
+
+void MapManager::OnUpdate()
+{
+    if (CoinsText) CoinsText->SetText(std::to_string(ValueOf(CoinsINT)));
+    if (LevelNoText) LevelNoText->SetText("Level " + std::to_string(ValueOf(LevelShowINT)));
+}
+
+void MapManager::SpawnIcons()
+{
+    if (LevelInfosList.empty()) return;
+    if (!IconPrefab) {
+        tf::GameLog().Error("MapManager: no icon template set");
+        return;
+    }
+    const int current = ValueOf(LevelNoINT);
+    for (int i = static_cast<int>(LevelInfosList.size()) - 1; i >= 0; --i) {
+        tf::GameObject* obj = tf::Instantiate(IconPrefab, {}, {}, IconSpawnPos);
+        // Placed by the content's layout, not by the world origin Instantiate used.
+        obj->transform().SetLocalPosition({});
+        MapIcon* icon = obj->GetComponent<MapIcon>();
+        if (!icon) continue;
+        IconData data;
+        data.levelNo = i + 1;
+        data.isCompleted = i + 1 < current;
+        data.isCurrent = i + 1 == current;
+        data.isDevilImage = false;
+        icon->InitIcon(data, this);
+        IconsList.push_back(tf::Ref<MapIcon>(icon));
+    }
+    Autoscroll = true;
+    StartRoutine(FirstJump());
+    if (MapIcon* done = GetLastCompletedICon()) ScrolltoItem(RectOf(done), 0, {});
+}
+
+tf::Routine MapManager::StartUp()
+{
+    co_await tf::Seconds(kStartDelay);
+    const int home = ValueOf(HomeStateINT);
+    if (home == 1 || ValueOf(LevelNoINT) < 2) {
+        if (MapIcon* current = GetCurrentICon()) {
+            current->RefreshVisualforCurrent();
+            ScrolltoItem(RectOf(current), 0, {});
+        }
+        co_return;
+    }
+    StartRoutine(ShowAnimation());
+}
+
+tf::Routine MapManager::ShowAnimation()
+{
+    co_await tf::Until([this] { return !Autoscroll; });
+    const tf::Ref<MapIcon> done(GetLastCompletedICon());
+    const tf::Ref<MapIcon> current(GetCurrentICon());
+    if (!done) {
+        if (current) current->RefreshVisualforCurrent();
+        co_return;
+    }
+    const tf::Ref<MapManager> self(this);
+    done->RefreshComplete([self, done, current] {
+        if (!self || !done) return;
+        self->ScrolltoItem(RectOf(done.get()), kScrollSeconds, [current] {
+            if (!current) return;
+            current->ScaleCurrent(0, {});
+            current->RefreshVisualforCurrent();
+        });
+        // The bar fill has no look of its own; lighting the icon up here as well would play the
+        // confetti and the haptic a second time when the scroll ends, so it only hands on.
+        if (current) current->ShowBarFill({}, {});
+    });
+}
+
+tf::RectTransform* MapManager::RectOf(MapIcon* icon)
+{
+    return icon ? icon->gameObject().GetComponent<tf::RectTransform>() : nullptr;
+}
+
+tf::RectTransform* MapManager::ContentRect() const
+{
+    return IconSpawnPos ? IconSpawnPos->gameObject().GetComponent<tf::RectTransform>() : nullptr;
+}
+
+tf::Vec2 MapManager::GetSnapToPositionToBringChildIntoView(tf::RectTransform& child, tf::Vec2 desiredPos)
+{
+    if (tf::RectTransform* content = ContentRect()) tf::LayoutRebuilder::ForceRebuild(*content);
+    tf::Vec3 v{};
+    if (scrollview && scrollview->viewport) {
+        scrollview->viewport->Sync();
+        v = scrollview->viewport->transform().localPosition();
+    }
+    child.Sync();
+    const tf::Vec3 c = child.transform().localPosition();
+    return {-desiredPos.x - (v.x + c.x), -desiredPos.y - (v.y + c.y)};
+}
+
+tf::Vec2 MapManager::GetSnapToPositionToBringChildIntoView(tf::RectTransform& child)
+{
+    return GetSnapToPositionToBringChildIntoView(child, {0, 0});
+}
+
+tf::Vec2 MapManager::KeepInScrollRange(tf::Vec2 position) const
+{
+    const tf::ScrollView* view = scrollview.get();
+    const tf::RectTransform* content = ContentRect();
+    if (!view || !view->clamped || !view->vertical || !view->viewport || !content || !IconSpawnPos) return position;
+    const tf::Rect port = view->viewport->WorldRect();
+    const tf::Rect body = content->WorldRect();
+    const tf::Transform* parent = IconSpawnPos->parent();
+    const float pixelsPerUnit = parent && parent->lossyScale().y != 0 ? parent->lossyScale().y : 1.0f;
+    const float now = IconSpawnPos->localPosition().y;
+    // Content top on the viewport's top, and content bottom on the viewport's bottom.
+    const float topAligned = now + (port.yMax() - body.yMax()) / pixelsPerUnit;
+    const float bottomAligned = now + (port.yMin() - body.yMin()) / pixelsPerUnit;
+    position.y = body.height <= port.height ? topAligned : std::clamp(position.y, topAligned, bottomAligned);
+    return position;
+}
+
+void MapManager::ScrolltoItem(tf::RectTransform* Target, float duration, std::function<void()> callback)
+{
+    if (!Target || !IconSpawnPos) return;
+    const tf::Vec2 to = KeepInScrollRange(GetSnapToPositionToBringChildIntoView(*Target, ScrollDesiredPos));
+    // A newer scroll takes over from one still running.
+    scrollTween_.Kill();
+    scrollTween_ = engine()
+                       .tweens()
+                       .LocalMove(*IconSpawnPos, {to.x, to.y, 0}, duration)
+                       .SetEase(tf::Ease::Linear)
+                       .OnComplete([callback = std::move(callback)] {
+                           if (callback) callback();
+                       });
+}
+
+void MapManager::ScrollAuto()
+{
+    Autoscroll = true;
+    StartRoutine(FirstJump());
+}
+
+tf::Routine MapManager::FirstJump()
+{
+    co_await tf::Seconds(kFirstJumpDelay);
+    MapIcon* done = GetLastCompletedICon();
+    tf::RectTransform* rect = RectOf(done);
+    if (!rect || !IconSpawnPos) co_return;
+    const tf::Vec2 to = KeepInScrollRange(GetSnapToPositionToBringChildIntoView(*rect, FirstJumpDesiredPos));
+    IconSpawnPos->SetLocalPosition({to.x, to.y, 0});
+    Autoscroll = false;
+}
+
+MapIcon* MapManager::GetLastCompletedICon() const
+{
+    for (const tf::Ref<MapIcon>& icon : IconsList)
+        if (icon && icon->IconData.isCompleted) return icon.get();
+    return nullptr;
+}
+
+int MapManager::GetLastCompletedLevelsCount() const
+{
+    return static_cast<int>(std::count_if(IconsList.begin(), IconsList.end(), [](const tf::Ref<MapIcon>& icon) {
+        return icon && icon->IconData.isCompleted;
+    }));
+}
+
+MapIcon* MapManager::GetCurrentICon() const
+{
+    for (const tf::Ref<MapIcon>& icon : IconsList)
+        if (icon && icon->IconData.isCurrent) return icon.get();
+    return nullptr;
+}
+
+void MapManager::PlayButton()
+{
+    // Straight to the service until the game has its haptic front with the player's on/off switch.
+    engine().haptics().Play(tf::HapticKind::LightImpact);
+    if (LevelLoader* loader = LevelLoader::Instance())
+        loader->LoadGameLevel();
+    else
+        tf::GameLog().Error("MapManager: no LevelLoader to start the level");
+}
+
+} // namespace tenfold

@@ -1,0 +1,86 @@
+// The level map: one icon per level in a vertical scroll view, the coin total and the level
+// number, and a Play button. Arriving from a won level, it plays the sequence that turns the
+// finished level into a completed icon, scrolls to it and lights up the next level.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "config/GameData.h"
+#include "config/LevelData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+#include "platform/tween/TweenHandle.h"
+
+namespace tf {
+class RectTransform;
+class ScrollView;
+class SharedInt;
+class Text;
+class Transform;
+} // namespace tf
+
+namespace tenfold {
+
+class MapIcon;
+
+class MapManager : public tf::Component {
+public:
+    ::tenfold::GameData LevelData;
+    tf::Template IconPrefab;
+    // The scroll view's content: parent of the icons; scrolling moves its local position.
+    tf::Transform* IconSpawnPos = nullptr;
+    tf::SharedInt* LevelNoINT = nullptr;
+    tf::SharedInt* CoinsINT = nullptr;
+    tf::SharedInt* HomeStateINT = nullptr;
+    tf::SharedInt* LevelShowINT = nullptr;
+    tf::Ref<tf::Text> CoinsText;
+    tf::Ref<tf::Text> LevelNoText;
+    // Highest level first.
+    std::vector<tf::Ref<MapIcon>> IconsList;
+    tf::Ref<tf::ScrollView> scrollview;
+    tf::Ref<tf::RectTransform> DesiredPos;
+    std::vector<::tenfold::LevelData> LevelInfosList;
+    bool Autoscroll = false;
+
+    // Where a scroll, and the first jump, place the target icon, in canvas units of the map's
+    // layout: the icon ends this far below the viewport's reference point.
+    tf::Vec2 ScrollDesiredPos{0, 900};
+    tf::Vec2 FirstJumpDesiredPos{0, 500};
+    static constexpr float kStartDelay = 0.25f;
+    static constexpr float kFirstJumpDelay = 0.01f;
+    static constexpr float kScrollSeconds = 0.5f;
+
+    // Builds the level list and the icons.
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+
+    void SpawnIcons();
+    tf::Routine ShowAnimation();
+    void ScrolltoItem(tf::RectTransform* Target, float duration, std::function<void()> callback);
+    void ScrollAuto();
+    tf::Vec2 GetSnapToPositionToBringChildIntoView(tf::RectTransform& child, tf::Vec2 desiredPos);
+    tf::Vec2 GetSnapToPositionToBringChildIntoView(tf::RectTransform& child);
+    MapIcon* GetLastCompletedICon() const;
+    int GetLastCompletedLevelsCount() const;
+    MapIcon* GetCurrentICon() const;
+    void PlayButton();
+    void EnableProgressText() {}
+
+private:
+    tf::Routine StartUp();
+    tf::Routine FirstJump();
+    // The scroll view never shows past the ends of its content, so neither does a scroll to an
+    // icon near them.
+    tf::Vec2 KeepInScrollRange(tf::Vec2 position) const;
+    tf::RectTransform* ContentRect() const;
+    static tf::RectTransform* RectOf(MapIcon* icon);
+
+    tf::TweenHandle scrollTween_;
+};
+
+} // namespace tenfold

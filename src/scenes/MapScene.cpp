@@ -1,0 +1,175 @@
+#include "scenes/MapScene.h"
+
+#include "game/GameScene.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ParticleEffect.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIEventSystem.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "scenes/FlowScenes.h"
+#include "scenes/MapIcon.h"
+#include "scenes/MapManager.h"
+
+namespace tenfold {
+
+namespace {
+
+// The layout, in canvas units of a 1080 x 1920 reference screen.
+constexpr tf::Vec2 kIconSize{220, 220};
+constexpr tf::Vec2 kGlowSize{320, 320};
+constexpr tf::Vec2 kLockSize{80, 80};
+constexpr float kIconSpacing = 110;
+// Room above the highest icon and below level 1, which must clear the Play button.
+constexpr float kContentTop = 320;
+constexpr float kContentBottom = 520;
+constexpr float kTopBarHeight = 200;
+constexpr tf::Vec2 kPlaySize{520, 170};
+constexpr float kPlayLift = 110;
+
+const tf::Color kBackground = tf::Color::Rgba8(34, 44, 78);
+const tf::Color kBar = tf::Color::Rgba8(18, 22, 40, 230);
+
+struct Place {
+    tf::Vec2 anchorMin{0.5f, 0.5f};
+    tf::Vec2 anchorMax{0.5f, 0.5f};
+    tf::Vec2 pivot{0.5f, 0.5f};
+    tf::Vec2 position{};
+    tf::Vec2 size{100, 100};
+};
+
+constexpr Place kStretchFromTop{{0, 0}, {1, 1}, {0.5f, 1}, {}, {0, 0}};
+
+tf::RectTransform* Element(tf::Engine& engine, const char* name, const Place& p, tf::Transform* parent)
+{
+    tf::GameObject* obj = engine.CreateObject(name, parent);
+    auto* rect = obj->AddComponent<tf::RectTransform>();
+    rect->anchorMin = p.anchorMin;
+    rect->anchorMax = p.anchorMax;
+    rect->pivot = p.pivot;
+    rect->sizeDelta = p.size;
+    rect->SetAnchoredPosition(p.position);
+    return rect;
+}
+
+tf::Text* Label(tf::GameObject& obj, float size, tf::Alignment alignment)
+{
+    tf::Text* text = obj.AddComponent<tf::Text>();
+    text->fontSize = size;
+    text->alignment = alignment;
+    return text;
+}
+
+} // namespace
+
+tf::Template MakeMapIconTemplate()
+{
+    tf::Template tpl;
+    tpl.name = "MapIcon";
+    tpl.build = [](tf::GameObject& root) {
+        tf::Engine& engine = root.engine();
+        auto* rect = root.AddComponent<tf::RectTransform>();
+        rect->sizeDelta = kIconSize;
+        MapIcon* icon = root.AddComponent<MapIcon>();
+        icon->Completed_Circle = kCompletedCircleSprite;
+        icon->Current_Circle = kCurrentCircleSprite;
+        icon->LockedCircle = kLockedCircleSprite;
+        icon->Completed_Font = kCompletedFont;
+        icon->Current_Font = kCurrentFont;
+        icon->Locked_Font = kLockedFont;
+
+        // Behind the circle, so the glow rings it.
+        tf::RectTransform* glow = Element(engine, "GlowEffect", {.size = kGlowSize}, &root.transform());
+        glow->gameObject().AddComponent<tf::Image>("map/glow")->raycastTarget = false;
+        icon->GlowEffect = tf::Ref<tf::GameObject>(&glow->gameObject());
+
+        tf::RectTransform* circle = Element(engine, "CircleObject", {.size = kIconSize}, &root.transform());
+        tf::Image* circleImage = circle->gameObject().AddComponent<tf::Image>(kLockedCircleSprite);
+        // Presses go through to the scroll view.
+        circleImage->raycastTarget = false;
+        icon->CircleObject = tf::Ref<tf::GameObject>(&circle->gameObject());
+        icon->Circle = tf::Ref<tf::Image>(circleImage);
+
+        tf::RectTransform* number =
+            Element(engine, "Leveltext", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}, &circle->transform());
+        icon->Leveltext = tf::Ref<tf::Text>(Label(number->gameObject(), 72, tf::Alignment::MiddleCenter));
+
+        tf::RectTransform* lock =
+            Element(engine, "Lock_Icon", {{1, 0}, {1, 0}, {0.5f, 0.5f}, {-30, 30}, kLockSize}, &circle->transform());
+        lock->gameObject().AddComponent<tf::Image>("map/lock")->raycastTarget = false;
+        icon->Lock_Icon = tf::Ref<tf::GameObject>(&lock->gameObject());
+
+        tf::RectTransform* confetti = Element(engine, "ConfettiEffect", {.size = kGlowSize}, &root.transform());
+        icon->ConfettiEffect =
+            tf::Ref<tf::ParticleEffect>(confetti->gameObject().AddComponent<tf::ParticleEffect>("confetti", false));
+    };
+    return tpl;
+}
+
+void BuildMapScene(tf::Engine& engine, const GameData& game)
+{
+    // Creation steps wait for the whole scene: the map manager's, last, lays out the icons.
+    engine.BeginConstruction();
+    tf::GameObject* canvasObject = engine.CreateObject("MapCanvas");
+    canvasObject->AddComponent<tf::Canvas>();
+    tf::Transform* canvas = &canvasObject->transform();
+    engine.CreateObject("EventSystem")->AddComponent<tf::UIEventSystem>();
+
+    tf::RectTransform* scrollRoot = Element(engine, "Scroll View", kStretchFromTop, canvas);
+    tf::RectTransform* viewport = Element(engine, "Viewport", kStretchFromTop, &scrollRoot->transform());
+    // Opaque, so that a press between the icons still starts a scroll.
+    viewport->gameObject().AddComponent<tf::Image>()->color = kBackground;
+    tf::RectTransform* content =
+        Element(engine, "IconSpawnPos", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {1080, 0}}, &viewport->transform());
+    auto* column = content->gameObject().AddComponent<tf::VerticalLayoutGroup>();
+    column->childAlignment = tf::Alignment::UpperCenter;
+    column->spacing = kIconSpacing;
+    column->padding.top = kContentTop;
+    column->padding.bottom = kContentBottom;
+    column->fitHeight = true;
+    auto* scroll = scrollRoot->gameObject().AddComponent<tf::ScrollView>();
+    scroll->viewport = tf::Ref<tf::RectTransform>(viewport);
+    scroll->content = tf::Ref<tf::RectTransform>(content);
+
+    tf::RectTransform* bar = Element(engine, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, kTopBarHeight}}, canvas);
+    bar->gameObject().AddComponent<tf::Image>()->color = kBar;
+    tf::RectTransform* coins =
+        Element(engine, "CoinsText", {{0, 0}, {0, 1}, {0, 0.5f}, {60, 0}, {360, 0}}, &bar->transform());
+    tf::Text* coinsText = Label(coins->gameObject(), 56, tf::Alignment::MiddleLeft);
+    tf::RectTransform* level =
+        Element(engine, "LevelNoText", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {480, 0}}, &bar->transform());
+    tf::Text* levelText = Label(level->gameObject(), 64, tf::Alignment::MiddleCenter);
+
+    tf::RectTransform* play =
+        Element(engine, "PlayButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kPlayLift}, kPlaySize}, canvas);
+    play->gameObject().AddComponent<tf::Image>("map/play-button");
+    tf::Button* playButton = play->gameObject().AddComponent<tf::Button>();
+    tf::RectTransform* playLabel =
+        Element(engine, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}, &play->transform());
+    Label(playLabel->gameObject(), 72, tf::Alignment::MiddleCenter)->SetText("Play");
+
+    MapManager* map = engine.CreateObject("MapManager")->AddComponent<MapManager>();
+    map->LevelData = game;
+    map->IconPrefab = MakeMapIconTemplate();
+    map->IconSpawnPos = &content->transform();
+    map->LevelNoINT = &tf::AssetRegistry::Int(kLevelNoAsset, kFirstLevelNo);
+    map->CoinsINT = &tf::AssetRegistry::Int(kTotalCoinsAsset);
+    map->HomeStateINT = &tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus);
+    map->LevelShowINT = &tf::AssetRegistry::Int(kLevelShowNoAsset, kFirstLevelNo);
+    map->CoinsText = tf::Ref<tf::Text>(coinsText);
+    map->LevelNoText = tf::Ref<tf::Text>(levelText);
+    map->scrollview = tf::Ref<tf::ScrollView>(scroll);
+
+    const tf::Ref<MapManager> mapRef(map);
+    playButton->onClick.AddListener([mapRef] {
+        if (mapRef) mapRef->PlayButton();
+    });
+    engine.EndConstruction();
+}
+
+} // namespace tenfold
