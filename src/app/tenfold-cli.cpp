@@ -92,11 +92,15 @@ int RunScenario(const Args& args)
     }
     tenfold::ScenarioRunner runner(content);
     const nlohmann::ordered_json report = runner.Run(scenario);
+    std::cout << report.dump(2) << "\n";
     if (!runner.error().empty()) {
         std::cerr << args[0] << ": " << runner.error() << "\n";
         return kExitFault;
     }
-    std::cout << report.dump(2) << "\n";
+    if (!runner.last().invariantViolation.empty()) {
+        std::cerr << args[0] << ": invariant broken: " << runner.last().invariantViolation << "\n";
+        return kExitFault;
+    }
     return kExitOk;
 }
 

@@ -173,6 +173,7 @@ public:
         long created = 0;
         long goneWithTens = 0;
         long destroyedWithStacks = 0;
+        long tens = 0; // completed tens that left the board, to a counter or in smoke
     };
     CoinTally coinTally;
     void CountCoinCreated() { ++coinTally.created; }

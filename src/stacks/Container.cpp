@@ -771,7 +771,10 @@ tf::Routine Container::CoinStackCompleteAnimation()
         --counter;
         --CoinData.Coin_Amount;
     }
-    if (gm) gm->CountCoinsGoneWithTen(static_cast<int>(ten.size()));
+    if (gm) {
+        gm->CountCoinsGoneWithTen(static_cast<int>(ten.size()));
+        ++gm->coinTally.tens;
+    }
     if (!t) CoinDelete(std::move(ten));
     else CreateSubTransferItem(t.get(), std::move(ten));
 }

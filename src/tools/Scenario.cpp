@@ -134,7 +134,23 @@ bool Scenario::Parse(const json& doc, const GameContent& content, Scenario& out,
     r.Number(doc, "run_seconds", "scenario", s.runSeconds);
     if (s.runSeconds < 0 || s.runSeconds > 3600) r.Fail("scenario.run_seconds", "expected 0 to 3600 seconds");
 
-    if (!doc.contains("level")) {
+    // A shipped level with a policy replays one game of the simulator (it prints the seed).
+    if (r.Int(doc, "shipped_level", "scenario", s.shippedLevel) &&
+        (s.shippedLevel < 1 || s.shippedLevel > static_cast<int>(content.Game.All_Level_Targets.size())))
+        r.Fail("scenario.shipped_level", "there are " + std::to_string(content.Game.All_Level_Targets.size()) +
+                                             " levels");
+    if (doc.contains("policy")) {
+        const json& p = doc["policy"];
+        if (p == "random")
+            s.policy = Policy::Random;
+        else if (p == "greedy")
+            s.policy = Policy::Greedy;
+        else
+            r.Fail("scenario.policy", "expected \"random\" or \"greedy\"");
+    }
+    if (s.shippedLevel > 0) {
+        if (doc.contains("level")) r.Fail("scenario", "give either \"level\" or \"shipped_level\", not both");
+    } else if (!doc.contains("level")) {
         r.Fail("scenario", "missing \"level\"");
     } else if (r.Object(doc["level"], "level")) {
         const json& lv = doc["level"];

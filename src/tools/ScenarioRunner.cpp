@@ -8,6 +8,7 @@
 #include "board/ColumnData.h"
 #include "board/GridManager.h"
 #include "game/GameScene.h"
+#include "game/InvariantChecker.h"
 #include "pieces/CoinSpawner.h"
 #include "pieces/InputControl.h"
 #include "pieces/PieceController.h"
@@ -19,6 +20,8 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "stacks/Container.h"
+#include "ui/CanvasManager.h"
+#include "ui/TargetCoinStack.h"
 
 namespace tenfold {
 
@@ -129,8 +132,16 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         return {};
     }
 
+    // The board's bookkeeping is checked after every frame, in every build; the first fault is kept.
+    std::uint64_t violationFrame = 0;
+    double violationTime = 0;
     auto step = [&] {
         host.Step();
+        if (last_.invariantViolation.empty()) {
+            last_.invariantViolation = InvariantChecker::Check(*grid);
+            violationFrame = engine.frameCount();
+            violationTime = engine.time();
+        }
         if (onFrame) onFrame(engine);
     };
     auto runUntil = [&](const std::function<bool()>& done, double seconds) {
@@ -191,10 +202,18 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
                          : options[static_cast<size_t>(engine.random().Range(0, static_cast<int>(options.size())))];
         }
 
-        // Press in the lower half, then slide until the centre stack aims at the column.
+        // Press in the lower half, then slide until the centre stack aims at the column. A press
+        // in a frame where the input stands aside (a merge began meanwhile) picks nothing up; the
+        // player lifts the finger and tries again once the piece is offered.
         tf::Vec2 pointer{screenW * 0.5f, screenH * 0.25f};
-        host.PointerPress(pointer);
-        step();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            host.PointerPress(pointer);
+            step();
+            if (input->isDragging && input->currentObjectInMovement == piece) break;
+            host.PointerRelease(pointer);
+            step();
+            runUntil([&] { return PieceOffered(*input, *grid) && input->ObjectToMove == piece; }, offerTimeoutSeconds);
+        }
         const CellBase* entry = column >= 0 && column < static_cast<int>(grid->Allcolumns.size()) &&
                                         !grid->Allcolumns[static_cast<size_t>(column)].allCellsinColumn.empty()
                                     ? grid->Allcolumns[static_cast<size_t>(column)].allCellsinColumn[0].get()
@@ -214,26 +233,44 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
             step();
         }
         if (!aimed && pieceRef && AimedColumn(*piece) == column) aimed = true;
+        // The level was decided while the piece was in hand: input has stopped, as for a player.
+        const bool decided = grid->isGameWin || grid->isGameFail;
+        if (!aimed && decided) {
+            host.PointerRelease(pointer);
+            step();
+            break;
+        }
         if (!aimed) {
             error_ = "move " + std::to_string(m + 1) + ": the piece cannot reach column " + std::to_string(column);
-            return {};
+            break;
         }
         host.PointerRelease(pointer);
         step();
+        // A release in a frame where the input stands aside (a merge started meanwhile) is not
+        // seen and the piece stays in hand; a player taps again once the board is quiet.
+        for (int retry = 0; retry < 5 && pieceRef && !pieceRef->isShot() && input->isDragging; ++retry) {
+            runUntil([&] { return grid->CheckallContainerStatus() && input->CanMoveRelese; }, offerTimeoutSeconds);
+            host.PointerPress(pointer);
+            step();
+            host.PointerRelease(pointer);
+            step();
+        }
+        if (pieceRef && !pieceRef->isShot() && (grid->isGameWin || grid->isGameFail)) break;
         if (pieceRef && !pieceRef->isShot()) {
             error_ = "move " + std::to_string(m + 1) + ": the game refused the release at column " +
                      std::to_string(column);
-            return {};
+            break;
         }
         ++played;
     }
-    runUntil([] { return false; }, scenario.runSeconds);
+    if (error_.empty()) runUntil([] { return false; }, scenario.runSeconds);
 
     last_.movesPlayed = played;
     last_.simSeconds = engine.time();
     last_.outcome = grid->isGameWin ? "won" : (grid->isGameFail ? "failed_board" : "playing");
 
     ordered_json out;
+    if (!error_.empty()) out["error"] = error_;
     out["sim_seconds"] = Round4(engine.time());
     out["frames"] = engine.frameCount();
     out["moves_played"] = played;
@@ -266,6 +303,19 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     out["waiting"] = waiting;
     out["pieces_remaining"] = grid->Puzzles_remaining;
     out["coins_total"] = tf::AssetRegistry::Int(kTotalCoinsAsset).Get();
+
+    ordered_json targets = ordered_json::array();
+    if (const CanvasManager* hud = engine.FindObjectOfType<CanvasManager>())
+        for (const tf::Ref<TargetCoinStack>& t : hud->allTargets)
+            if (t) targets.push_back({{"color", t->ColorTypeNeeded}, {"remaining", t->CountRemaining}});
+    out["targets"] = targets;
+    out["completed"] = grid->coinTally.tens;
+    if (last_.invariantViolation.empty())
+        out["invariants"] = "ok";
+    else
+        out["invariants"] = {{"frame", violationFrame},
+                             {"t", Round4(violationTime)},
+                             {"violation", last_.invariantViolation}};
 
     ordered_json log = ordered_json::array();
     for (const tf::LogLine& line : engine.log().lines())

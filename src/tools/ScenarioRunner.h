@@ -19,8 +19,8 @@ class ScenarioRunner {
 public:
     explicit ScenarioRunner(GameContent content) : content_(std::move(content)) {}
 
-    // The report, or an empty object with error() set when the run could not be played
-    // (a move whose column the piece cannot reach, a release the game refused).
+    // The report. When a move could not be played (a column the piece cannot reach, a release
+    // the game refused) error() says which, the report carries it and shows the game as it was.
     nlohmann::ordered_json Run(const Scenario& scenario);
     const std::string& error() const { return error_; }
 
