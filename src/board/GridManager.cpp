@@ -117,13 +117,12 @@ void GridManager::SpawnPreBoard(const std::vector<PreBoardData>& entries)
     for (const PreBoardData& entry : entries) {
         const GridCoordinate at = entry.GridCoordinate;
         CellBase* cell = GetCellByCoordinate({static_cast<float>(at.x), static_cast<float>(at.y)});
-        const std::string where = "(" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
-        if (!cell) {
-            tf::GameLog().Error("GridManager: pre-placed stack at " + where + " is off the board; skipped");
-            continue;
-        }
-        if (cell->isPosLocked) {
-            tf::GameLog().Error("GridManager: pre-placed stack at " + where + " lands on a taken cell; skipped");
+        if (!cell || cell->isPosLocked) {
+            // Built by appending: the optimiser warns falsely about a chain of string additions.
+            std::string message = "GridManager: pre-placed stack at (";
+            message.append(std::to_string(at.x)).append(", ").append(std::to_string(at.y)).append(")");
+            message.append(cell ? " lands on a taken cell; skipped" : " is off the board; skipped");
+            tf::GameLog().Error(message);
             continue;
         }
         CoinSpawner::Instance()->SpawnBoardData(cell, entry.CoinData);

@@ -13,7 +13,15 @@ namespace tenfold {
 
 class GridManager;
 
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
+#define TENFOLD_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TENFOLD_SANITIZED_BUILD 1
+#endif
+#endif
+
+#if !defined(NDEBUG) || defined(TENFOLD_SANITIZED_BUILD)
 inline constexpr bool kCheckInvariantsEveryFrame = true;
 #else
 inline constexpr bool kCheckInvariantsEveryFrame = false;

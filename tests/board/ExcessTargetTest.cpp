@@ -159,5 +159,26 @@ TEST(ExcessTarget, ExcessWithNowhereToGoLeavesWithTheTen)
     EXPECT_EQ(MergeFixture::Label(*giver), "10");
 }
 
+// The same through a real completion: on a full board a stack of 13 has nowhere to put its three
+// excess coins, so they go up in smoke like the ten after them, and the stack is used up.
+TEST(ExcessTarget, AFullBoardSendsTheExcessAfterTheTen)
+{
+    MergeFixture f;
+    // Blue and green in a checkerboard touch no stack of their own colour.
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y)
+            if (x != 2 || y != 5) f.Place(x, y, (x + y) % 2 ? kBlue : 3, 1);
+    Container* giver = f.Place(2, 5, kRed, 13);
+    const tf::Ref<Container> ref(giver);
+    giver->CheckMerge();
+    ASSERT_TRUE(f.RunUntilQuiet());
+    EXPECT_TRUE(!ref || ref->isEmpty);
+    EXPECT_EQ(*f.smokeMade, 2) << "one puff for the excess, one for the ten";
+    EXPECT_EQ(f.gm->coinTally.goneWithTens, 13);
+    for (const tf::Ref<Container>& c : f.gm->All_Containers_inPlayArea)
+        EXPECT_NE(c->CoinData.Coin_Color_Id, kRed) << "no stack was made for the excess";
+    EXPECT_EQ(InvariantChecker::Check(*f.gm), "");
+}
+
 } // namespace
 } // namespace tenfold::boardtest

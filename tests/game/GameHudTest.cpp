@@ -5,6 +5,8 @@
 
 #include "game/InvariantChecker.h"
 #include "platform/assets/SharedInt.h"
+#include "platform/core/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/GameSceneFixture.h"
 #include "ui/CanvasManager.h"
@@ -63,6 +65,16 @@ TEST_F(GameHudTest, TheHudShowsOneCounterPerTargetAndTheCoinTotal)
     EXPECT_EQ(checker()._gridManager.get(), &board);
     EXPECT_EQ(checker().checkEveryFrame, kCheckInvariantsEveryFrame);
     EXPECT_EQ(InvariantChecker::Check(board), "") << "the dealt pieces' coins are counted";
+
+    // Completed stacks fly to a point in the world that the camera shows on the counter.
+    const TargetCoinStack& counter = *hud().allTargets[0];
+    const tf::Vec3 goal = counter.FlyToPosition();
+    const tf::Vec3 onScreen = tf::Camera::main()->WorldToScreenPoint(goal);
+    const tf::Vec2 pivot = counter.gameObject().GetComponent<tf::RectTransform>()->ScreenPosition();
+    EXPECT_NEAR(onScreen.x, pivot.x, 1.0f);
+    EXPECT_NEAR(onScreen.y, pivot.y, 1.0f);
+    EXPECT_GT(onScreen.z, 0.0f) << "in front of the camera";
+    EXPECT_GT(pivot.y, static_cast<float>(screenHeight()) * 0.75f) << "the counters stand along the top";
 }
 
 // Red stacks of 5 and 4 wait at the far end of column 2; every dealt stack is red (1 to 3 coins),
