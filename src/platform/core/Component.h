@@ -27,7 +27,8 @@ public:
     virtual void OnCreate() {}
     // Start-up step: runs once, before the first per-frame step.
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
+    // The base step only notes that the component has none, so the frame loop passes it by.
+    virtual void OnUpdate() { hasNoUpdate_ = true; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnPause() {}
@@ -51,6 +52,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool dead_ = false;
+    bool hasNoUpdate_ = false;
     std::uint64_t order_ = 0;
 };
 

@@ -98,6 +98,7 @@ void Engine::CreateIfReady(Component* c)
     GameObject& obj = c->gameObject();
     if (obj.IsDestroyed() || !obj.activeInHierarchy()) return; // created on first activation
     c->created_ = true;
+    startQueue_.push_back(c);
     c->OnCreate();
     if (!c->dead_ && obj.activeInHierarchy() && c->enabled) c->OnEnable();
 }
@@ -196,7 +197,8 @@ void Engine::Step(float dt)
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c->dead_ && c->started_ && c->enabled && c->gameObject().activeInHierarchy()) c->OnUpdate();
+        if (!c->hasNoUpdate_ && !c->dead_ && c->started_ && c->enabled && c->gameObject().activeInHierarchy())
+            c->OnUpdate();
     }
 
     routines_.Tick(time_, frame_);
@@ -222,13 +224,20 @@ void Engine::Step(float dt)
 
 void Engine::RunStarts()
 {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ || !c->created_ || c->dead_ || !c->enabled) continue;
-        if (!c->gameObject().activeInHierarchy()) continue;
+    // Components created by a start-up step join the queue and start in the same pass; those
+    // on hidden objects or disabled wait for a later frame.
+    size_t kept = 0;
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (c->started_ || c->dead_) continue;
+        if (!c->enabled || !c->gameObject().activeInHierarchy()) {
+            startQueue_[kept++] = c;
+            continue;
+        }
         c->started_ = true;
         c->OnStart();
     }
+    startQueue_.resize(kept);
 }
 
 void Engine::FlushDestroys()
@@ -253,6 +262,8 @@ void Engine::FlushDestroys()
     pendingCreate_.erase(
         std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), [](Component* c) { return c->dead_; }),
         pendingCreate_.end());
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](Component* c) { return c->dead_; }),
+                      startQueue_.end());
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); }),
                    objects_.end());

@@ -153,6 +153,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingCreate_;
+    // Created components not yet started: only these are looked at by the start-up pass.
+    std::vector<Component*> startQueue_;
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
     std::vector<SceneInfo> scenes_;
     SceneInfo activeScene_;

@@ -16,11 +16,11 @@ GameObject::GameObject(Engine& engine, std::string objectName)
 
 GameObject::~GameObject() { life_->alive = false; }
 
-bool GameObject::activeInHierarchy() const
+void GameObject::RefreshActiveInHierarchy()
 {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active)
@@ -28,6 +28,7 @@ void GameObject::SetActive(bool active)
     if (active == activeSelf_ || IsDestroyed()) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     PropagateActiveChange(wasActive);
 }
 
@@ -68,6 +69,7 @@ void GameObject::Attach(std::unique_ptr<Component> comp)
     comp->owner_ = this;
     Component* raw = comp.get();
     components_.push_back(std::move(comp));
+    lookups_.clear();
     engine_.RegisterComponent(raw);
 }
 

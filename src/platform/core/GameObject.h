@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -28,7 +30,8 @@ public:
     Engine& engine() const { return engine_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Cached: it is asked for every component every frame.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // True once the object has been destroyed (at the end of the frame it was marked in).
@@ -43,11 +46,18 @@ public:
         return raw;
     }
 
+    // Remembers each answer per type (components are only ever added), since a cast that misses
+    // compares type names and the game asks the same questions every frame.
     template <class T> T* GetComponent() const
     {
+        const void* key = &typeid(T);
+        for (const auto& [k, found] : lookups_)
+            if (k == key) return static_cast<T*>(found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get())) != nullptr) break;
+        lookups_.emplace_back(key, static_cast<void*>(found));
+        return found;
     }
 
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const
@@ -79,12 +89,15 @@ private:
     friend class Transform;
     void Attach(std::unique_ptr<Component> comp);
     void PropagateActiveChange(bool wasActive);
+    void RefreshActiveInHierarchy();
 
     Engine& engine_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<LifeToken> life_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    mutable std::vector<std::pair<const void*, void*>> lookups_;
     bool pendingDestroy_ = false;
 };
 

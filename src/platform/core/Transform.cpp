@@ -7,10 +7,20 @@
 
 namespace tf {
 
-Mat4 Transform::LocalToWorld() const
+const Mat4& Transform::LocalToWorld() const
 {
-    const Mat4 local = LocalMatrix();
-    return parent_ ? parent_->LocalToWorld() * local : local;
+    if (worldDirty_) {
+        world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+void Transform::MarkWorldDirty()
+{
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (Transform* c : children_) c->MarkWorldDirty();
 }
 
 Vec3 Transform::position() const
@@ -21,6 +31,7 @@ Vec3 Transform::position() const
 void Transform::SetPosition(Vec3 world)
 {
     localPosition_ = parent_ ? parent_->WorldToLocal().TransformPoint(world) : world;
+    MarkWorldDirty();
 }
 
 Vec3 Transform::eulerAngles() const
@@ -31,6 +42,7 @@ Vec3 Transform::eulerAngles() const
 void Transform::SetEulerAngles(Vec3 world)
 {
     localEuler_ = parent_ ? world - parent_->eulerAngles() : world;
+    MarkWorldDirty();
 }
 
 Vec3 Transform::lossyScale() const
@@ -52,6 +64,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld)
     }
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    worldDirty_ = false; // force the walk: the new parent's descendants need not be dirty
+    MarkWorldDirty();
     if (keepWorld) {
         SetPosition(worldPos);
         SetEulerAngles(worldEuler);
@@ -62,8 +76,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorld)
         } else {
             localScale_ = worldScale;
         }
+        MarkWorldDirty();
     }
     // Moving between hidden and visible parents shows or hides the object, as SetActive would.
+    owner_.RefreshActiveInHierarchy();
     if (!owner_.IsDestroyed()) owner_.PropagateActiveChange(wasActive);
 }
 

@@ -21,9 +21,21 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Vec3 localEulerAngles() const { return localEuler_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p)
+    {
+        localPosition_ = p;
+        MarkWorldDirty();
+    }
+    void SetLocalEulerAngles(Vec3 e)
+    {
+        localEuler_ = e;
+        MarkWorldDirty();
+    }
+    void SetLocalScale(Vec3 s)
+    {
+        localScale_ = s;
+        MarkWorldDirty();
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -33,7 +45,8 @@ public:
     Vec3 lossyScale() const;
 
     Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_, localEuler_, localScale_); }
-    Mat4 LocalToWorld() const;
+    // Cached until this transform or an ancestor changes.
+    const Mat4& LocalToWorld() const;
     Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().TransformPoint(world); }
@@ -51,6 +64,11 @@ public:
 
 private:
     friend class GameObject;
+    // A dirty transform's descendants are dirty too: a clean one has clean ancestors, because
+    // computing it cleans them first.
+    void MarkWorldDirty();
+    mutable Mat4 world_;
+    mutable bool worldDirty_ = true;
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -15,8 +15,8 @@ void CollectGroups(const GameObject& obj, std::vector<LayoutGroup*>& out)
 {
     for (const Transform* child : obj.transform().children())
         if (child->gameObject().activeSelf()) CollectGroups(child->gameObject(), out);
-    for (const auto& c : obj.components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->enabled) out.push_back(g);
+    // One group per object, as with any layout; the lookup is cached per type.
+    if (LayoutGroup* g = obj.GetComponent<LayoutGroup>(); g && g->enabled) out.push_back(g);
 }
 
 void SyncTree(const GameObject& obj)
