@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make play` and `make test`. Each installs what is
 # missing, configures, builds and runs.
-.PHONY: all deps build test play bench asan asan-test format clean
+.PHONY: all deps build test soak play bench asan asan-test format clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -15,6 +15,14 @@ build: deps
 
 test: build
 	@ctest --preset debug -j $(JOBS)
+	@$(MAKE) --no-print-directory soak
+
+# Every shipped level played headless under the address and undefined-behaviour sanitizers:
+# no crash, no unplayable move, no broken invariant.
+soak: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS) --target tenfold-cli
+	@tools/soak build-asan/bin/tenfold-cli 10 random
 
 # Without a display the game says so and the headless demo plays instead.
 play: build
