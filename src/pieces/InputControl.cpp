@@ -8,17 +8,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
 #include "stacks/Container.h"
+#include "ui/HapticController.h"
 
 namespace tenfold {
 
 namespace {
 constexpr double kSettlePause = 0.25;
-
-// Until the haptic front exists, the light tap goes straight to the platform service.
-void HapticLight() { tf::Engine::Current().haptics().Play(tf::HapticKind::LightImpact); }
 } // namespace
 
 void InputControl::OnStart()
@@ -50,7 +47,7 @@ void InputControl::OnUpdate()
                 isDragging = true;
                 ObjectToMove = nullptr;
                 currentObjectInMovement->ShootSpecialRay();
-                HapticLight();
+                HapticController::Instance().HapticLight();
             }
         } else if (isDragging) {
             // A drag whose release went unseen resumes from the new touch, without a jump.

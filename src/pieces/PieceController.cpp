@@ -7,17 +7,14 @@
 #include "board/GridManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
 #include "stacks/Container.h"
+#include "ui/HapticController.h"
 
 namespace tenfold {
 
 namespace {
 constexpr double kDiscardSeconds = 1.0;
-
-// Until the haptic front exists, the light tap goes straight to the platform service.
-void HapticLight() { tf::Engine::Current().haptics().Play(tf::HapticKind::LightImpact); }
 } // namespace
 
 void PieceController::setGridManager(::tenfold::GridManager* gm)
@@ -48,7 +45,7 @@ void PieceController::ShootShape()
         tf::GameLog().Error("Piece has no column to enter; the shot is refused");
         return;
     }
-    HapticLight();
+    HapticController::Instance().HapticLight();
     for (const tf::Ref<Container>& stack : allContainers)
         if (stack) stack->isDraggable = false;
     ShoorNormalRay();

@@ -13,6 +13,7 @@
 #include "scenes/FlowScenes.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/SceneContoller.h"
+#include "ui/HapticController.h"
 
 namespace tenfold {
 
@@ -108,6 +109,7 @@ void BuildBootScene(tf::Engine& engine)
     loader->_onboardingStatus = &tf::AssetRegistry::Bool(kOnboardingStatusAsset);
 
     BuildSceneContoller(engine, true);
+    engine.CreateObject(HapticController::kObjectName)->AddComponent<HapticController>();
     engine.EndConstruction();
 }
 

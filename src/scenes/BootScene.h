@@ -1,6 +1,6 @@
 // Assembles the boot scene: the objects that live across every scene (the save manager, the
-// level loader, the scene controller with its transition overlay). The loader's start-up then
-// routes the player to the map or into a level.
+// level loader, the scene controller with its transition overlay, the haptic front). The loader's
+// start-up then routes the player to the map or into a level.
 #pragma once
 
 #include "platform/core/Engine.h"

@@ -6,12 +6,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleEffect.h"
-#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/MapManager.h"
+#include "ui/HapticController.h"
 
 namespace tenfold {
 
@@ -103,8 +103,7 @@ void MapIcon::RefreshVisualforCurrent()
     Load_CurrentImage();
     if (HomeState() != 0) return;
     if (ConfettiEffect) ConfettiEffect->Play();
-    // Straight to the service until the game has its haptic front with the player's on/off switch.
-    engine().haptics().Play(tf::HapticKind::MediumImpact);
+    HapticController::Instance().HapticMedium();
 }
 
 void MapIcon::ShowBarFill(IconCallback Callback, IconCallback CompleteCallBack)

@@ -6,7 +6,6 @@
 #include "platform/assets/SharedInt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/LayoutRebuilder.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapIcon.h"
+#include "ui/HapticController.h"
 
 namespace tenfold {
 
@@ -206,8 +206,7 @@ MapIcon* MapManager::GetCurrentICon() const
 
 void MapManager::PlayButton()
 {
-    // Straight to the service until the game has its haptic front with the player's on/off switch.
-    engine().haptics().Play(tf::HapticKind::LightImpact);
+    HapticController::Instance().HapticLight();
     if (LevelLoader* loader = LevelLoader::Instance())
         loader->LoadGameLevel();
     else

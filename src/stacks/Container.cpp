@@ -15,11 +15,11 @@
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
-#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
 #include "stacks/PossibleListData.h"
 #include "ui/CanvasManager.h"
+#include "ui/HapticController.h"
 #include "ui/TargetCoinStack.h"
 
 namespace tenfold {
@@ -633,10 +633,6 @@ const tf::Vec3 kPathBend{-2.5f, 0, 0};
 const tf::Vec3 kSmokeOffset{0, 2, -1};
 constexpr double kSmokeLifetime = 5;
 
-// Until the haptic front exists, the pulses go straight to the platform service.
-void HapticLight() { tf::Engine::Current().haptics().Play(tf::HapticKind::LightImpact); }
-void HapticMedium() { tf::Engine::Current().haptics().Play(tf::HapticKind::MediumImpact); }
-
 tf::Material CoinColour(const Coin* c)
 {
     return c && c->_CoinMesh ? c->_CoinMesh->material : tf::Material{};
@@ -740,7 +736,7 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
         if (i == 0) A->Spawn_Trail_Long();
         else delay = static_cast<float>(kExcessLaterDelay);
         A->TurnOffCoinText();
-        HapticLight();
+        HapticController::Instance().HapticLight();
         A->JumpCoin(R, Jump_height, tf::Ease::OutQuart, delay, Jump_duration, false, i == q - 1, false, R, pair,
                     landed);
         co_await tf::Seconds(duration);
@@ -789,7 +785,7 @@ void Container::GetLastSetOfCoins(std::vector<tf::Ref<Coin>>& tempList) const
 
 void Container::CoinDelete(std::vector<tf::Ref<Coin>> TempList)
 {
-    HapticMedium();
+    HapticController::Instance().HapticMedium();
     GridManager* gm = _GridManager.get();
     if (gm && gm->smokeEffect && !TempList.empty()) {
         const Coin* middle = TempList[TempList.size() / 2].get();
@@ -832,7 +828,7 @@ void Container::CreateSubTransferItem(TargetCoinStack* t, std::vector<tf::Ref<Co
         coin->transform().SetParent(&H, false);
         coin->transform().SetLocalPosition({0, gap * static_cast<float>(i), 0});
     }
-    HapticMedium();
+    HapticController::Instance().HapticMedium();
 
     tf::TweenEngine& tweens = engine().tweens();
     tweens.Scale(H, kCarrierScale, kCarrierRise).SetEase(tf::Ease::Linear);
@@ -870,7 +866,7 @@ void Container::CreateSubTransferItem(TargetCoinStack* t, std::vector<tf::Ref<Co
                     shrink.Scale(carrier->transform(), 0, kCarrierShrink).SetEase(tf::Ease::Linear);
                 })
                 .OnComplete([gm, target, carrier] {
-                    HapticLight();
+                    HapticController::Instance().HapticLight();
                     if (gm) gm->TargetsMoving = false;
                     if (target) target->ReduceCount();
                     if (carrier) tf::Destroy(carrier.get());

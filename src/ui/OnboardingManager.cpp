@@ -1,0 +1,117 @@
+#include "ui/OnboardingManager.h"
+
+#include "board/GridManager.h"
+#include "pieces/CoinSpawner.h"
+#include "platform/assets/GameSignal.h"
+#include "platform/assets/SharedBool.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/Image.h"
+#include "ui/CanvasManager.h"
+
+namespace tenfold {
+
+namespace {
+void Show(const tf::Ref<tf::GameObject>& obj, bool on)
+{
+    if (obj) obj->SetActive(on);
+}
+} // namespace
+
+void OnboardingManager::OnCreate()
+{
+    if (Done()) return;
+    Show(Info_1, true);
+    Show(Hand_Animation, true);
+    Listen();
+    CoinSpawner::Instance()->Starting_Coins_Spawn();
+}
+
+void OnboardingManager::OnDestroyed() { StopListening(); }
+
+void OnboardingManager::TurnOffSet_1()
+{
+    if (Done()) return;
+    Show(Info_1, false);
+    Show(Hand_Animation, false);
+    if (CanvasManager) CanvasManager->MoveIngameUiParts_Down();
+}
+
+void OnboardingManager::TurnOnSet_2()
+{
+    if (Done()) return;
+    if (GridManager* gm = Grid()) gm->LockControlsFor_Tutorial = true;
+    FadeBackdrop(kDimAlpha, kDimSeconds, true);
+}
+
+void OnboardingManager::TapTo_Continue_Button()
+{
+    if (GridManager* gm = Grid()) gm->LockControlsFor_Tutorial = false;
+    if (onboardingStatus) onboardingStatus->Set(true);
+    Show(text, false);
+    Show(Button, false);
+    Show(Info_2, false);
+    FadeBackdrop(0, kClearSeconds, false);
+    // Nothing moves the tutorial on any more.
+    StopListening();
+}
+
+bool OnboardingManager::Done() const { return onboardingStatus && onboardingStatus->Get(); }
+
+GridManager* OnboardingManager::Grid() const { return CanvasManager ? CanvasManager->_GridManager.get() : nullptr; }
+
+void OnboardingManager::FadeBackdrop(float to, float seconds, bool showSet2)
+{
+    // A fade still running would otherwise finish after this one, and a dimming cut short by the
+    // continue button must not bring the second hint back.
+    fade_.Kill();
+    if (!Target_black_BG) {
+        if (showSet2) {
+            Show(Info_2, true);
+            Show(text, true);
+            Show(Button, true);
+        }
+        return;
+    }
+    tf::Tween& fade = engine().tweens().Fade(*Target_black_BG, to, seconds);
+    if (showSet2) {
+        const tf::Ref<OnboardingManager> self(this);
+        fade.OnComplete([self] {
+            if (!self) return;
+            Show(self->Info_2, true);
+            Show(self->text, true);
+            Show(self->Button, true);
+        });
+    }
+    fade_ = fade;
+}
+
+void OnboardingManager::Listen()
+{
+    GridManager* gm = Grid();
+    if (!gm) return;
+    const tf::Ref<OnboardingManager> self(this);
+    if (gm->ShootShape) {
+        shootShape_ = gm->ShootShape;
+        shootListener_ = shootShape_->AddListener([self] {
+            if (self) self->TurnOffSet_1();
+        });
+    }
+    if (gm->MergeComplete) {
+        mergeComplete_ = gm->MergeComplete;
+        mergeListener_ = mergeComplete_->AddListener([self] {
+            if (self) self->TurnOnSet_2();
+        });
+    }
+}
+
+void OnboardingManager::StopListening()
+{
+    if (shootShape_) shootShape_->RemoveListener(shootListener_);
+    if (mergeComplete_) mergeComplete_->RemoveListener(mergeListener_);
+    shootShape_ = nullptr;
+    mergeComplete_ = nullptr;
+}
+
+} // namespace tenfold

@@ -1,0 +1,145 @@
+#include "ui/OnboardingOverlay.h"
+
+#include "board/GridManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/ButtonAnimation.h"
+#include "ui/CanvasManager.h"
+#include "ui/OnboardingManager.h"
+
+namespace tenfold {
+
+namespace {
+
+// The hand sweeps this far each way of the play slot, as the finger would drag the piece.
+constexpr float kHandSweep = 180;
+constexpr float kHandSweepSeconds = 0.9f;
+
+const tf::Color kHintBackground = tf::Color::Rgba8(20, 24, 40, 190);
+const tf::Color kContinueColour = tf::Color::Rgba8(76, 175, 80);
+
+struct Place {
+    tf::Vec2 anchor{0.5f, 0.5f};
+    tf::Vec2 position{};
+    tf::Vec2 size{100, 100};
+};
+
+tf::GameObject* Element(tf::Engine& engine, const char* name, tf::GameObject& parent, const Place& place)
+{
+    tf::GameObject* obj = engine.CreateObject(name, &parent.transform());
+    auto* rect = obj->AddComponent<tf::RectTransform>();
+    rect->anchorMin = place.anchor;
+    rect->anchorMax = place.anchor;
+    rect->SetAnchoredPosition(place.position);
+    rect->sizeDelta = place.size;
+    return obj;
+}
+
+tf::GameObject* Stretched(tf::Engine& engine, const char* name, tf::GameObject& parent)
+{
+    tf::GameObject* obj = engine.CreateObject(name, &parent.transform());
+    auto* rect = obj->AddComponent<tf::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    return obj;
+}
+
+// Hints only show: presses go through them to the board and the HUD.
+tf::Image* Picture(tf::GameObject& obj, const char* sprite, tf::Color colour)
+{
+    auto* image = obj.AddComponent<tf::Image>(sprite);
+    image->color = colour;
+    image->raycastTarget = false;
+    return image;
+}
+
+tf::Text* Label(tf::Engine& engine, const char* name, tf::GameObject& parent, const char* words, float size)
+{
+    tf::GameObject* obj = Stretched(engine, name, parent);
+    auto* label = obj->AddComponent<tf::Text>(words);
+    label->fontSize = size;
+    return label;
+}
+
+// A hint card: a dark rounded strip with its words.
+tf::GameObject* Card(tf::Engine& engine, const char* name, tf::GameObject& parent, const Place& place,
+                     const char* words)
+{
+    tf::GameObject* card = Element(engine, name, parent, place);
+    Picture(*card, "panel", kHintBackground);
+    Label(engine, "Label", *card, words, 52);
+    return card;
+}
+
+} // namespace
+
+OnboardingManager* BuildOnboarding(tf::Engine& engine, CanvasManager& hud)
+{
+    engine.BeginConstruction();
+    tf::GameObject* root = engine.CreateObject(kOnboardingObject);
+    root->AddComponent<tf::Canvas>()->sortOrder = kOnboardingSortOrder;
+    auto* manager = root->AddComponent<OnboardingManager>();
+    manager->CanvasManager = &hud;
+    // The same shared flag the board controller and the boot router read.
+    if (GridManager* gm = hud._GridManager.get()) manager->onboardingStatus = gm->OnboardingStatus;
+
+    // Transparent until the second hint: it lets every press through while it cannot be seen.
+    tf::GameObject* backdrop = Stretched(engine, "Target_black_BG", *root);
+    auto* dim = backdrop->AddComponent<tf::Image>();
+    dim->color = tf::Color::Black().WithAlpha(0);
+    manager->Target_black_BG = dim;
+
+    // First hint: drag the piece along the bottom and let go.
+    tf::GameObject* info1 = Stretched(engine, "Info_1", *root);
+    Card(engine, "Info_1_Card", *info1, {{0.5f, 0}, {0, 330}, {940, 170}}, "Drag the stack sideways,\nthen let go");
+    info1->SetActive(false);
+    manager->Info_1 = info1;
+
+    tf::GameObject* hand = Element(engine, "Hand_Animation", *root, {{0.5f, 0}, {0, 590}, {170, 170}});
+    Picture(*hand, "hand", tf::Color::White());
+    engine.tweens()
+        .LocalMoveX(hand->transform(), hand->transform().localPosition().x + kHandSweep, kHandSweepSeconds)
+        .SetEase(tf::Ease::InOutSine)
+        .SetLoops(-1, tf::LoopType::Yoyo);
+    hand->SetActive(false);
+    manager->Hand_Animation = hand;
+
+    // Second hint: the arrow points at the target counters along the top.
+    tf::GameObject* info2 = Stretched(engine, "Info_2", *root);
+    tf::GameObject* arrow = Element(engine, "Arrow", *info2, {{0.5f, 1}, {0, -400}, {150, 150}});
+    arrow->transform().SetLocalEulerAngles({0, 0, 90});
+    Picture(*arrow, "arrow", tf::Color::White());
+    info2->SetActive(false);
+    manager->Info_2 = info2;
+
+    tf::GameObject* words = Element(engine, "Info_2_Text", *root, {{0.5f, 0.5f}, {0, 120}, {960, 420}});
+    Label(engine, "Label", *words, "Each stack of ten\ncounts down a target.\nMeet every target to win!", 60);
+    words->SetActive(false);
+    manager->text = words;
+
+    tf::GameObject* next = Element(engine, kContinueButtonObject, *root, {{0.5f, 0.5f}, {0, -260}, {520, 150}});
+    auto* nextImage = next->AddComponent<tf::Image>("button");
+    nextImage->color = kContinueColour;
+    auto* nextButton = next->AddComponent<tf::Button>();
+    next->AddComponent<ButtonAnimation>();
+    Label(engine, "Label", *next, "Continue", 60);
+    const tf::Ref<OnboardingManager> self(manager);
+    nextButton->onClick.AddListener([self] {
+        if (self) self->TapTo_Continue_Button();
+    });
+    next->SetActive(false);
+    manager->Button = next;
+
+    engine.EndConstruction();
+    return manager;
+}
+
+} // namespace tenfold

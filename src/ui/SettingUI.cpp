@@ -1,0 +1,78 @@
+#include "ui/SettingUI.h"
+
+#include <utility>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/SaveStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "ui/HapticController.h"
+
+namespace tenfold {
+
+void SettingUI::Wire(tf::Button* settings, tf::Button* hapticSwitch, std::string onPicture, std::string offPicture,
+                     tf::GameObject* holderObject)
+{
+    settingsButton = settings;
+    hapticButton = hapticSwitch;
+    hapticOn = std::move(onPicture);
+    hapticOff = std::move(offPicture);
+    holder = holderObject;
+}
+
+void SettingUI::OnStart()
+{
+    haptic = engine().saveStore().GetBool(HapticController::kHapticKey, true);
+    ShowHapticPicture();
+    const tf::Ref<SettingUI> self(this);
+    if (settingsButton)
+        settingsButton->onClick.AddListener([self] {
+            if (self) self->SettingButtonListner();
+        });
+    if (hapticButton)
+        hapticButton->onClick.AddListener([self] {
+            if (self) self->HapticBtnListner();
+        });
+}
+
+void SettingUI::SettingButtonListner()
+{
+    HapticController::Instance().HapticLight();
+    FlipHolder();
+}
+
+void SettingUI::DisableSettingHolder() { FlipHolder(); }
+
+void SettingUI::HapticBtnListner()
+{
+    // The press itself is felt under the switch as it was: turning haptics off gives one last tap.
+    HapticController& haptics = HapticController::Instance();
+    haptics.HapticLight();
+    haptic = !haptic;
+    ShowHapticPicture();
+    haptics.HapticOn = haptic;
+    engine().saveStore().SetBool(HapticController::kHapticKey, haptic);
+}
+
+void SettingUI::SoundBtnListner()
+{
+    HapticController::Instance().HapticLight();
+    sound = !sound;
+    engine().saveStore().SetBool(kSoundKey, sound);
+}
+
+void SettingUI::FlipHolder()
+{
+    setting = !setting;
+    if (holder) holder->SetActive(setting);
+}
+
+void SettingUI::ShowHapticPicture()
+{
+    if (!hapticButton) return;
+    if (tf::Image* picture = hapticButton->gameObject().GetComponent<tf::Image>())
+        picture->SetSprite(haptic ? hapticOn : hapticOff);
+}
+
+} // namespace tenfold

@@ -1,0 +1,103 @@
+#include "ui/SettingUIHolder.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/ButtonAnimation.h"
+#include "ui/SettingUI.h"
+
+namespace tenfold {
+
+namespace {
+
+const tf::Color kButtonColour = tf::Color::Rgba8(58, 96, 180);
+const tf::Color kHolderColour = tf::Color::Rgba8(20, 24, 40, 220);
+const tf::Color kSwitchColour = tf::Color::Rgba8(58, 96, 180);
+const tf::Vec2 kButtonSize{220, 90};
+constexpr float kHolderGap = 20;
+
+// Pinned by its top left corner to the top left corner of its parent.
+tf::GameObject* TopLeft(tf::Engine& engine, const char* name, tf::GameObject& parent, tf::Vec2 position, tf::Vec2 size)
+{
+    tf::GameObject* obj = engine.CreateObject(name, &parent.transform());
+    auto* rect = obj->AddComponent<tf::RectTransform>();
+    rect->anchorMin = {0, 1};
+    rect->anchorMax = {0, 1};
+    rect->pivot = {0, 1};
+    rect->SetAnchoredPosition(position);
+    rect->sizeDelta = size;
+    return obj;
+}
+
+tf::GameObject* Centred(tf::Engine& engine, const char* name, tf::GameObject& parent, tf::Vec2 anchor,
+                        tf::Vec2 position, tf::Vec2 size)
+{
+    tf::GameObject* obj = engine.CreateObject(name, &parent.transform());
+    auto* rect = obj->AddComponent<tf::RectTransform>();
+    rect->anchorMin = anchor;
+    rect->anchorMax = anchor;
+    rect->SetAnchoredPosition(position);
+    rect->sizeDelta = size;
+    return obj;
+}
+
+tf::Text* Label(tf::Engine& engine, tf::GameObject& parent, const char* words, float size, tf::Alignment alignment)
+{
+    tf::GameObject* obj = engine.CreateObject("Label", &parent.transform());
+    auto* rect = obj->AddComponent<tf::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    auto* label = obj->AddComponent<tf::Text>(words);
+    label->fontSize = size;
+    label->alignment = alignment;
+    return label;
+}
+
+tf::Button* Pressable(tf::GameObject& obj)
+{
+    auto* button = obj.AddComponent<tf::Button>();
+    obj.AddComponent<ButtonAnimation>();
+    return button;
+}
+
+} // namespace
+
+SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner)
+{
+    engine.BeginConstruction();
+    tf::GameObject* root = engine.CreateObject("SettingUI", &parent.transform());
+    auto* rootRect = root->AddComponent<tf::RectTransform>();
+    rootRect->anchorMin = {0, 0};
+    rootRect->anchorMax = {1, 1};
+    rootRect->sizeDelta = {0, 0};
+    auto* settings = root->AddComponent<SettingUI>();
+
+    tf::GameObject* open = TopLeft(engine, kSettingsButtonObject, *root, corner, kButtonSize);
+    open->AddComponent<tf::Image>("pill")->color = kButtonColour;
+    tf::Button* openButton = Pressable(*open);
+    Label(engine, *open, "Settings", 40, tf::Alignment::MiddleCenter);
+
+    tf::GameObject* holder =
+        TopLeft(engine, kSettingsHolderObject, *root, {corner.x, corner.y - kButtonSize.y - kHolderGap}, {460, 150});
+    holder->AddComponent<tf::Image>("panel")->color = kHolderColour;
+    tf::GameObject* caption = Centred(engine, "Caption", *holder, {0, 0.5f}, {150, 0}, {240, 100});
+    Label(engine, *caption, "Vibration", 44, tf::Alignment::MiddleLeft);
+    tf::GameObject* backing = Centred(engine, "HapticSwitch", *holder, {1, 0.5f}, {-95, 0}, {130, 110});
+    backing->AddComponent<tf::Image>("pill")->color = kSwitchColour;
+    // The button's own picture is the one that follows the switch.
+    tf::GameObject* haptic = Centred(engine, kHapticButtonObject, *backing, {0.5f, 0.5f}, {}, {90, 90});
+    haptic->AddComponent<tf::Image>(kHapticOnPicture);
+    tf::Button* hapticButton = Pressable(*haptic);
+    holder->SetActive(false);
+
+    settings->Wire(openButton, hapticButton, kHapticOnPicture, kHapticOffPicture, holder);
+    engine.EndConstruction();
+    return settings;
+}
+
+} // namespace tenfold

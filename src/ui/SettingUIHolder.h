@@ -1,0 +1,25 @@
+// Builds the HUD's settings button and the settings holder it opens, with the haptics switch.
+#pragma once
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+
+namespace tenfold {
+
+class SettingUI;
+
+// Names of the objects; the scenario runner presses the buttons by these names.
+inline constexpr const char* kSettingsButtonObject = "SettingsButton";
+inline constexpr const char* kSettingsHolderObject = "SettingsHolder";
+inline constexpr const char* kHapticButtonObject = "HapticButton";
+
+// The haptic button's pictures: a tick while haptics are on, a cross while they are off.
+inline constexpr const char* kHapticOnPicture = "tick";
+inline constexpr const char* kHapticOffPicture = "close";
+
+// Puts the button's top left corner at `corner` from the top left corner of `parent` (a full-screen
+// HUD element; the default sits below the level number), and the closed holder under it. Build it
+// after the target counters' row, so that the open holder draws over the counters.
+SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner = {40, -150});
+
+} // namespace tenfold
