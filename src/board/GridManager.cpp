@@ -9,6 +9,7 @@
 #include "coins/Coin.h"
 #include "pieces/CoinSpawner.h"
 #include "pieces/InputControl.h"
+#include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/GameObject.h"
@@ -16,14 +17,17 @@
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Text.h"
+#include "scenes/FlowScenes.h"
+#include "scenes/LevelLoader.h"
 #include "stacks/Container.h"
 #include "stacks/PossibleListData.h"
 #include "ui/CanvasManager.h"
+#include "ui/GameHaptics.h"
+#include "ui/PanelControl.h"
 #include "ui/TargetCoinStack.h"
 
 namespace tenfold {
@@ -87,6 +91,7 @@ void GridManager::OnCreate()
 
 void GridManager::OnUpdate()
 {
+    if (!LevelLoader::DebugKeysEnabled()) return;
     const tf::Input& input = engine().input();
     if (input.KeyDown('R')) RetryLevel();
     if (input.KeyDown('S')) checkForTransfer();
@@ -151,14 +156,18 @@ tf::Material GridManager::Get_Trail_MaterialCoin(int ColorID) const
 
 void GridManager::RetryLevel()
 {
-    // The scene loader arrives with the scene flow; until then a retry cannot reload anything.
-    tf::GameLog().Error("GridManager: RetryLevel needs the LevelLoader, which this build does not have");
+    if (LevelLoader* loader = LevelLoader::Instance()) {
+        loader->ReloadCurrentScene();
+        return;
+    }
+    // A game scene started on its own (a test, a tool) reloads itself without the transition.
+    engine().LoadScene(engine().activeSceneIndex());
 }
 
 void GridManager::OpenWinPanel()
 {
     if (!CanvasManager) {
-        tf::GameLog().Error("GridManager: the win panel needs the CanvasManager, which this build does not have");
+        tf::GameLog().Error("GridManager: the win panel needs the CanvasManager, which this scene does not have");
         return;
     }
     CanvasManager->Actiavate_WinPanel();
@@ -372,8 +381,6 @@ constexpr float kExcessFlight = 0.4f;
 constexpr double kSmokeLife = 5.0;
 const tf::Vec3 kSmokeOffset{0, 2, -1};
 
-void HapticLight() { tf::Engine::Current().haptics().Play(tf::HapticKind::LightImpact); }
-
 bool InColumn(const ColumnData& column, const CellBase* cell)
 {
     return cell && std::find(column.allCellsinColumn.begin(), column.allCellsinColumn.end(), cell) !=
@@ -424,7 +431,7 @@ tf::Routine GridManager::GiveawayRoutine(std::vector<tf::Ref<Container>> receive
         Container* receiver = receivers[i].get();
         const tf::Ref<Coin> gift = gifts[i];
         if (gift && receiver && receiver->CoinData.Coin_Amount >= 1) {
-            HapticLight();
+            haptic::Light();
             const float power = kGiftJumpPower - kGiftJumpStep * static_cast<float>(i);
             gift->SplJumpCoin(receiver, power, kGiftFlight, true, true, [] {});
             pendingGiftCoins.erase(std::remove(pendingGiftCoins.begin(), pendingGiftCoins.end(), gift.get()),
@@ -617,11 +624,16 @@ void GridManager::Reduce_Puzzle_Count(bool animate)
         return;
     }
     Dummy_Piece_Count_Text->SetText(std::to_string(Puzzles_remaining));
+    // The old count leaves by the width between the two homes while the new one takes its place:
+    // world x 2 and 0 for homes at -2 and 0.
+    const float home = Text_Pos_2 ? Text_Pos_2->position().x : 0.0f;
+    const float out = Text_Pos_1 && Text_Pos_2 ? home + (home - Text_Pos_1->position().x) : 2.0f;
     tf::TweenEngine& tweens = engine().tweens();
-    tweens.MoveX(PuzzlePiece_Count_Text->transform(), 2, 0.35f).SetEase(tf::Ease::Linear);
-    tweens.MoveX(Dummy_Piece_Count_Text->transform(), 0, 0.35f)
-        .SetEase(tf::Ease::Linear)
-        .OnComplete([this] { StartRoutine(ResetCounterLabels()); });
+    tweens.MoveX(PuzzlePiece_Count_Text->transform(), out, 0.35f).SetEase(tf::Ease::Linear);
+    const tf::Ref<GridManager> self(this);
+    tweens.MoveX(Dummy_Piece_Count_Text->transform(), home, 0.35f).SetEase(tf::Ease::Linear).OnComplete([self] {
+        if (self) self->StartRoutine(self->ResetCounterLabels());
+    });
 }
 
 tf::Routine GridManager::ResetCounterLabels()
@@ -632,19 +644,125 @@ tf::Routine GridManager::ResetCounterLabels()
         PuzzlePiece_Count_Text->SetText(std::to_string(Puzzles_remaining));
         if (Text_Pos_2) tweens.Move(PuzzlePiece_Count_Text->transform(), Text_Pos_2->position(), 0);
     }
-    if (Dummy_Piece_Count_Text && Text_Pos_1) tweens.Move(Dummy_Piece_Count_Text->transform(), Text_Pos_1->position(), 0);
+    if (Dummy_Piece_Count_Text && Text_Pos_1)
+        tweens.Move(Dummy_Piece_Count_Text->transform(), Text_Pos_1->position(), 0);
+}
+
+bool GridManager::checkgridFail() const
+{
+    for (const tf::Ref<Container>& c : All_Containers_inPlayArea)
+        if (c && c->isOutofGrid) return true;
+    return false;
+}
+
+bool GridManager::CheckTargetAndremainigItems() const
+{
+    const bool targetsMet = CanvasManager && CanvasManager->checkTargets();
+    return !targetsMet && Puzzles_remaining == 0;
+}
+
+bool GridManager::ReadyForBoardFail() const
+{
+    // The cheap flags first: every waiting routine asks this once a frame.
+    return !TargetsMoving && !CheckingMovement && CurrentlyMerging.empty() && checkgridFail() &&
+           CheckallContainerStatus();
+}
+
+bool GridManager::SettledForPieceFail() const
+{
+    return !TargetsMoving && CheckallContainerStatus() && CheckallContainerMoveStatus();
 }
 
 tf::Routine GridManager::CheckGameFail()
 {
-    // The board-fail check comes with the win and fail rules.
-    co_return;
+    co_await tf::Until([this] { return ReadyForBoardFail(); });
+    // Four pauses, each followed by a wait until the board is ready again: a merge that frees a
+    // cell of the full column lets the waiting stack in, and the check then waits on.
+    for (int pause = 0; pause < 4; ++pause) {
+        co_await tf::Seconds(0.2);
+        co_await tf::Until([this] { return ReadyForBoardFail(); });
+    }
+    // Several stacks run this side by side; only the first to get here declares the loss. A level
+    // already won is never lost.
+    if (isGameFail || isGameWin || !ReadyForBoardFail()) co_return;
+    tf::GameLog().Error("fail Condition Met");
+    isGameFail = true;
+    if (CanvasManager) CanvasManager->Activate_FailPanel(0);
 }
 
 tf::Routine GridManager::FailDueToNo_pieces()
 {
-    // The piece-fail check comes with the win and fail rules.
-    co_return;
+    co_await tf::Until([this] { return SettledForPieceFail(); });
+    for (int pause = 0; pause < 3; ++pause) {
+        co_await tf::Seconds(0.5);
+        co_await tf::Until([this] { return SettledForPieceFail(); });
+    }
+    // A last piece that met the last target has won instead; a won level is never lost.
+    if (!CheckTargetAndremainigItems() || isGameFail || isGameWin) co_return;
+    isGameFail = true;
+    if (CanvasManager) CanvasManager->Activate_FailPanel(1);
+}
+
+void GridManager::AddCoins(int Amount)
+{
+    if (TotalCoins) TotalCoins->Set(TotalCoins->Get() + Amount);
+}
+
+void GridManager::LevelCompleted()
+{
+    if (LevelNo) LevelNo->Set(LevelNo->Get() + 1);
+    if (CanvasManager && CanvasManager->LevelShowNo)
+        CanvasManager->LevelShowNo->Set(CanvasManager->LevelShowNo->Get() + 1);
+    // The level just won was the last one: play loops back.
+    if (LevelNo && LevelNo->Get() - 1 >= static_cast<int>(GameData.All_Level_Targets.size()))
+        LevelNo->Set(GameData.Loop_Level_From);
+    LevelLoader* loader = LevelLoader::Instance();
+    tf::SharedInt* home = loader && loader->HomeStatusINT
+                              ? loader->HomeStatusINT
+                              : &tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus);
+    home->Set(0);
+    if (loader)
+        loader->LoadMapScene();
+    else
+        engine().LoadScene(kMapSceneIndex);
+}
+
+void GridManager::ReactivatePanels()
+{
+    ::tenfold::CanvasManager* hud = CanvasManager.get();
+    if (!hud) return;
+    if (hud->Winpanel) hud->Winpanel->gameObject().SetActive(true);
+    if (hud->FailPanel) hud->FailPanel->gameObject().SetActive(true);
+    if (hud->ingamepanel) hud->ingamepanel->SetActive(true);
+}
+
+void GridManager::CleanUp2Rows()
+{
+    haptic::Light();
+    ReactivatePanels();
+    // Twelve cells whatever the board's width: rows 0 and 1 of a six-column board, with the
+    // stacks queued outside row 0.
+    const std::vector<tf::Ref<CellBase>> cells = All_Tiles;
+    for (size_t i = 0; i < cells.size() && i < 12; ++i)
+        if (CellBase* cell = cells[i].get()) cell->CleanUpCell();
+    checkingFailGrid = false;
+    isGameWin = false;
+    isGameFail = false;
+}
+
+void GridManager::Add5ExtraPieces()
+{
+    haptic::Light();
+    ReactivatePanels();
+    if (_inputControl) _inputControl->currentObjectInMovement = nullptr;
+    Puzzles_remaining += 5;
+    CoinSpawner* dealer = CoinSpawner::Instance();
+    dealer->SpawnShape();
+    dealer->SpawnNextAtStart();
+    if (_inputControl) _inputControl->canMoveShape = true;
+    checkingFailGrid = false;
+    isGameWin = false;
+    isGameFail = false;
 }
 
 } // namespace tenfold

@@ -115,7 +115,7 @@ public:
 
     // Creation step: level record, piece counter, the grid, the dealer's colour weights.
     void OnCreate() override;
-    // Debug keys R, S and C.
+    // Debug keys R, S and C, while LevelLoader::DebugKeysEnabled().
     void OnUpdate() override;
 
     CellBase* SpawnCellBase();
@@ -182,8 +182,22 @@ public:
 
     // Win, fail and moves.
     void Reduce_Puzzle_Count(bool animate);
+    // A stack waits outside a full column.
+    bool checkgridFail() const;
+    // Targets still open and no piece left to deal.
+    bool CheckTargetAndremainigItems() const;
+    // The board-fail check, run by every stack that reaches its cell or waiting place; it stands
+    // down once the level is won.
     tf::Routine CheckGameFail();
+    // The piece-fail check, run by the dealer when it has no next piece.
     tf::Routine FailDueToNo_pieces();
+    void AddCoins(int Amount);
+    // Advances the level numbers (looping past the last level) and returns to the map.
+    void LevelCompleted();
+    // Second chance after a board fail: the twelve cells nearest the shooter are cleared.
+    void CleanUp2Rows();
+    // Second chance after a piece fail: five more pieces, one of them dealt into play at once.
+    void Add5ExtraPieces();
 
     // Read by tests and tools.
     Grid* board() const { return grid.get(); }
@@ -193,6 +207,10 @@ private:
     const ColorData* FindColor(int ColorID) const;
     void OpenWinPanel();
     tf::Routine ResetCounterLabels();
+    bool ReadyForBoardFail() const;
+    bool SettledForPieceFail() const;
+    // The result panels and the in-game HUD come back for a second chance.
+    void ReactivatePanels();
     Coin* GetCoin(tf::Transform* Transform, Container* startContainer, int ColorID);
     bool EligibleForGift(const CellBase* cell) const;
     std::vector<tf::Ref<Container>> CollectGiftReceivers(const Container* from) const;

@@ -15,13 +15,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/Transform.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/HorizontalLayoutGroup.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/UIEventSystem.h"
 #include "stacks/ContainerTemplate.h"
 #include "ui/CanvasManager.h"
-#include "ui/TargetCounterTemplate.h"
+#include "ui/GameHudLayout.h"
 
 namespace tenfold {
 
@@ -44,70 +41,6 @@ tf::Template MakeEffectTemplate(const char* name, const char* effect, bool playO
         root.AddComponent<tf::ParticleEffect>(effect, playOnCreate);
     };
     return tpl;
-}
-
-struct UiPlace {
-    tf::Vec2 anchorMin{0.5f, 0.5f};
-    tf::Vec2 anchorMax{0.5f, 0.5f};
-    tf::Vec2 pivot{0.5f, 0.5f};
-    tf::Vec2 position{};
-    tf::Vec2 size{100, 100};
-};
-
-tf::GameObject* MakeElement(tf::Engine& engine, const char* name, tf::GameObject& parent, const UiPlace& place)
-{
-    tf::GameObject* obj = engine.CreateObject(name, &parent.transform());
-    auto* rect = obj->AddComponent<tf::RectTransform>();
-    rect->anchorMin = place.anchorMin;
-    rect->anchorMax = place.anchorMax;
-    rect->pivot = place.pivot;
-    rect->SetAnchoredPosition(place.position);
-    rect->sizeDelta = place.size;
-    return obj;
-}
-
-tf::Text* MakeLabel(tf::Engine& engine, const char* name, tf::GameObject& parent, const UiPlace& place,
-                    tf::Alignment alignment)
-{
-    auto* label = MakeElement(engine, name, parent, place)->AddComponent<tf::Text>();
-    label->fontSize = 56;
-    label->alignment = alignment;
-    return label;
-}
-
-// The in-level HUD: the level number and coin total, and the row of target counters along the
-// top of the screen.
-CanvasManager* BuildHud(tf::Engine& engine, GridManager& gridManager)
-{
-    tf::GameObject* canvasObject = engine.CreateObject("Canvas");
-    canvasObject->AddComponent<tf::Canvas>();
-    const UiPlace fullScreen{{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}};
-    tf::GameObject* panel = MakeElement(engine, "InGamePanel", *canvasObject, fullScreen);
-    tf::GameObject* basics = MakeElement(engine, "BasicItems_Container", *panel, fullScreen);
-
-    auto* hud = canvasObject->AddComponent<CanvasManager>();
-    hud->LevelShowNo = &tf::AssetRegistry::Int(kLevelShowNoAsset, 1);
-    hud->ingamepanel = panel;
-    hud->BasicItems_Container = basics;
-    hud->levelNoText = MakeLabel(engine, "LevelNo", *basics, {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {420, 90}},
-                                 tf::Alignment::MiddleLeft);
-    tf::GameObject* coins = MakeElement(engine, "Coin_Holder", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {320, 90}});
-    hud->Coin_Holder = &coins->transform();
-    hud->Coin_Target_Pos = &coins->transform();
-    hud->CoinImage = &coins->transform();
-    hud->totalCoinsText = MakeLabel(engine, "TotalCoins", *coins, fullScreen, tf::Alignment::MiddleRight);
-
-    tf::GameObject* targets =
-        MakeElement(engine, "Target_UI_HoldPos", *panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {960, 180}});
-    auto* row = targets->AddComponent<tf::HorizontalLayoutGroup>();
-    row->spacing = 24;
-    row->childAlignment = tf::Alignment::MiddleCenter;
-    hud->Target_UI_HoldPos = &targets->transform();
-    hud->DummyTarget_Prefab = MakeTargetCounterTemplate();
-
-    hud->_GridManager = &gridManager;
-    gridManager.CanvasManager = hud;
-    return hud;
 }
 
 } // namespace
@@ -164,12 +97,16 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     input->_GridManager = gridManager;
     input->_CoinSpawner = dealer;
 
-    CanvasManager* hud = BuildHud(engine, *gridManager);
+    // With the tutorial done, the HUD's goal panel starts play 2.75 s after the scene starts.
+    CanvasManager* hud = BuildGameHud(engine, *gridManager);
+    engine.CreateObject("EventSystem")->AddComponent<tf::UIEventSystem>();
 
-    LevelStart* start = engine.CreateObject("LevelStart")->AddComponent<LevelStart>();
-    start->_gridManager = gridManager;
-    start->_coinSpawner = dealer;
-    start->_canvasManager = hud;
+    // Tutorial overlay call site: the overlay (OnboardingManager) is made here; its creation step
+    // starts the scripted deal when the tutorial is not done. Until it is wired, this stands in.
+    LevelStart* tutorial = engine.CreateObject("LevelStart")->AddComponent<LevelStart>();
+    tutorial->_gridManager = gridManager;
+    tutorial->_coinSpawner = dealer;
+    tutorial->_canvasManager = hud;
 
     // Last, so that each frame it sees what every other per-frame step has done.
     engine.CreateObject("InvariantChecker")->AddComponent<InvariantChecker>()->_gridManager = gridManager;

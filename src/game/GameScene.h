@@ -1,5 +1,5 @@
 // Assembles the game scene from content: camera, board controller with its drag input, dealer,
-// stack holder and piece slots, the HUD with its target counters, and the start of the deal.
+// stack holder and piece slots, the HUD with its panels, and the start of play.
 #pragma once
 
 #include "config/GameContent.h"

@@ -14,10 +14,11 @@ void LevelStart::OnUpdate()
     GridManager* gm = _gridManager.get();
     CoinSpawner* dealer = _coinSpawner.get();
     if (!gm || !dealer) return;
-    const bool tutorialDone = gm->OnboardingStatus && gm->OnboardingStatus->Get();
+    if (gm->OnboardingStatus && gm->OnboardingStatus->Get()) return;
+    // The overlay shows the HUD only when its first hint ends; without the overlay there is no
+    // hint to wait for.
     if (_canvasManager) _canvasManager->MoveIngameUiParts_Down();
     dealer->Starting_Coins_Spawn();
-    if (tutorialDone) gm->SpawnLevelDefinedCoins();
 }
 
 } // namespace tenfold

@@ -1,6 +1,6 @@
-// Starts the deal when the game scene starts, in the level-start order: with the tutorial done,
-// the piece in play and the next piece, then the level's pre-placed stacks; otherwise the
-// tutorial's scripted deal. Stands in until the goal panel and the tutorial overlay take over.
+// Starts the tutorial's scripted deal in the first frame of a level whose tutorial is not done.
+// It stands in for the tutorial overlay, whose creation step does this, until the overlay is part
+// of the game scene; with the tutorial done it does nothing (the goal panel starts play).
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,13 +1,17 @@
-// The in-level HUD: the level number, the coin total and one target counter per level target;
-// it routes completed stacks to their counters and notices when every target is met.
+// The in-level HUD: the level number, the coin total and one target counter per level target. It
+// starts play behind the goal panel, routes completed stacks to their counters, declares the win,
+// opens the result panels, answers their buttons and plays the reward coins into the coin counter.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/routines/Routine.h"
 
@@ -20,16 +24,20 @@ class Transform;
 
 namespace tenfold {
 
+class GoalIndicator;
 class GridManager;
+class PanelControl;
 class TargetCoinStack;
 
 class CanvasManager : public tf::Component {
 public:
     tf::SharedInt* LevelShowNo = nullptr;
+    // The coin picture the reward animation spawns.
     tf::Template Coin_Prefab;
     tf::Ref<tf::GameObject> ingamepanel;
     tf::Ref<tf::GameObject> BasicItems_Container;
     tf::Ref<tf::GameObject> ItemHolder;
+    // Where reward coins fly to: the coin counter's icon.
     tf::Transform* Coin_Target_Pos = nullptr;
     tf::Transform* Coin_Holder = nullptr;
     tf::Transform* CoinImage = nullptr;
@@ -44,6 +52,9 @@ public:
     // Why the level was lost: 0 no room on the board, 1 no pieces left.
     std::int32_t FailID = 0;
     std::int32_t CurentLevel_reward_Amount = 0;
+    tf::Ref<PanelControl> Winpanel;
+    tf::Ref<PanelControl> FailPanel;
+    tf::Ref<GoalIndicator> GoalIndicatorPanel;
     bool nextused = false;
     std::int32_t LastRecorded_Value = 0;
 
@@ -52,6 +63,8 @@ public:
 
     // One counter per level target, in the level's order. The argument is not used.
     void SpawnTargetsStacks(int LevelNo);
+    // Copies of the unmet counters, with what they still need, under UiPos.
+    void SpawnTargetsStacksForFail(tf::Transform* UiPos);
     // The open counter of exactly that colour, else an open any-colour counter, else null.
     TargetCoinStack* GetTargetDatainUI(int c_Type) const;
     // Every counter met (true when there are none).
@@ -60,17 +73,30 @@ public:
     void checkLevelComplete();
     void Actiavate_WinPanel();
     void Activate_FailPanel(int id);
+
+    // The result panels' buttons.
+    void NextButton();
+    void RetryButton();
+    void PlayOnButton();
+
+    // The reward animation: MoneyAmount coins fly from the win panel into the coin counter, each
+    // adding one to the total; the callback runs when the last one lands.
+    tf::Routine CashExplode(int MoneyAmount, std::function<void()> callback);
+    // The coins a win pays: the level's reward plus one per piece left over, never below 0.
+    int RewardToPay() const;
+
     void MoveIngameUiParts_Up(float dur);
     void MoveIngameUiParts_Down();
 
-    // Times the win was declared and the board came to rest; read by tests and tools until the
-    // result panels exist.
-    int winPanelRequests() const { return winPanelRequests_; }
-
 private:
     tf::Routine waitCall();
+    // The goal panel's callback: the HUD shows, the pieces are dealt, the level's stacks placed.
+    void BeginPlay();
+    void SpawnRewardCoin(tf::Vec3 spawn, tf::Vec3 euler, tf::Transform* parent, int MoneyAmount,
+                         const std::shared_ptr<int>& arrivals, const std::function<void()>& callback);
+    void ScaleEffect();
 
-    int winPanelRequests_ = 0;
+    bool isOnPlay = false;
     int shownCoins_ = 0;
     std::string shownTotal_;
 };

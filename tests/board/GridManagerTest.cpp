@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/ui/Text.h"
+#include "scenes/LevelLoader.h"
 #include "stacks/PossibleListData.h"
 #include "support/BoardFixture.h"
 
@@ -127,22 +128,35 @@ TEST(GridManagerSetup, TheTutorialPlacesItsOwnStacks)
     EXPECT_EQ(f.Cell(3, 5)->ObjPlaced, f.gm->All_Containers_inPlayArea[0]);
 }
 
-TEST(GridManagerDebugKeys, RetryAndWinPanelWaitForTheirOwnersAndSStartsNothing)
+TEST(GridManagerDebugKeys, KeysActOncePerPressAndOnlyWhileEnabled)
 {
+    const bool enabledBefore = LevelLoader::DebugKeysEnabled();
     BoardFixture f;
     f.Place(0, 5, 1, 1);
     f.Place(1, 5, 1, 1);
-    f.host.Key('R');
-    f.host.Key('S');
-    f.host.Key('C');
-    f.host.Step();
-    EXPECT_EQ(f.log().Count("GridManager: RetryLevel needs the LevelLoader, which this build does not have"), 1);
-    EXPECT_EQ(f.log().Count("GridManager: the win panel needs the CanvasManager, which this build does not have"), 1);
-    EXPECT_TRUE(f.gm->CurrentlyMerging.empty());
+    // This board has no scene to reload and no HUD: each key leaves its trace in the log.
+    const char* retried = "Scene -1 is not registered";
+    const char* noHud = "GridManager: the win panel needs the CanvasManager, which this scene does not have";
+    const auto press = [&f] {
+        f.host.Key('R');
+        f.host.Key('S');
+        f.host.Key('C');
+        f.host.Step();
+    };
+    LevelLoader::SetDebugKeys(false);
+    press();
+    EXPECT_EQ(f.log().Count(retried), 0);
+    EXPECT_EQ(f.log().Count(noHud), 0);
+
+    LevelLoader::SetDebugKeys(true);
+    press();
+    EXPECT_EQ(f.log().Count(retried), 1);
+    EXPECT_EQ(f.log().Count(noHud), 1);
+    EXPECT_TRUE(f.gm->CurrentlyMerging.empty()) << "two stacks make no group to start";
     EXPECT_FALSE(f.gm->isGameWin);
     f.host.Step();
-    EXPECT_EQ(f.log().Count("GridManager: RetryLevel needs the LevelLoader, which this build does not have"), 1)
-        << "a key acts once per press";
+    EXPECT_EQ(f.log().Count(retried), 1) << "a key acts once per press";
+    LevelLoader::SetDebugKeys(enabledBefore);
 }
 
 TEST(GridManagerPieceCounter, CountingDownUpdatesTheLabels)
@@ -172,8 +186,18 @@ TEST(GridManagerPieceCounter, CountingDownUpdatesTheLabels)
     EXPECT_EQ(counter->text, "2") << "the old value slides out";
     EXPECT_EQ(dummy->text, "1");
     f.host.RunFor(0.2);
-    EXPECT_GT(counter->transform().position().x, 1.0f);
-    f.host.RunFor(0.3);
+    // The old count heads right by the width between the homes, the new one into its place.
+    const float midCounter = counter->transform().position().x;
+    const float midDummy = dummy->transform().position().x;
+    EXPECT_GT(midCounter, 1.5f);
+    EXPECT_LT(midCounter, 2.5f);
+    EXPECT_GT(midDummy, -0.5f);
+    EXPECT_LT(midDummy, 0.5f);
+    f.host.RunFor(0.17);
+    EXPECT_NEAR(counter->transform().position().x, 3.0f, 1e-4);
+    EXPECT_NEAR(dummy->transform().position().x, 1.0f, 1e-4);
+    EXPECT_EQ(counter->text, "2") << "the swap waits 0.05 s after the slide";
+    f.host.RunFor(0.13);
     EXPECT_EQ(counter->text, "1");
     EXPECT_TRUE(tf::NearlyEqual(counter->transform().position(), {1, 0, 0}));
     EXPECT_TRUE(tf::NearlyEqual(dummy->transform().position(), {-1, 0, 0}));

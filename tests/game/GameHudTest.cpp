@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "support/GameSceneFixture.h"
 #include "ui/CanvasManager.h"
+#include "ui/PanelControl.h"
 #include "ui/TargetCoinStack.h"
 
 namespace tenfold {
@@ -89,7 +90,7 @@ TEST_F(GameHudTest, AShotThatCompletesATenCountsItsTargetDownAndWins)
     Load();
     checker().checkEveryFrame = true;
     ShootInto(2);
-    ASSERT_TRUE(host.RunUntil([this] { return hud().winPanelRequests() > 0; }, 10));
+    ASSERT_TRUE(host.RunUntil([this] { return hud().Winpanel->is_PanelActive; }, 10));
     EXPECT_TRUE(gm().isGameWin);
     EXPECT_TRUE(hud().allTargets[0]->isCompleted);
     EXPECT_TRUE(hud().checkTargets());

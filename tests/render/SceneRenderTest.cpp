@@ -97,7 +97,7 @@ TEST_F(SceneRenderTest, AFullBoardOfNineCoinStacksDrawsInAtMostFiftyDrawCalls)
                                   {"allowed", {{{"color", 0}, {"prob", 1.0}}}},
                                   {"board", board}}},
                                 {"moves", nlohmann::json::array()},
-                                {"run_seconds", 0.5}};
+                                {"run_seconds", 3.5}};
     tenfold::Scenario scenario;
     std::vector<std::string> errors;
     ASSERT_TRUE(tenfold::Scenario::Parse(doc, content, scenario, errors)) << (errors.empty() ? "" : errors[0]);
@@ -106,7 +106,7 @@ TEST_F(SceneRenderTest, AFullBoardOfNineCoinStacksDrawsInAtMostFiftyDrawCalls)
     int coins = 0;
     tenfold::ScenarioRunner runner(content);
     runner.onFrame = [&](Engine& engine) {
-        if (!frame.pixels.empty() || engine.time() < 0.4) return;
+        if (!frame.pixels.empty() || engine.time() < 3.4) return; // after the goal panel has gone
         frame = Draw(engine);
         for (const MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) coins += r->mesh == "coin";
     };

@@ -61,7 +61,7 @@ TEST_F(TopCoinColourTest, EachStacksColourShowsOnItsTopCoin)
     std::vector<TopCoin> tops;
     tenfold::ScenarioRunner runner(content);
     runner.onFrame = [&](Engine& engine) {
-        if (!frame.pixels.empty() || engine.time() < 0.9) return;
+        if (!frame.pixels.empty() || engine.time() < 3.5) return; // after the goal panel has gone
         frame = Draw(engine);
         const Camera* camera = Camera::main();
         const auto* grid = engine.FindObjectOfType<tenfold::GridManager>();

@@ -93,7 +93,8 @@ protected:
 
     GameSceneFixture() { tf::AssetRegistry::ResetAll(); }
 
-    // Registers the scene, loads it and runs the first frame, in which the deal starts.
+    // Registers the scene, loads it and runs until the deal has started: the first frame for the
+    // tutorial, the goal panel's 2.75 s otherwise.
     void Load(bool tutorialDone = true, int levelNo = 1)
     {
         tf::Engine& engine = host.engine();
@@ -103,6 +104,7 @@ protected:
         RegisterGameScenes(engine, content);
         engine.LoadSceneNow(kGameSceneIndex);
         host.Step();
+        if (tutorialDone) host.RunUntil([this] { return static_cast<bool>(dealer().NextShape); }, 5);
     }
 
     tf::Engine& engine() { return host.engine(); }

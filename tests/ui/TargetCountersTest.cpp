@@ -4,62 +4,14 @@
 
 #include <vector>
 
-#include "platform/assets/GameSignal.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "support/MergeFixture.h"
-#include "ui/CanvasManager.h"
-#include "ui/TargetCoinStack.h"
-#include "ui/TargetCounterTemplate.h"
+#include "ui/HudFixture.h"
 
 namespace tenfold::boardtest {
 namespace {
 
 constexpr int kAny = -1;
-
-TargetCoinData Target(int colour, int count)
-{
-    TargetCoinData t;
-    t.CoinTypeNeeded.ColorNo = colour;
-    t.CoinTypeNeeded.UiStackImage = "stack-" + std::to_string(colour);
-    t.Count = count;
-    return t;
-}
-
-BoardSetup WithTargets(std::vector<TargetCoinData> targets)
-{
-    BoardSetup setup;
-    setup.levels[0].TargetCoins = std::move(targets);
-    return setup;
-}
-
-class HudFixture : public MergeFixture {
-public:
-    explicit HudFixture(std::vector<TargetCoinData> targets) : MergeFixture(WithTargets(std::move(targets)))
-    {
-        tf::Engine& e = engine();
-        e.BeginConstruction();
-        tf::GameObject* canvas = e.CreateObject("Canvas");
-        canvas->AddComponent<tf::Canvas>();
-        tf::GameObject* row = e.CreateObject("Target_UI_HoldPos", &canvas->transform());
-        row->AddComponent<tf::RectTransform>();
-        hud = canvas->AddComponent<CanvasManager>();
-        hud->_GridManager = gm;
-        hud->Target_UI_HoldPos = &row->transform();
-        hud->DummyTarget_Prefab = MakeTargetCounterTemplate();
-        gm->CanvasManager = hud;
-        gm->MergeComplete = &mergeComplete;
-        e.EndConstruction();
-        host.Step();
-    }
-
-    TargetCoinStack& Counter(size_t i) { return *hud->allTargets.at(i); }
-
-    tf::GameSignal mergeComplete{"MergeComplete"};
-    CanvasManager* hud = nullptr;
-};
 
 TEST(TargetCounters, OneCounterPerTargetInTheLevelsOrder)
 {
@@ -144,13 +96,14 @@ TEST(TargetCounters, MeetingEveryTargetWinsOnceTheBoardIsAtRest)
     EXPECT_TRUE(f.hud->checkTargets());
     EXPECT_TRUE(f.gm->isGameWin) << "declared at once, before the wait";
     f.host.RunFor(0.5);
-    EXPECT_EQ(f.hud->winPanelRequests(), 0);
+    EXPECT_FALSE(f.Win().is_PanelActive);
     f.gm->TargetsMoving = false;
     f.host.RunFor(0.1);
-    EXPECT_EQ(f.hud->winPanelRequests(), 1);
+    EXPECT_TRUE(f.Win().is_PanelActive);
     f.Counter(1).ReduceCount();
     f.host.RunFor(0.1);
-    EXPECT_EQ(f.hud->winPanelRequests(), 1) << "a stack reaching a met counter wins nothing more";
+    EXPECT_TRUE(f.Win().is_PanelActive) << "a stack reaching a met counter wins nothing more";
+    EXPECT_TRUE(f.gm->isGameWin);
 }
 
 TEST(TargetCounters, MeetingTheLastTargetAfterALossDoesNothing)
@@ -160,7 +113,7 @@ TEST(TargetCounters, MeetingTheLastTargetAfterALossDoesNothing)
     f.Counter(0).ReduceCount();
     f.host.RunFor(0.2);
     EXPECT_FALSE(f.gm->isGameWin);
-    EXPECT_EQ(f.hud->winPanelRequests(), 0);
+    EXPECT_FALSE(f.Win().is_PanelActive);
 }
 
 TEST(TargetCounters, ALevelWithoutTargetsHasNoCountersAndAllAreMet)

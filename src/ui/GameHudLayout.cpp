@@ -1,0 +1,333 @@
+#include "ui/GameHudLayout.h"
+
+#include <string>
+
+#include "board/GridManager.h"
+#include "game/GameScene.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/CanvasManager.h"
+#include "ui/GoalIndicator.h"
+#include "ui/PanelControl.h"
+#include "ui/TargetCounterTemplate.h"
+
+namespace tenfold {
+
+namespace {
+
+// The layout is in canvas units of a 1080 x 1920 reference screen.
+struct Place {
+    tf::Vec2 anchorMin{0.5f, 0.5f};
+    tf::Vec2 anchorMax{0.5f, 0.5f};
+    tf::Vec2 pivot{0.5f, 0.5f};
+    tf::Vec2 position{};
+    tf::Vec2 size{100, 100};
+};
+
+constexpr Place kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}};
+
+constexpr Place Centred(tf::Vec2 position, tf::Vec2 size)
+{
+    return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
+}
+
+const tf::Color kDim = tf::Color::Black().WithAlpha(0.78f);
+const tf::Color kPanel = tf::Color::Rgba8(246, 240, 228);
+const tf::Color kInk = tf::Color::Rgba8(62, 48, 40);
+const tf::Color kWinRibbon = tf::Color::Rgba8(247, 168, 40);
+const tf::Color kFailRibbon = tf::Color::Rgba8(214, 64, 64);
+const tf::Color kGo = tf::Color::Rgba8(92, 184, 72);
+const tf::Color kRetry = tf::Color::Rgba8(240, 140, 40);
+const tf::Color kGlow = tf::Color::Rgba8(255, 226, 120, 200);
+const tf::Color kPill = tf::Color::Rgba8(18, 22, 40, 200);
+
+constexpr tf::Vec2 kButtonSize{360, 160};
+
+tf::GameObject* Element(tf::Engine& engine, const char* name, tf::GameObject& parent, const Place& p)
+{
+    tf::GameObject* obj = engine.CreateObject(name, &parent.transform());
+    auto* rect = obj->AddComponent<tf::RectTransform>();
+    rect->anchorMin = p.anchorMin;
+    rect->anchorMax = p.anchorMax;
+    rect->pivot = p.pivot;
+    rect->SetAnchoredPosition(p.position);
+    rect->sizeDelta = p.size;
+    return obj;
+}
+
+tf::Image* Picture(tf::GameObject& obj, const char* sprite, tf::Color color = tf::Color::White(), bool catches = false)
+{
+    tf::Image* image = obj.AddComponent<tf::Image>(sprite);
+    image->color = color;
+    image->raycastTarget = catches;
+    return image;
+}
+
+tf::Text* Label(tf::Engine& engine, const char* name, tf::GameObject& parent, const Place& p, float size,
+                const std::string& text = {}, tf::Color color = tf::Color::White(),
+                tf::Alignment alignment = tf::Alignment::MiddleCenter)
+{
+    tf::Text* label = Element(engine, name, parent, p)->AddComponent<tf::Text>(text);
+    label->fontSize = size;
+    label->color = color;
+    label->alignment = alignment;
+    return label;
+}
+
+void Hide(tf::GameObject& obj) { obj.transform().SetLocalScale(tf::Vec3::Zero()); }
+
+// A full-screen dimming backdrop that starts transparent.
+tf::AlphaGroup* Backdrop(tf::Engine& engine, tf::GameObject& panel)
+{
+    tf::GameObject* bg = Element(engine, "Bg", panel, kStretch);
+    // It takes the taps meant for what lies below while it shows.
+    Picture(*bg, "", kDim, true);
+    tf::AlphaGroup* group = bg->AddComponent<tf::AlphaGroup>();
+    group->SetAlpha(0);
+    return group;
+}
+
+tf::GameObject* MakeButton(tf::Engine& engine, const char* name, tf::GameObject& parent, const Place& p,
+                           tf::Color color, const char* caption, tf::Vec2 captionAt = {})
+{
+    tf::GameObject* obj = Element(engine, name, parent, p);
+    Picture(*obj, "button", color, true);
+    obj->AddComponent<tf::Button>()->interactable = false;
+    Label(engine, "Label", *obj, Centred(captionAt, {p.size.x, 90}), 64, caption);
+    Hide(*obj);
+    return obj;
+}
+
+template <class F>
+void OnClick(tf::GameObject& button, const tf::Ref<CanvasManager>& hud, F handler)
+{
+    button.GetComponent<tf::Button>()->onClick.AddListener([hud, handler] {
+        if (CanvasManager* h = hud.get()) (h->*handler)();
+    });
+}
+
+void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager& hud, GridManager& gm)
+{
+    tf::GameObject* panel = Element(engine, "InGamePanel", canvas, kStretch);
+    tf::GameObject* basics = Element(engine, "BasicItems_Container", *panel, kStretch);
+    hud.ingamepanel = panel;
+    hud.BasicItems_Container = basics;
+
+    hud.levelNoText = Label(engine, "LevelNo", *basics, {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {420, 90}}, 56, {},
+                            tf::Color::White(), tf::Alignment::MiddleLeft);
+
+    tf::GameObject* coins = Element(engine, "Coin_Holder", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {320, 90}});
+    tf::GameObject* icon = Element(engine, "CoinIcon", *coins, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {}, {90, 90}});
+    Picture(*icon, "coin");
+    hud.Coin_Holder = &coins->transform();
+    hud.Coin_Target_Pos = &icon->transform();
+    hud.CoinImage = &icon->transform();
+    hud.totalCoinsText = Label(engine, "TotalCoins", *coins, {{0, 0}, {1, 1}, {0, 0.5f}, {}, {-110, 0}}, 56, {},
+                               tf::Color::White(), tf::Alignment::MiddleRight);
+
+    // The piece counter: the new count slides in from the left as the old one slides out to the
+    // right, inside a window that clips both.
+    tf::GameObject* pieces =
+        Element(engine, "PieceCounter", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -150}, {300, 100}});
+    Picture(*pieces, "pill", kPill);
+    Label(engine, "PiecesCaption", *pieces, {{0, 0}, {0, 1}, {0, 0.5f}, {28, 0}, {160, 0}}, 40, "Pieces",
+          tf::Color::White(), tf::Alignment::MiddleLeft);
+    tf::GameObject* window =
+        Element(engine, "CountWindow", *pieces, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {100, 90}});
+    window->GetComponent<tf::RectTransform>()->mask = true;
+    const tf::Vec2 slot{100, 90};
+    tf::GameObject* home1 = Element(engine, "Text_Pos_1", *window, Centred({-slot.x, 0}, slot));
+    tf::GameObject* home2 = Element(engine, "Text_Pos_2", *window, Centred({}, slot));
+    gm.PuzzlePiece_Count_Text = Label(engine, "PuzzlePiece_Count_Text", *window, Centred({}, slot), 60);
+    gm.Dummy_Piece_Count_Text = Label(engine, "Dummy_Piece_Count_Text", *window, Centred({-slot.x, 0}, slot), 60);
+    gm.Text_Pos_1 = &home1->transform();
+    gm.Text_Pos_2 = &home2->transform();
+
+    tf::GameObject* targets =
+        Element(engine, "Target_UI_HoldPos", *panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {960, 180}});
+    auto* row = targets->AddComponent<tf::HorizontalLayoutGroup>();
+    row->spacing = 24;
+    row->childAlignment = tf::Alignment::MiddleCenter;
+    hud.Target_UI_HoldPos = &targets->transform();
+}
+
+GoalIndicator* BuildGoalPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager& hud, GridManager& gm)
+{
+    tf::GameObject* root = Element(engine, kGoalPanelName, canvas, kStretch);
+    GoalIndicator* goal = root->AddComponent<GoalIndicator>();
+    goal->Bg = Backdrop(engine, *root);
+
+    tf::GameObject* body = Element(engine, "Container", *root, Centred({}, {880, 820}));
+    Picture(*body, "panel", kPanel);
+    Hide(*body);
+    Label(engine, "Title", *body, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {800, 110}}, 76, "Goal", kInk);
+    tf::GameObject* items = Element(engine, "ItemHolder_2", *body, Centred({0, 60}, {800, 240}));
+    Hide(*items);
+    tf::GameObject* holder = Element(engine, "ItemIndi_Holder", *items, kStretch);
+    auto* row = holder->AddComponent<tf::HorizontalLayoutGroup>();
+    row->spacing = 24;
+    row->childAlignment = tf::Alignment::MiddleCenter;
+    Label(engine, "MovesCaption", *body, Centred({0, -170}, {600, 70}), 48, "Pieces", kInk);
+    goal->MOves_Left = Label(engine, "MOves_Left", *body, Centred({0, -270}, {300, 110}), 96, {}, kInk);
+
+    goal->Container = body;
+    goal->ItemHolder_2 = items;
+    goal->ItemIndi_Holder = &holder->transform();
+    goal->P_ItemIndicator = MakeTargetCounterTemplate();
+    goal->_gridManager = &gm;
+    goal->_UiManager = &hud;
+    goal->TutVariable = &tf::AssetRegistry::Bool(kOnboardingStatusAsset);
+    goal->LevelNo = &tf::AssetRegistry::Int(kLevelNoAsset, 1);
+    return goal;
+}
+
+PanelControl* BuildWinPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager& hud)
+{
+    tf::GameObject* root = Element(engine, kWinPanelName, canvas, kStretch);
+    PanelControl* panel = root->AddComponent<PanelControl>();
+    panel->_PanelType = PanelType::WinPanel;
+    panel->CanvasManager = &hud;
+    panel->Bg = Backdrop(engine, *root);
+
+    tf::GameObject* glow = Element(engine, "Glow", *root, Centred({0, 40}, {1500, 1500}));
+    Picture(*glow, "glow", kGlow);
+    Hide(*glow);
+    tf::GameObject* body = Element(engine, "Container", *root, Centred({}, {880, 900}));
+    Picture(*body, "panel", kPanel);
+    Label(engine, "RewardCaption", *body, Centred({0, 150}, {700, 80}), 52, "Reward", kInk);
+    Hide(*body);
+    tf::GameObject* ribbon = Element(engine, "Ribbon", *root, Centred({0, 440}, {780, 170}));
+    Picture(*ribbon, "pill", kWinRibbon);
+    Label(engine, "Title", *ribbon, kStretch, 68, "Level Complete!");
+    Hide(*ribbon);
+    tf::GameObject* info = Element(engine, "Info", *root, Centred({0, 10}, {520, 150}));
+    Picture(*Element(engine, "InfoCoin", *info, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {120, 120}}), "coin");
+    panel->rewardAmountText = Label(engine, "rewardAmountText", *info, {{0, 0}, {1, 1}, {0, 0.5f}, {180, 0}, {-180, 0}},
+                                    88, "0", kInk, tf::Alignment::MiddleLeft);
+    Hide(*info);
+    tf::GameObject* next = MakeButton(engine, kNextButtonName, *root, Centred({0, -320}, {520, 160}), kGo, "Next");
+    tf::GameObject* coinContainer = Element(engine, "Coin_Container", *root, kStretch);
+    coinContainer->SetActive(false);
+
+    panel->Glow = glow;
+    panel->Container = body;
+    panel->Ribbon = ribbon;
+    panel->Info = info;
+    panel->NextButton = next;
+    panel->Coin_Container = coinContainer;
+    OnClick(*next, tf::Ref<CanvasManager>(&hud), &CanvasManager::NextButton);
+    return panel;
+}
+
+tf::GameObject* InfoText(tf::Engine& engine, const char* name, tf::GameObject& parent, const char* line1,
+                         const char* line2)
+{
+    tf::GameObject* info = Element(engine, name, parent, Centred({0, 90}, {800, 420}));
+    Label(engine, "Line1", *info, Centred({0, 90}, {780, 100}), 64, line1, kInk);
+    if (line2) Label(engine, "Line2", *info, Centred({0, -20}, {780, 80}), 44, line2, kInk);
+    Hide(*info);
+    return info;
+}
+
+PanelControl* BuildFailPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager& hud)
+{
+    tf::GameObject* root = Element(engine, kFailPanelName, canvas, kStretch);
+    PanelControl* panel = root->AddComponent<PanelControl>();
+    panel->_PanelType = PanelType::FailPanel;
+    panel->CanvasManager = &hud;
+    panel->Bg = Backdrop(engine, *root);
+
+    tf::GameObject* body = Element(engine, "Container2", *root, Centred({}, {880, 1000}));
+    Picture(*body, "panel", kPanel);
+    Hide(*body);
+    tf::GameObject* ribbon = Element(engine, "Ribbon2", *root, Centred({0, 490}, {780, 170}));
+    Picture(*ribbon, "pill", kFailRibbon);
+    Label(engine, "Title", *ribbon, kStretch, 68, "Level Failed");
+    Hide(*ribbon);
+
+    tf::GameObject* common = InfoText(engine, "FailedInfo_Common", *root, "Targets left", nullptr);
+    tf::GameObject* holder = Element(engine, "TargetFailHolder", *common, Centred({0, -70}, {780, 200}));
+    auto* row = holder->AddComponent<tf::HorizontalLayoutGroup>();
+    row->spacing = 24;
+    row->childAlignment = tf::Alignment::MiddleCenter;
+    tf::GameObject* gridInfo = InfoText(engine, "Grid_Info", *root, "No room left!", "Clear two rows and play on?");
+    tf::GameObject* pieceInfo =
+        InfoText(engine, "Piece_info", *root, "Out of pieces!", "Get 5 more pieces and play on?");
+
+    // Each button stands on its placeholder in a centred row: without Play on, Retry moves to
+    // the middle.
+    tf::GameObject* buttons = Element(engine, "Buttons", *root, Centred({0, -330}, {800, 170}));
+    auto* line = buttons->AddComponent<tf::HorizontalLayoutGroup>();
+    line->spacing = 40;
+    line->childAlignment = tf::Alignment::MiddleCenter;
+    tf::GameObject* playOnDummy = Element(engine, "playOnButtonDummy", *buttons, Centred({}, kButtonSize));
+    Picture(*playOnDummy, "shadow", tf::Color::Black().WithAlpha(0.35f));
+    tf::GameObject* retryDummy = Element(engine, "RetryButtonDummy", *buttons, Centred({}, kButtonSize));
+    Picture(*retryDummy, "shadow", tf::Color::Black().WithAlpha(0.35f));
+    tf::GameObject* playOn =
+        MakeButton(engine, kPlayOnButtonName, *playOnDummy, Centred({}, kButtonSize), kGo, "Play on", {0, 28});
+    Picture(*Element(engine, "CostCoin", *playOn, Centred({-50, -40}, {56, 56})), "coin");
+    panel->playOnCostText = Label(engine, "PlayOnCost", *playOn, Centred({30, -40}, {120, 60}), 44, {},
+                                  tf::Color::White(), tf::Alignment::MiddleLeft);
+    tf::GameObject* retry =
+        MakeButton(engine, kRetryButtonName, *retryDummy, Centred({}, kButtonSize), kRetry, "Retry");
+    playOnDummy->SetActive(false);
+    retryDummy->SetActive(false);
+
+    panel->Container2 = body;
+    panel->Ribbon2 = ribbon;
+    panel->FailedInfo_Common = common;
+    panel->Grid_Info = gridInfo;
+    panel->Piece_info = pieceInfo;
+    panel->playOnButtonDummy = playOnDummy;
+    panel->RetryButtonDummy = retryDummy;
+    panel->playOnButton = playOn;
+    panel->retryButton = retry;
+    panel->TargetFailHolder = &holder->transform();
+    const tf::Ref<CanvasManager> ref(&hud);
+    OnClick(*playOn, ref, &CanvasManager::PlayOnButton);
+    OnClick(*retry, ref, &CanvasManager::RetryButton);
+    return panel;
+}
+
+} // namespace
+
+tf::Template MakeRewardCoinTemplate()
+{
+    tf::Template tpl;
+    tpl.name = "RewardCoin";
+    tpl.build = [](tf::GameObject& root) {
+        root.AddComponent<tf::RectTransform>()->sizeDelta = {90, 90};
+        Picture(root, "coin");
+    };
+    return tpl;
+}
+
+CanvasManager* BuildGameHud(tf::Engine& engine, GridManager& gridManager)
+{
+    tf::GameObject* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<tf::Canvas>();
+    auto* hud = canvas->AddComponent<CanvasManager>();
+    hud->LevelShowNo = &tf::AssetRegistry::Int(kLevelShowNoAsset, 1);
+    hud->DummyTarget_Prefab = MakeTargetCounterTemplate();
+    hud->Coin_Prefab = MakeRewardCoinTemplate();
+    hud->_GridManager = &gridManager;
+    gridManager.CanvasManager = hud;
+
+    // In drawing order: the HUD below the panels, the result panels on top.
+    BuildInGamePanel(engine, *canvas, *hud, gridManager);
+    hud->GoalIndicatorPanel = BuildGoalPanel(engine, *canvas, *hud, gridManager);
+    hud->Winpanel = BuildWinPanel(engine, *canvas, *hud);
+    hud->FailPanel = BuildFailPanel(engine, *canvas, *hud);
+    return hud;
+}
+
+} // namespace tenfold

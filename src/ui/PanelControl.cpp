@@ -1,0 +1,204 @@
+#include "ui/PanelControl.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/GridManager.h"
+#include "platform/assets/SharedInt.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "ui/CanvasManager.h"
+
+namespace tenfold {
+
+namespace {
+
+constexpr float kBackdropFade = 0.4f;
+constexpr float kPop = 0.55f;
+// The glow turns by this much every tenth of a second, without end.
+constexpr float kGlowStepDegrees = 1.0f;
+constexpr float kGlowStepSeconds = 0.1f;
+
+void ScaleNow(const tf::Ref<tf::GameObject>& obj)
+{
+    if (obj) tf::Engine::Current().tweens().Scale(obj->transform(), 0.0f, 0);
+}
+
+void Activate(const tf::Ref<tf::GameObject>& obj, bool on)
+{
+    if (obj) obj->SetActive(on);
+}
+
+} // namespace
+
+void PanelControl::OnStart() { DisableAll(); }
+
+GridManager* PanelControl::Grid() const { return CanvasManager ? CanvasManager->_GridManager.get() : nullptr; }
+
+void PanelControl::SetPressable(const tf::Ref<tf::GameObject>& obj, bool on)
+{
+    if (!obj) return;
+    if (tf::Button* button = obj->GetComponent<tf::Button>()) button->interactable = on;
+}
+
+void PanelControl::Pop(const tf::Ref<tf::GameObject>& obj, float seconds, std::function<void()> then)
+{
+    if (!obj) {
+        // A part the scene leaves out does not hold the chain up.
+        if (then) then();
+        return;
+    }
+    tf::Tween& pop = engine().tweens().Scale(obj->transform(), 1.0f, seconds).SetEase(tf::Ease::OutBack);
+    if (then) pop.OnComplete(std::move(then));
+}
+
+void PanelControl::DisableAll()
+{
+    tf::TweenEngine& tweens = engine().tweens();
+    // Closing wins over whatever of the opening chain still plays.
+    const std::vector<tf::Ref<tf::GameObject>> parts =
+        _PanelType == PanelType::FailPanel
+            ? std::vector<tf::Ref<tf::GameObject>>{Container2, Ribbon2,      FailedInfo_Common, Grid_Info,
+                                                   Piece_info, playOnButton, retryButton}
+            : std::vector<tf::Ref<tf::GameObject>>{Glow, Container, Ribbon, Info, NextButton};
+    for (const tf::Ref<tf::GameObject>& part : parts)
+        if (part) tweens.KillTweensOf(*part);
+    if (Bg) {
+        tweens.KillTweensOf(Bg->gameObject());
+        Bg->SetAlpha(0);
+    }
+
+    GridManager* gm = Grid();
+    if (_PanelType == PanelType::FailPanel) {
+        for (const tf::Ref<tf::GameObject>& part : parts) ScaleNow(part);
+        Activate(playOnButtonDummy, false);
+        Activate(RetryButtonDummy, false);
+        SetPressable(playOnButton, false);
+        SetPressable(retryButton, false);
+        is_PanelActive = false;
+        if (gm) gm->isGameFail = false;
+    } else {
+        Activate(Coin_Container, false);
+        gameObject().SetActive(true);
+        for (const tf::Ref<tf::GameObject>& part : parts) ScaleNow(part);
+        SetPressable(NextButton, false);
+        is_PanelActive = false;
+        if (gm) gm->isGameWin = false;
+    }
+}
+
+void PanelControl::OpenPanel()
+{
+    if (is_PanelActive) return;
+    is_PanelActive = true;
+    if (GridManager* gm = Grid()) {
+        if (_PanelType == PanelType::FailPanel)
+            gm->isGameFail = true;
+        else
+            gm->isGameWin = true;
+    }
+    const tf::Ref<PanelControl> self(this);
+    const auto chain = [self] {
+        if (!self) return;
+        if (self->_PanelType == PanelType::FailPanel)
+            self->FailChain();
+        else
+            self->WinChain();
+    };
+    if (!Bg) {
+        chain();
+        return;
+    }
+    Bg->SetAlpha(0);
+    engine().tweens().Fade(*Bg, 1.0f, kBackdropFade).SetEase(tf::Ease::Linear).OnComplete(chain);
+}
+
+void PanelControl::WinChain()
+{
+    ::tenfold::CanvasManager* hud = CanvasManager.get();
+    // The coin counter joins the panel so that it is drawn above the backdrop, where the reward
+    // coins fly to.
+    if (hud && hud->Coin_Holder) hud->Coin_Holder->SetParent(&transform(), true);
+    if (hud && hud->ingamepanel) hud->ingamepanel->SetActive(false);
+
+    const tf::Ref<PanelControl> self(this);
+    Pop(Container, kPop, [self] {
+        if (!self) return;
+        self->Pop(self->Ribbon, kPop, [self] {
+            if (!self) return;
+            if (self->rewardAmountText && self->CanvasManager)
+                self->rewardAmountText->SetText(std::to_string(self->CanvasManager->RewardToPay()));
+            self->Pop(self->Info, kPop, [self] {
+                if (!self) return;
+                self->Pop(self->Glow, kPop, [self] {
+                    if (!self) return;
+                    if (self->Glow)
+                        self->engine()
+                            .tweens()
+                            .LocalRotateBy(self->Glow->transform(), {0, 0, kGlowStepDegrees}, kGlowStepSeconds)
+                            .SetEase(tf::Ease::Linear)
+                            .SetLoops(-1, tf::LoopType::Incremental);
+                    const tf::Ref<tf::GameObject> next = self->NextButton;
+                    self->Pop(next, kPop, [next] { SetPressable(next, true); });
+                });
+            });
+        });
+    });
+}
+
+void PanelControl::FailChain()
+{
+    ::tenfold::CanvasManager* hud = CanvasManager.get();
+    if (hud && hud->ingamepanel) hud->ingamepanel->SetActive(false);
+
+    const tf::Ref<PanelControl> self(this);
+    Pop(Container2, kPop, [self] {
+        if (!self) return;
+        self->Pop(self->Ribbon2, kPop, [self] {
+            if (!self) return;
+            const GridManager* gm = self->Grid();
+            const int coins = gm && gm->TotalCoins ? gm->TotalCoins->Get() : 0;
+            const bool boardFull = self->FailID == 0;
+            const int price =
+                gm ? (boardFull ? gm->GameData.PlayOnCostForGridFail : gm->GameData.PlayOnCostForPieceFail) : 0;
+            // The total is read once, here: the Play on button exists only if it covered the price now.
+            const bool canPay = gm && coins >= price;
+            tf::Ref<tf::GameObject> text = self->FailedInfo_Common;
+            if (canPay)
+                text = boardFull ? self->Grid_Info : self->Piece_info;
+            else
+                self->SpawnAndDummyTargets();
+            self->Pop(text, kPop, [self, canPay, price] {
+                if (!self) return;
+                const tf::Ref<tf::GameObject> retry = self->retryButton;
+                if (canPay) {
+                    if (self->playOnCostText) self->playOnCostText->SetText(std::to_string(price));
+                    Activate(self->playOnButtonDummy, true);
+                    Activate(self->RetryButtonDummy, true);
+                    const tf::Ref<tf::GameObject> playOn = self->playOnButton;
+                    self->Pop(playOn, kPop, [playOn] { SetPressable(playOn, true); });
+                } else {
+                    Activate(self->playOnButtonDummy, false);
+                    Activate(self->RetryButtonDummy, true);
+                }
+                self->Pop(retry, kPop, [retry] { SetPressable(retry, true); });
+            });
+        });
+    });
+}
+
+void PanelControl::SpawnAndDummyTargets()
+{
+    if (!CanvasManager || !TargetFailHolder) return;
+    // Copies from an earlier opening would stand beside the new ones.
+    for (tf::Transform* child : std::vector<tf::Transform*>(TargetFailHolder->children()))
+        tf::Destroy(&child->gameObject());
+    CanvasManager->SpawnTargetsStacksForFail(TargetFailHolder);
+}
+
+} // namespace tenfold
