@@ -31,7 +31,8 @@ int Simulate(const Args& args);
 
 const Command kCommands[] = {
     {"check", "[DIR]", "load and check the content in DIR (default: the shipped content)", &Check},
-    {"scenario", "FILE", "play the scripted level in FILE headless and print the result as JSON", &RunScenario},
+    {"scenario", "FILE [--save PATH]", "play the scripted level in FILE headless and print the result as JSON",
+     &RunScenario},
     {"sim", "--level N --games K --seed S [--policy random|greedy]",
      "play shipped level N K times and print a JSON summary", &Simulate},
 };
@@ -81,24 +82,33 @@ bool LoadShippedContent(tenfold::GameContent& content)
 
 int RunScenario(const Args& args)
 {
-    if (args.size() != 1) return Usage(std::cerr);
+    std::string savePath;
+    Args files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--save" && i + 1 < args.size())
+            savePath = args[++i];
+        else
+            files.push_back(args[i]);
+    }
+    if (files.size() != 1) return Usage(std::cerr);
     tenfold::GameContent content;
     if (!LoadShippedContent(content)) return kExitFault;
     tenfold::Scenario scenario;
     std::vector<std::string> errors;
-    if (!tenfold::Scenario::Load(args[0], content, scenario, errors)) {
+    if (!tenfold::Scenario::Load(files[0], content, scenario, errors)) {
         for (const std::string& e : errors) std::cerr << e << "\n";
         return kExitFault;
     }
+    scenario.savePath = savePath;
     tenfold::ScenarioRunner runner(content);
     const nlohmann::ordered_json report = runner.Run(scenario);
     std::cout << report.dump(2) << "\n";
     if (!runner.error().empty()) {
-        std::cerr << args[0] << ": " << runner.error() << "\n";
+        std::cerr << files[0] << ": " << runner.error() << "\n";
         return kExitFault;
     }
     if (!runner.last().invariantViolation.empty()) {
-        std::cerr << args[0] << ": invariant broken: " << runner.last().invariantViolation << "\n";
+        std::cerr << files[0] << ": invariant broken: " << runner.last().invariantViolation << "\n";
         return kExitFault;
     }
     return kExitOk;

@@ -7,6 +7,7 @@
 //                                                       run a scenario and save what the window shows then
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -15,8 +16,9 @@
 
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
-#include "platform/assets/AssetRegistry.h"
+#include "scenes/FlowScenes.h"
 #include "platform/core/Engine.h"
+#include "platform/services/FileSaveStore.h"
 #include "platform/services/Random.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
@@ -35,8 +37,8 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// The scene the game opens on. Boot and map scenes take over here once they exist.
-constexpr int kStartScene = tenfold::kGameSceneIndex;
+// The scene the game opens on: boot routes the player to the map or straight into a level.
+constexpr int kStartScene = tenfold::kBootSceneIndex;
 
 constexpr const char* kNoDisplay = "tenfold: no display to open a window on; play the web build in a browser "
                                    "instead, or run tenfold --headless-demo";
@@ -62,15 +64,8 @@ bool LoadContent(tenfold::GameContent& content)
 // Every scene the game has, under its build index.
 void RegisterScenes(tf::Engine& engine, const tenfold::GameContent& content)
 {
+    tenfold::RegisterFlowScenes(engine, content);
     tenfold::RegisterGameScenes(engine, content);
-}
-
-// The shared values of a player who has never played: level one, no coins, tutorial ahead.
-void SetFreshPlayer()
-{
-    tf::AssetRegistry::Int(tenfold::kLevelNoAsset, 1).Set(1);
-    tf::AssetRegistry::Int(tenfold::kTotalCoinsAsset).Set(0);
-    tf::AssetRegistry::Bool(tenfold::kOnboardingStatusAsset).Set(false);
 }
 
 std::uint64_t ClockSeed()
@@ -156,8 +151,9 @@ int Play()
 
     tf::Engine engine;
     engine.random().Seed(ClockSeed());
+    // The player's progress: loaded by the save manager at boot, saved at every change.
+    engine.SetSaveStore(std::make_unique<tf::FileSaveStore>(tf::FileSaveStore::DefaultSavePath()));
     RegisterScenes(engine, content);
-    SetFreshPlayer();
     tf::NativeHost host(engine, window, renderer);
     host.SyncScreenSize(); // the camera and the canvases frame themselves to it as the scene is built
     engine.LoadSceneNow(kStartScene);

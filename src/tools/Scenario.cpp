@@ -148,7 +148,23 @@ bool Scenario::Parse(const json& doc, const GameContent& content, Scenario& out,
         else
             r.Fail("scenario.policy", "expected \"random\" or \"greedy\"");
     }
-    if (s.shippedLevel > 0) {
+    if (doc.contains("start")) {
+        if (doc["start"] == "boot")
+            s.startAtBoot = true;
+        else if (doc["start"] != "game")
+            r.Fail("scenario.start", "expected \"boot\" or \"game\"");
+    }
+    if (const json* buttons = r.List(doc, "buttons", "scenario"))
+        for (size_t i = 0; i < buttons->size(); ++i) {
+            const std::string at = "buttons[" + std::to_string(i) + "]";
+            const json& b = (*buttons)[i];
+            if (!b.is_string() || !ButtonObject(b.get<std::string>()))
+                r.Fail(at, "expected one of play_on, next, retry, continue, haptic, settings, play; found " +
+                               Reader::Describe(b));
+            else
+                s.buttons.push_back(b.get<std::string>());
+        }
+    if (s.shippedLevel > 0 || s.startAtBoot) {
         if (doc.contains("level")) r.Fail("scenario", "give either \"level\" or \"shipped_level\", not both");
     } else if (!doc.contains("level")) {
         r.Fail("scenario", "missing \"level\"");
@@ -243,6 +259,18 @@ bool Scenario::Parse(const json& doc, const GameContent& content, Scenario& out,
     if (errors.size() != before) return false;
     out = std::move(s);
     return true;
+}
+
+const char* Scenario::ButtonObject(const std::string& button)
+{
+    static const std::pair<const char*, const char*> kButtons[] = {
+        {"play_on", "PlayOnButton"},     {"next", "NextButton"},       {"retry", "RetryButton"},
+        {"continue", "ContinueButton"},  {"haptic", "HapticButton"},   {"settings", "SettingsButton"},
+        {"play", "PlayButton"},
+    };
+    for (const auto& [key, object] : kButtons)
+        if (button == key) return object;
+    return nullptr;
 }
 
 bool Scenario::Load(const std::string& path, const GameContent& content, Scenario& out,

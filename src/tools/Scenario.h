@@ -33,6 +33,18 @@ struct Scenario {
     enum class Policy { None, Random, Greedy };
     Policy policy = Policy::None;
 
+    // Start at the boot scene, as a player launching the game, with progress from the save store
+    // (coins and tutorial then come from the save, not from this file).
+    bool startAtBoot = false;
+    // Buttons pressed in order, each as soon as it is shown and can be pressed: "play_on", "next",
+    // "retry", "continue", "haptic", "settings", "play".
+    std::vector<std::string> buttons;
+    // Set by the tool (--save PATH): the save file; empty runs on an in-memory store.
+    std::string savePath;
+
+    // The object name of a button the runner presses, or nullptr for an unknown one.
+    static const char* ButtonObject(const std::string& button);
+
     // Reads a scenario against the shipped content (colours, board size); on a fault returns
     // false with one message per fault, each naming the place in the file.
     static bool Parse(const nlohmann::json& doc, const GameContent& content, Scenario& out,

@@ -9,6 +9,7 @@
 #include "board/GridManager.h"
 #include "game/GameScene.h"
 #include "game/InvariantChecker.h"
+#include "scenes/FlowScenes.h"
 #include "pieces/CoinSpawner.h"
 #include "pieces/InputControl.h"
 #include "pieces/PieceController.h"
@@ -17,7 +18,12 @@
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/hosts/headless/HeadlessHost.h"
+#include "platform/services/FileSaveStore.h"
 #include "platform/services/Log.h"
+#include "platform/services/SaveStore.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/services/Random.h"
 #include "stacks/Container.h"
 #include "ui/CanvasManager.h"
@@ -104,8 +110,8 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     last_ = {};
     GameContent content = content_;
     int levelNo = 1;
-    if (scenario.shippedLevel > 0) {
-        levelNo = scenario.shippedLevel;
+    if (scenario.shippedLevel > 0 || scenario.startAtBoot) {
+        levelNo = std::max(1, scenario.shippedLevel);
     } else {
         content.Game.All_Level_Targets = {scenario.level};
         content.Game.Loop_Level_From = 1;
@@ -114,34 +120,119 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     if (scenario.rows > 0) content.Scene.Row = scenario.rows;
 
     tf::AssetRegistry::ResetAll();
-    tf::AssetRegistry::Int(kLevelNoAsset, 1).Set(levelNo);
-    tf::AssetRegistry::Int(kTotalCoinsAsset).Set(scenario.coins);
-    tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(scenario.tutorialDone);
-
     tf::HeadlessHost host;
     tf::Engine& engine = host.engine();
     engine.random().Seed(scenario.seed);
-    RegisterGameScenes(engine, content);
-    engine.LoadSceneNow(kGameSceneIndex);
-
-    GridManager* grid = engine.FindObjectOfType<GridManager>();
-    CoinSpawner* dealer = engine.FindObjectOfType<CoinSpawner>();
-    InputControl* input = engine.FindObjectOfType<InputControl>();
-    if (!grid || !dealer || !input) {
-        error_ = "the game scene did not build";
-        return {};
+    if (!scenario.savePath.empty()) engine.SetSaveStore(std::make_unique<tf::FileSaveStore>(scenario.savePath));
+    if (!scenario.startAtBoot) {
+        // Started straight in the game scene: the scenario, not a save, says where the player is.
+        tf::AssetRegistry::Int(kLevelNoAsset, 1).Set(levelNo);
+        tf::AssetRegistry::Int(kTotalCoinsAsset).Set(scenario.coins);
+        tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(scenario.tutorialDone);
     }
+    RegisterFlowScenes(engine, content);
+    RegisterGameScenes(engine, content);
+    engine.LoadSceneNow(scenario.startAtBoot ? kBootSceneIndex : kGameSceneIndex);
 
-    // The board's bookkeeping is checked after every frame, in every build; the first fault is kept.
+    // The game scene may come and go (retry, next level, the map); these follow the live one.
+    tf::Ref<GridManager> gridRef;
+    tf::Ref<CoinSpawner> dealerRef;
+    tf::Ref<InputControl> inputRef;
+    bool scriptedDealt = false;
+    size_t noPiecesBefore = 0;
+    const PieceTemplate::Layout layout{content.Scene.CellSize.x + content.Scene.CellOffsetPos.x,
+                                       content.Scene.CellSize.z + content.Scene.CellOffsetPos.z};
+    auto follow = [&] {
+        if (gridRef || engine.activeSceneIndex() != kGameSceneIndex) return;
+        gridRef = engine.FindObjectOfType<GridManager>();
+        dealerRef = engine.FindObjectOfType<CoinSpawner>();
+        inputRef = engine.FindObjectOfType<InputControl>();
+        noPiecesBefore = static_cast<size_t>(engine.log().Count("No Pieces left"));
+        if (!gridRef || !dealerRef || scriptedDealt) return;
+        // Scripted pieces go to the first game scene's dealer, before its first deal.
+        scriptedDealt = true;
+        for (const Scenario::Piece& p : scenario.deal) {
+            PieceShape shape;
+            shape.name = "scripted";
+            for (int c = 0; c < 3; ++c) shape.columns[c] = static_cast<int>(p.columns[c].size());
+            shape.MinMaxValue = {-1000, 1000}; // the board narrows it
+            CoinSpawner::ScriptedPiece scripted;
+            scripted.shape = PieceTemplate::Make(shape, gridRef->ContainerPrefab, layout, gridRef);
+            for (int c : {1, 0, 2})
+                scripted.coins.insert(scripted.coins.end(), p.columns[c].begin(), p.columns[c].end());
+            dealerRef->ScriptedDeals.push_back(std::move(scripted));
+        }
+    };
+    follow();
+
+    std::string outcome = "playing";
+    int failId = -1;
     std::uint64_t violationFrame = 0;
     double violationTime = 0;
+    size_t nextButton = 0;
+    int buttonPhase = 0; // 0 waiting for the button, 1 pressed, 2 released
+    tf::Vec2 buttonAt{};
+    bool clicked = false;
+    tf::ListenerId clickListener = 0;
+    tf::Ref<tf::Button> pressing;
+    bool dragging = false; // the runner's own finger is on a piece
+
+    // Finds a button that a player could press now: shown, opaque and interactable.
+    auto available = [&](const std::string& name) -> tf::Button* {
+        tf::GameObject* obj = engine.FindObject(Scenario::ButtonObject(name));
+        if (!obj || !obj->activeInHierarchy()) return nullptr;
+        tf::Button* b = obj->GetComponent<tf::Button>();
+        if (!b || !b->IsInteractable() || tf::AlphaGroup::EffectiveAlpha(*obj) < 0.99f) return nullptr;
+        return b;
+    };
+    // Presses and releases the next button with the real pointer, one frame each.
+    auto pressButtons = [&] {
+        if (dragging || nextButton >= scenario.buttons.size() || !error_.empty()) return;
+        if (buttonPhase == 0) {
+            tf::Button* b = available(scenario.buttons[nextButton]);
+            if (!b) return;
+            const tf::RectTransform* rt = b->gameObject().GetComponent<tf::RectTransform>();
+            if (!rt) return;
+            const tf::Rect r = rt->ScreenRect();
+            buttonAt = {r.x + r.width / 2, r.y + r.height / 2};
+            pressing = b;
+            clicked = false;
+            clickListener = b->onClick.AddListener([&clicked] { clicked = true; });
+            host.PointerPress(buttonAt);
+            buttonPhase = 1;
+        } else if (buttonPhase == 1) {
+            host.PointerRelease(buttonAt);
+            buttonPhase = 2;
+        } else {
+            if (pressing) pressing->onClick.RemoveListener(clickListener);
+            if (!clicked)
+                error_ = "button " + std::to_string(nextButton + 1) + " (" + scenario.buttons[nextButton] +
+                         ") was shown but a press did not reach it";
+            ++nextButton;
+            buttonPhase = 0;
+        }
+    };
     auto step = [&] {
         host.Step();
-        if (last_.invariantViolation.empty()) {
-            last_.invariantViolation = InvariantChecker::Check(*grid);
-            violationFrame = engine.frameCount();
-            violationTime = engine.time();
+        follow();
+        if (GridManager* g = gridRef.get()) {
+            // The board's bookkeeping is checked after every frame, in every build; the first fault is kept.
+            if (last_.invariantViolation.empty()) {
+                last_.invariantViolation = InvariantChecker::Check(*g);
+                violationFrame = engine.frameCount();
+                violationTime = engine.time();
+            }
+            if (g->isGameWin) {
+                outcome = "won";
+            } else if (g->isGameFail) {
+                const CanvasManager* hud = engine.FindObjectOfType<CanvasManager>();
+                failId = hud ? hud->FailID : 0;
+                outcome = failId == 0 ? "failed_board" : "failed_pieces";
+            } else if (outcome != "won") {
+                outcome = "playing"; // a second chance puts the level back in play
+            }
         }
+        pressButtons();
         if (onFrame) onFrame(engine);
     };
     auto runUntil = [&](const std::function<bool()>& done, double seconds) {
@@ -153,43 +244,34 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         return done();
     };
 
-    // Scripted pieces go to the dealer before its first deal, which happens on the first frame.
-    const PieceTemplate::Layout layout{content.Scene.CellSize.x + content.Scene.CellOffsetPos.x,
-                                       content.Scene.CellSize.z + content.Scene.CellOffsetPos.z};
-    for (const Scenario::Piece& p : scenario.deal) {
-        PieceShape shape;
-        shape.name = "scripted";
-        for (int c = 0; c < 3; ++c) shape.columns[c] = static_cast<int>(p.columns[c].size());
-        shape.MinMaxValue = {-1000, 1000}; // the board narrows it
-        CoinSpawner::ScriptedPiece scripted;
-        scripted.shape = PieceTemplate::Make(shape, grid->ContainerPrefab, layout, grid);
-        for (int c : {1, 0, 2})
-            scripted.coins.insert(scripted.coins.end(), p.columns[c].begin(), p.columns[c].end());
-        dealer->ScriptedDeals.push_back(std::move(scripted));
-    }
-
     const tf::Input& in = engine.input();
     const float screenW = static_cast<float>(in.screenWidth());
     const float screenH = static_cast<float>(in.screenHeight());
-    const float frameStep = std::clamp(host.frameTime() * grid->GameData.SnapSpeed, 0.0f, 1.0f);
-    const float worldPerPixel = grid->GameData.SnapThreshold * frameStep;
-    const size_t noPiecesBefore = static_cast<size_t>(engine.log().Count("No Pieces left"));
+    const float frameStep = std::clamp(host.frameTime() * content.Game.SnapSpeed, 0.0f, 1.0f);
+    const float worldPerPixel = content.Game.SnapThreshold * frameStep;
     // The level is decided, or the deal has run dry and the fail routine has had its time.
     auto over = [&] {
-        return grid->isGameWin || grid->isGameFail ||
-               static_cast<size_t>(engine.log().Count("No Pieces left")) > noPiecesBefore;
+        const GridManager* g = gridRef.get();
+        return g && (g->isGameWin || g->isGameFail ||
+                     static_cast<size_t>(engine.log().Count("No Pieces left")) > noPiecesBefore);
     };
+    auto offered = [&] { return gridRef && inputRef && buttonPhase == 0 && PieceOffered(*inputRef, *gridRef); };
     // A policy plays on past the scripted moves, within the level's allowance and a margin.
-    const size_t policyMoves = scenario.policy == Scenario::Policy::None
-                                   ? 0
-                                   : static_cast<size_t>(std::max(0, grid->Puzzles_remaining)) + 60;
+    const size_t policyMoves =
+        scenario.policy == Scenario::Policy::None
+            ? 0
+            : static_cast<size_t>(std::max(0, gridRef ? gridRef->Puzzles_remaining : 0)) + 60;
 
     int played = 0;
     for (size_t m = 0; m < scenario.moves.size() + policyMoves; ++m) {
-        if (!runUntil([&] { return PieceOffered(*input, *grid) || over(); }, offerTimeoutSeconds)) break;
-        if (!PieceOffered(*input, *grid)) break;
+        if (!runUntil([&] { return offered() || over(); }, offerTimeoutSeconds)) break;
+        if (!offered()) break;
+        GridManager* grid = gridRef.get();
+        InputControl* input = inputRef.get();
         PieceController* piece = input->ObjectToMove.get();
         const tf::Ref<PieceController> pieceRef(piece);
+        // The scene is not changed under a move: buttons wait while the finger is on the piece.
+        auto sceneGone = [&] { return !gridRef || !inputRef; };
 
         int column = 0;
         if (m < scenario.moves.size()) {
@@ -205,21 +287,27 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         // Press in the lower half, then slide until the centre stack aims at the column. A press
         // in a frame where the input stands aside (a merge began meanwhile) picks nothing up; the
         // player lifts the finger and tries again once the piece is offered.
+        dragging = true;
         tf::Vec2 pointer{screenW * 0.5f, screenH * 0.25f};
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        for (int attempt = 0; attempt < 5 && !sceneGone(); ++attempt) {
             host.PointerPress(pointer);
             step();
-            if (input->isDragging && input->currentObjectInMovement == piece) break;
+            if (sceneGone() || (input->isDragging && input->currentObjectInMovement == piece)) break;
             host.PointerRelease(pointer);
             step();
-            runUntil([&] { return PieceOffered(*input, *grid) && input->ObjectToMove == piece; }, offerTimeoutSeconds);
+            runUntil([&] { return sceneGone() || (PieceOffered(*input, *grid) && input->ObjectToMove == piece); },
+                     offerTimeoutSeconds);
+        }
+        if (sceneGone()) {
+            dragging = false;
+            continue;
         }
         const CellBase* entry = column >= 0 && column < static_cast<int>(grid->Allcolumns.size()) &&
                                         !grid->Allcolumns[static_cast<size_t>(column)].allCellsinColumn.empty()
                                     ? grid->Allcolumns[static_cast<size_t>(column)].allCellsinColumn[0].get()
                                     : nullptr;
         bool aimed = false;
-        for (int f = 0; f < 600 && entry && pieceRef; ++f) {
+        for (int f = 0; f < 600 && entry && pieceRef && !sceneGone(); ++f) {
             const Container* centre = piece->CenterObject.get();
             if (!centre) break;
             const float rayX = centre->transform().position().x + centre->RayOffset.x;
@@ -232,29 +320,40 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
             host.PointerMove(pointer);
             step();
         }
+        if (sceneGone()) {
+            dragging = false;
+            continue;
+        }
         if (!aimed && pieceRef && AimedColumn(*piece) == column) aimed = true;
         // The level was decided while the piece was in hand: input has stopped, as for a player.
-        const bool decided = grid->isGameWin || grid->isGameFail;
-        if (!aimed && decided) {
+        if (!aimed && (grid->isGameWin || grid->isGameFail)) {
             host.PointerRelease(pointer);
             step();
+            dragging = false;
             break;
         }
         if (!aimed) {
             error_ = "move " + std::to_string(m + 1) + ": the piece cannot reach column " + std::to_string(column);
+            host.PointerRelease(pointer);
+            dragging = false;
             break;
         }
         host.PointerRelease(pointer);
         step();
         // A release in a frame where the input stands aside (a merge started meanwhile) is not
         // seen and the piece stays in hand; a player taps again once the board is quiet.
-        for (int retry = 0; retry < 5 && pieceRef && !pieceRef->isShot() && input->isDragging; ++retry) {
-            runUntil([&] { return grid->CheckallContainerStatus() && input->CanMoveRelese; }, offerTimeoutSeconds);
+        for (int retry = 0; retry < 5 && !sceneGone() && pieceRef && !pieceRef->isShot() && input->isDragging;
+             ++retry) {
+            runUntil([&] { return sceneGone() || (grid->CheckallContainerStatus() && input->CanMoveRelese); },
+                     offerTimeoutSeconds);
+            if (sceneGone()) break;
             host.PointerPress(pointer);
             step();
             host.PointerRelease(pointer);
             step();
         }
+        dragging = false;
+        if (sceneGone()) continue;
         if (pieceRef && !pieceRef->isShot() && (grid->isGameWin || grid->isGameFail)) break;
         if (pieceRef && !pieceRef->isShot()) {
             error_ = "move " + std::to_string(m + 1) + ": the game refused the release at column " +
@@ -263,11 +362,18 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         }
         ++played;
     }
-    if (error_.empty()) runUntil([] { return false; }, scenario.runSeconds);
+    if (error_.empty()) runUntil([&] { return !error_.empty(); }, scenario.runSeconds);
+    // Buttons still to be pressed get their chance, within the same allowance again.
+    if (error_.empty() && nextButton < scenario.buttons.size())
+        runUntil([&] { return nextButton >= scenario.buttons.size() || !error_.empty(); }, offerTimeoutSeconds);
+    if (error_.empty() && nextButton < scenario.buttons.size())
+        error_ = "button " + std::to_string(nextButton + 1) + " (" + scenario.buttons[nextButton] +
+                 ") was never shown";
 
     last_.movesPlayed = played;
     last_.simSeconds = engine.time();
-    last_.outcome = grid->isGameWin ? "won" : (grid->isGameFail ? "failed_board" : "playing");
+    last_.outcome = outcome;
+    GridManager* grid = gridRef.get();
 
     ordered_json out;
     if (!error_.empty()) out["error"] = error_;
@@ -276,8 +382,9 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     out["moves_played"] = played;
 
     std::vector<const CellBase*> cells;
-    for (const tf::Ref<CellBase>& c : grid->All_Tiles)
-        if (c) cells.push_back(c.get());
+    if (grid)
+        for (const tf::Ref<CellBase>& c : grid->All_Tiles)
+            if (c) cells.push_back(c.get());
     std::sort(cells.begin(), cells.end(), [](const CellBase* a, const CellBase* b) {
         const GridCoordinate ca = a->CellCoordinates(), cb = b->CellCoordinates();
         return ca.x != cb.x ? ca.x < cb.x : ca.y < cb.y;
@@ -301,7 +408,7 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
                                    {"color", s->CoinData.Coin_Color_Id},
                                    {"count", s->CoinData.Coin_Amount}});
     out["waiting"] = waiting;
-    out["pieces_remaining"] = grid->Puzzles_remaining;
+    out["pieces_remaining"] = grid ? grid->Puzzles_remaining : 0;
     out["coins_total"] = tf::AssetRegistry::Int(kTotalCoinsAsset).Get();
 
     ordered_json targets = ordered_json::array();
@@ -309,13 +416,19 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         for (const tf::Ref<TargetCoinStack>& t : hud->allTargets)
             if (t) targets.push_back({{"color", t->ColorTypeNeeded}, {"remaining", t->CountRemaining}});
     out["targets"] = targets;
-    out["completed"] = grid->coinTally.tens;
+    out["completed"] = grid ? grid->coinTally.tens : 0;
     if (last_.invariantViolation.empty())
         out["invariants"] = "ok";
     else
         out["invariants"] = {{"frame", violationFrame},
                              {"t", Round4(violationTime)},
                              {"violation", last_.invariantViolation}};
+
+    out["outcome"] = outcome;
+    out["fail_id"] = outcome.rfind("failed", 0) == 0 ? ordered_json(failId) : ordered_json(nullptr);
+    out["buttons_pressed"] = nextButton;
+    out["scene"] = engine.activeSceneIndex();
+    out["saved"] = ordered_json::parse(engine.saveStore().Dump().dump());
 
     ordered_json log = ordered_json::array();
     for (const tf::LogLine& line : engine.log().lines())
