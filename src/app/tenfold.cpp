@@ -105,7 +105,7 @@ int HeadlessDemo()
     // What the game logged, less the haptic pulses that come with every move.
     for (const auto& line : report["log"]) {
         const std::string text = line["text"].get<std::string>();
-        if (text.rfind("Haptic", 0) != 0) std::cout << "  [" << line["t"] << " s] " << text << "\n";
+        if (text.find("Haptic") == std::string::npos) std::cout << "  [" << line["t"] << " s] " << text << "\n";
     }
     std::cout << "pieces remaining: " << report["pieces_remaining"] << "\n";
     return 0;

@@ -1,4 +1,6 @@
 #include "game/GameScene.h"
+#include "ui/OnboardingOverlay.h"
+#include "ui/SettingUIHolder.h"
 
 #include <memory>
 
@@ -6,7 +8,6 @@
 #include "board/GridManager.h"
 #include "coins/CoinTemplate.h"
 #include "game/InvariantChecker.h"
-#include "game/LevelStart.h"
 #include "pieces/CoinSpawner.h"
 #include "pieces/InputControl.h"
 #include "pieces/PieceTemplate.h"
@@ -101,12 +102,11 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     CanvasManager* hud = BuildGameHud(engine, *gridManager);
     engine.CreateObject("EventSystem")->AddComponent<tf::UIEventSystem>();
 
-    // Tutorial overlay call site: the overlay (OnboardingManager) is made here; its creation step
-    // starts the scripted deal when the tutorial is not done. Until it is wired, this stands in.
-    LevelStart* tutorial = engine.CreateObject("LevelStart")->AddComponent<LevelStart>();
-    tutorial->_gridManager = gridManager;
-    tutorial->_coinSpawner = dealer;
-    tutorial->_canvasManager = hud;
+    // The settings button and its holder, over the target counters' row.
+    if (hud->ingamepanel) BuildSettingUI(engine, *hud->ingamepanel);
+    // The first level's tutorial: while it is not done, its creation step starts the scripted deal;
+    // once it is done, the overlay shows nothing and the goal panel starts play.
+    BuildOnboarding(engine, *hud);
 
     // Last, so that each frame it sees what every other per-frame step has done.
     engine.CreateObject("InvariantChecker")->AddComponent<InvariantChecker>()->_gridManager = gridManager;

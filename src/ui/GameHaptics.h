@@ -1,15 +1,14 @@
-// The haptic kinds the board controller, the HUD and the result panels play. They reach the
-// platform service directly for now; switching these four to the haptic front changes them all.
+// The haptic kinds the board controller, the HUD and the result panels play, through the haptic
+// front so that the player's switch and the log see every one.
 #pragma once
 
-#include "platform/core/Engine.h"
-#include "platform/services/Haptics.h"
+#include "ui/HapticController.h"
 
 namespace tenfold::haptic {
 
-inline void Light() { tf::Engine::Current().haptics().Play(tf::HapticKind::LightImpact); }
-inline void Medium() { tf::Engine::Current().haptics().Play(tf::HapticKind::MediumImpact); }
-inline void Heavy() { tf::Engine::Current().haptics().Play(tf::HapticKind::HeavyImpact); }
-inline void Failure() { tf::Engine::Current().haptics().Play(tf::HapticKind::Failure); }
+inline void Light() { HapticController::Instance().HapticLight(); }
+inline void Medium() { HapticController::Instance().HapticMedium(); }
+inline void Heavy() { HapticController::Instance().HapticHeavy(); }
+inline void Failure() { HapticController::Instance().HapticFailure(); }
 
 } // namespace tenfold::haptic

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "game/LevelStart.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/GameSignal.h"
 #include "platform/assets/SharedBool.h"
@@ -49,20 +48,8 @@ GameContent TutorialContent()
     return content;
 }
 
-// The game scene with the tutorial overlay, as the game assembles it when the tutorial is not done,
-// and an event system so that the continue button can be tapped.
-void BuildTutorialScene(tf::Engine& engine, const GameContent& content)
-{
-    BuildGameScene(engine, content);
-    const bool done = tf::AssetRegistry::Bool(kOnboardingStatusAsset).Get();
-    // Until the game scene leaves the tutorial's deal to the overlay, its stand-in must not deal too.
-    if (!done)
-        if (LevelStart* start = engine.FindObjectOfType<LevelStart>()) start->enabled = false;
-    if (!engine.FindObjectOfType<OnboardingManager>())
-        BuildOnboarding(engine, *engine.FindObjectOfType<CanvasManager>());
-    if (!engine.FindObjectOfType<tf::UIEventSystem>())
-        engine.CreateObject("EventSystem")->AddComponent<tf::UIEventSystem>();
-}
+// The game scene as the game assembles it: with the tutorial overlay while the tutorial is not done.
+void BuildTutorialScene(tf::Engine& engine, const GameContent& content) { BuildGameScene(engine, content); }
 
 class OnboardingTest : public testing::GameSceneFixture {
 protected:
