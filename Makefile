@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make play` and `make test`. Each installs what is
 # missing, configures, builds and runs.
-.PHONY: all deps build test soak play bench asan asan-test format clean
+.PHONY: all deps build test soak sim play bench asan asan-test format clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -16,6 +16,7 @@ build: deps
 test: build
 	@ctest --preset debug -j $(JOBS)
 	@$(MAKE) --no-print-directory soak
+	@$(MAKE) --no-print-directory sim
 
 # Every shipped level played headless under the address and undefined-behaviour sanitizers:
 # no crash, no unplayable move, no broken invariant.
@@ -23,6 +24,14 @@ soak: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS) --target tenfold-cli
 	@tools/soak build-asan/bin/tenfold-cli 10 random
+
+# Every shipped level, 200 games each with both policies: the greedy one must win each level
+# in some of its games.
+sim: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
+	@tools/soak build-release/bin/tenfold-cli 200 random
+	@tools/soak build-release/bin/tenfold-cli 200 greedy --need-wins
 
 # Without a display the game says so and the headless demo plays instead.
 play: build

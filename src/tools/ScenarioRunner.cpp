@@ -48,6 +48,9 @@ int AimedColumn(const PieceController& piece)
     return centre->TargetCellColumn->CellCoordinates().x;
 }
 
+// Long enough for the reward animation and a covered scene change after the last button.
+constexpr double kAfterPressSeconds = 6;
+
 // Four decimals, divided (not multiplied) so the printed value is the short decimal one.
 double Round4(double v) { return std::round(v * 10000.0) / 10000.0; }
 
@@ -176,6 +179,7 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     tf::ListenerId clickListener = 0;
     tf::Ref<tf::Button> pressing;
     bool dragging = false; // the runner's own finger is on a piece
+    double lastPress = -1;
 
     // Finds a button that a player could press now: shown, opaque and interactable.
     auto available = [&](const std::string& name) -> tf::Button* {
@@ -210,6 +214,7 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
                          ") was shown but a press did not reach it";
             ++nextButton;
             buttonPhase = 0;
+            lastPress = engine.time();
         }
     };
     auto step = [&] {
@@ -369,6 +374,9 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     if (error_.empty() && nextButton < scenario.buttons.size())
         error_ = "button " + std::to_string(nextButton + 1) + " (" + scenario.buttons[nextButton] +
                  ") was never shown";
+    // What a press starts (the reward count-up, a scene transition) plays out before the report.
+    if (lastPress >= 0 && engine.time() < lastPress + kAfterPressSeconds)
+        runUntil([] { return false; }, lastPress + kAfterPressSeconds - engine.time());
 
     last_.movesPlayed = played;
     last_.simSeconds = engine.time();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "config/ContentLoader.h"
 #include "tools/Scenario.h"
@@ -105,6 +106,36 @@ TEST(ScenarioRunnerTest, UnreachableColumnIsAnErrorNamingTheMove)
     ScenarioRunner runner(Shipped());
     runner.Run(scenario);
     EXPECT_EQ(runner.error(), "move 2: the piece cannot reach column 0");
+}
+
+// Progress outlives the process: a level won with a save file is where the next launch starts.
+TEST(ScenarioRunnerTest, ProgressSurvivesARestart)
+{
+    const fs::path save = fs::temp_directory_path() / ("tenfold-restart-" + std::to_string(::getpid()) + ".json");
+    fs::remove(save);
+    ScenarioRunner runner(Shipped());
+    std::vector<std::string> errors;
+
+    Scenario first;
+    ASSERT_TRUE(Scenario::Parse(json::parse(R"({"start": "boot", "policy": "greedy", "seed": 3,
+                                               "buttons": ["continue", "next"], "run_seconds": 2})"),
+                                Shipped(), first, errors));
+    first.savePath = save.string();
+    const json won = json::parse(runner.Run(first).dump());
+    ASSERT_TRUE(runner.error().empty()) << runner.error();
+    ASSERT_EQ(won["outcome"], "won");
+    const int coins = won["coins_total"].get<int>();
+    EXPECT_GT(coins, 0);
+
+    Scenario again;
+    ASSERT_TRUE(Scenario::Parse(json::parse(R"({"start": "boot", "run_seconds": 3})"), Shipped(), again, errors));
+    again.savePath = save.string();
+    const json relaunched = json::parse(runner.Run(again).dump());
+    EXPECT_EQ(relaunched["scene"], 1) << "a returning player past the tutorial arrives at the map";
+    EXPECT_EQ(relaunched["saved"]["DataLevelNo"]["value"], 2);
+    EXPECT_EQ(relaunched["saved"]["DataOnboardingStatus"]["value"], true);
+    EXPECT_EQ(relaunched["coins_total"], coins);
+    fs::remove(save);
 }
 
 struct BadScenario {
