@@ -47,8 +47,9 @@ int Usage(std::ostream& out, int code)
 {
     out << "usage: tenfold                       play in a window\n"
            "       tenfold --headless-demo       play a few random shots without a window and print them\n"
-           "       tenfold --scenario FILE --at SECONDS --screenshot OUT.png\n"
-           "                                     run a scenario and save the screen at that moment\n";
+           "       tenfold --scenario FILE --at SECONDS --screenshot OUT.png [--save PATH]\n"
+           "                                     run a scenario (on the save file PATH) and save the\n"
+           "                                     screen at that moment\n";
     return code;
 }
 
@@ -121,6 +122,13 @@ void RegisterColourSprites(tf::SpriteLibrary& sprites, const tenfold::GameConten
         if (!c.UiStackImage.empty()) sprites.DefineTinted(c.UiStackImage, "stack", {m.r, m.g, m.b, 1});
     }
     if (!sprites.Has("stack_any")) sprites.DefineTinted("stack_any", "stack", {0.85f, 0.85f, 0.85f, 1});
+    // The level map's pictures: a level's circle in its three looks, its glow, padlock and Play.
+    sprites.DefineTinted("map/circle-completed", "circle", {0.36f, 0.78f, 0.45f, 1});
+    sprites.DefineTinted("map/circle-current", "circle", {1.0f, 0.72f, 0.22f, 1});
+    sprites.DefineTinted("map/circle-locked", "circle", {0.46f, 0.5f, 0.6f, 1});
+    sprites.DefineTinted("map/glow", "glow", {1.0f, 0.85f, 0.4f, 1});
+    sprites.DefineTinted("map/lock", "padlock", {0.2f, 0.22f, 0.3f, 1});
+    sprites.DefineTinted("map/play-button", "button", {1.0f, 0.62f, 0.18f, 1});
 }
 
 int Play()
@@ -164,7 +172,7 @@ int Play()
 // Ends the scenario run once the picture is taken.
 struct ShotTaken {};
 
-int ScreenshotScenario(const std::string& file, double at, const std::string& out)
+int ScreenshotScenario(const std::string& file, double at, const std::string& out, const std::string& save)
 {
     tenfold::GameContent content;
     if (!LoadContent(content)) return 1;
@@ -194,6 +202,7 @@ int ScreenshotScenario(const std::string& file, double at, const std::string& ou
 
     // The run lasts at least until the moment asked for.
     if (scenario.runSeconds < at) scenario.runSeconds = at;
+    scenario.savePath = save;
     tf::RenderTarget target;
     bool written = false;
     tenfold::ScenarioRunner runner(content);
@@ -235,7 +244,7 @@ int Play()
     return 0;
 }
 
-int ScreenshotScenario(const std::string&, double, const std::string&)
+int ScreenshotScenario(const std::string&, double, const std::string&, const std::string&)
 {
     std::cerr << "tenfold: this build has no renderer (SDL2 or GLESv2 was missing)\n";
     return 1;
@@ -248,11 +257,13 @@ int Dispatch(const Args& args)
     if (args.empty()) return Play();
     if (args[0] == "--help" || args[0] == "-h") return Usage(std::cout, 0);
     if (args.size() == 1 && args[0] == "--headless-demo") return HeadlessDemo();
-    std::string scenario, out;
+    std::string scenario, out, save;
     double at = -1;
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == "--scenario")
             scenario = args[i + 1];
+        else if (args[i] == "--save")
+            save = args[i + 1];
         else if (args[i] == "--screenshot")
             out = args[i + 1];
         else if (args[i] == "--at")
@@ -261,7 +272,7 @@ int Dispatch(const Args& args)
             return Usage(std::cerr, 2);
     }
     if (args.size() % 2 != 0 || scenario.empty() || out.empty() || at < 0) return Usage(std::cerr, 2);
-    return ScreenshotScenario(scenario, at, out);
+    return ScreenshotScenario(scenario, at, out, save);
 }
 
 } // namespace
