@@ -137,8 +137,8 @@ private:
         for (size_t x = 0; x < grid_->Allcolumns.size(); ++x)
             if (grid_->Allcolumns[x].GetemptyCellDummy()) open.push_back(static_cast<int>(x));
         const int columns = static_cast<int>(grid_->Allcolumns.size());
-        const int column = open.empty() ? static_cast<int>(rng_() % static_cast<unsigned>(columns))
-                                        : open[rng_() % open.size()];
+        const int column =
+            open.empty() ? static_cast<int>(rng_() % static_cast<unsigned>(columns)) : open[rng_() % open.size()];
         const tf::Ref<PieceController> piece(Playable());
         const float frame = host_.frameTime();
         const float step = std::clamp(frame * grid_->GameData.SnapSpeed, 0.0f, 1.0f);

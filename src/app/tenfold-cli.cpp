@@ -166,10 +166,9 @@ int Simulate(const Args& args)
         std::cerr << "tenfold-cli sim: there are " << content.Game.All_Level_Targets.size() << " levels\n";
         return kExitUsage;
     }
-    tenfold::SimSummary summary = tenfold::Simulator(content).Run(static_cast<int>(level), static_cast<int>(games),
-                                                                   static_cast<unsigned long long>(seed),
-                                                                   policy == "greedy" ? tenfold::Scenario::Policy::Greedy
-                                                                                      : tenfold::Scenario::Policy::Random);
+    tenfold::SimSummary summary = tenfold::Simulator(content).Run(
+        static_cast<int>(level), static_cast<int>(games), static_cast<unsigned long long>(seed),
+        policy == "greedy" ? tenfold::Scenario::Policy::Greedy : tenfold::Scenario::Policy::Random);
     std::cout << summary.ToJson().dump(2) << "\n";
     return summary.invariant_violations == 0 && summary.errors == 0 ? kExitOk : kExitFault;
 }

@@ -7,19 +7,19 @@
 //                                                       run a scenario and save what the window shows then
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
-#include "scenes/FlowScenes.h"
 #include "platform/core/Engine.h"
 #include "platform/services/FileSaveStore.h"
 #include "platform/services/Random.h"
+#include "scenes/FlowScenes.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 

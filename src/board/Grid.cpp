@@ -10,10 +10,9 @@
 
 namespace tenfold {
 
-Grid::Grid(int width, int height, tf::Vec3 gridOffset, tf::Vec3 cellSize, tf::Vec3 cellOffset,
-           GridManager* gridManager)
-    : gridWidth(width), gridHeight(height), _cellSize(cellSize), _gridOffset(gridOffset),
-      _gridSpaceOffset(cellOffset), _gridManager(gridManager)
+Grid::Grid(int width, int height, tf::Vec3 gridOffset, tf::Vec3 cellSize, tf::Vec3 cellOffset, GridManager* gridManager)
+    : gridWidth(width), gridHeight(height), _cellSize(cellSize), _gridOffset(gridOffset), _gridSpaceOffset(cellOffset),
+      _gridManager(gridManager)
 {
     CreateBoardCells();
     CreateSourceCells();

@@ -34,7 +34,8 @@ namespace tenfold {
 
 namespace {
 
-template <class T> bool Contains(const std::vector<tf::Ref<T>>& list, const T* item)
+template <class T>
+bool Contains(const std::vector<tf::Ref<T>>& list, const T* item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -253,7 +254,8 @@ tf::Routine GridManager::StartTransferSequence(std::vector<tf::Ref<Container>> T
     for (size_t i = 0; i < TempList.size(); ++i) {
         current = TempList[i];
         target = i + 1 < TempList.size() ? TempList[i + 1] : tf::Ref<Container>();
-        if (current && !current->CheckNeighBourStatus()) current->SortInternal(i + 1 == TempList.size(), Final.get(), P);
+        if (current && !current->CheckNeighBourStatus())
+            current->SortInternal(i + 1 == TempList.size(), Final.get(), P);
         co_await tf::Until([&current] { return !current || current->CheckNeighBourStatus(); });
         // A stack gone meanwhile is skipped: its transfer is left out.
         if (current && target && !target->isEmpty && !current->isMerging && !target->isMerging) {
@@ -466,8 +468,7 @@ Coin* GridManager::GetCoin(tf::Transform* Transform, Container* startContainer, 
         tf::GameLog().Error("GridManager: no coin template set");
         return nullptr;
     }
-    const tf::Vec3 at = (Transform ? Transform->position() : tf::Vec3{}) +
-                        tf::Vec3{0, 2 * GameData.CoinHeightgap, 0};
+    const tf::Vec3 at = (Transform ? Transform->position() : tf::Vec3{}) + tf::Vec3{0, 2 * GameData.CoinHeightgap, 0};
     tf::GameObject* obj = tf::Instantiate(CoinPrefab, at, {});
     Coin* coin = obj->GetComponent<Coin>();
     if (!coin) {
@@ -571,8 +572,8 @@ Container* GridManager::Get_New_Container(CellBase* c, Container* from_c)
 void GridManager::SendExcessWithCompletedTen(Container* from_c, int q)
 {
     if (!from_c || q <= 0) return;
-    TargetCoinStack* counter = CanvasManager ? CanvasManager->GetTargetDatainUI(from_c->CoinData.Coin_Color_Id)
-                                             : nullptr;
+    TargetCoinStack* counter =
+        CanvasManager ? CanvasManager->GetTargetDatainUI(from_c->CoinData.Coin_Color_Id) : nullptr;
     std::vector<tf::Ref<Coin>> leaving;
     for (int i = 0; i < q && !from_c->CoinsList.empty(); ++i) {
         leaving.push_back(from_c->CoinsList.back());

@@ -88,8 +88,10 @@ void Coin::FollowTo(Container* TargetContainer)
 {
     // The first hop of a coin records its target as the old stack: a gift coin's landing then
     // frees the receiver, while the stack it sprang from stays locked on its way out.
-    if (_oldContainer) _oldContainer = _CurrentContainer;
-    else _oldContainer = TargetContainer;
+    if (_oldContainer)
+        _oldContainer = _CurrentContainer;
+    else
+        _oldContainer = TargetContainer;
     _CurrentContainer = TargetContainer;
 }
 

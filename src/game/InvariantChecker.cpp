@@ -29,14 +29,19 @@ std::string Describe(const Container& c)
     if (c.isDraggable || c._pc)
         where = "in a piece";
     else if (c.isOutofGrid)
-        where = "waiting at column " + (c.CurrentCellbase ? std::to_string(c.CurrentCellbase->_cellCoordinates.x) : "?");
+        where =
+            "waiting at column " + (c.CurrentCellbase ? std::to_string(c.CurrentCellbase->_cellCoordinates.x) : "?");
     else
         where = "at " + At(c.CurrentCellbase.get());
     return "stack of colour " + std::to_string(c.CoinData.Coin_Color_Id) + " " + where;
 }
 
 // A reference that once named something and now compares absent.
-template <class T> bool Destroyed(const tf::Ref<T>& ref) { return !ref && ref.life(); }
+template <class T>
+bool Destroyed(const tf::Ref<T>& ref)
+{
+    return !ref && ref.life();
+}
 
 } // namespace
 

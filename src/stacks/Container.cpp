@@ -95,7 +95,6 @@ void Container::SetCoinText()
 
 bool Container::checkCoinStatus() const { return GetAllCoinStatus(CoinsList); }
 
-
 tf::Vec3 Container::GetNewCoinPos()
 {
     const float gap = _GridManager ? _GridManager->GameData.CoinHeightgap : ::tenfold::GameData{}.CoinHeightgap;
@@ -259,9 +258,9 @@ void Container::MoveToColumn()
 void Container::MoveToThisCellFromWaitList(CellBase* cellBase)
 {
     if (!cellBase) return;
-    if (_GridManager && std::find(_GridManager->All_Containers_inPlayArea.begin(),
-                                  _GridManager->All_Containers_inPlayArea.end(),
-                                  this) == _GridManager->All_Containers_inPlayArea.end())
+    if (_GridManager &&
+        std::find(_GridManager->All_Containers_inPlayArea.begin(), _GridManager->All_Containers_inPlayArea.end(),
+                  this) == _GridManager->All_Containers_inPlayArea.end())
         _GridManager->All_Containers_inPlayArea.emplace_back(this);
     FinalTargetPosCellbase = cellBase;
     TakeCell(cellBase);
@@ -332,10 +331,14 @@ CellBase* Container::GetCellbase_on_Direction(Direction dir) const
 {
     if (!CurrentCellbase) return nullptr;
     switch (dir) {
-    case Direction::Left: return CurrentCellbase->Left_Cell.get();
-    case Direction::Right: return CurrentCellbase->Right_Cell.get();
-    case Direction::Up: return CurrentCellbase->Up_Cell.get();
-    case Direction::Down: return CurrentCellbase->Down_Cell.get();
+    case Direction::Left:
+        return CurrentCellbase->Left_Cell.get();
+    case Direction::Right:
+        return CurrentCellbase->Right_Cell.get();
+    case Direction::Up:
+        return CurrentCellbase->Up_Cell.get();
+    case Direction::Down:
+        return CurrentCellbase->Down_Cell.get();
     }
     return nullptr;
 }
@@ -361,7 +364,6 @@ void Container::Reset_AllCoin_Trails()
     for (const tf::Ref<Coin>& c : snapshot)
         if (c) c->DestroyTrail_Instant();
 }
-
 
 // ---- Neighbour scan and merge tree ----
 
@@ -633,10 +635,7 @@ const tf::Vec3 kPathBend{-2.5f, 0, 0};
 const tf::Vec3 kSmokeOffset{0, 2, -1};
 constexpr double kSmokeLifetime = 5;
 
-tf::Material CoinColour(const Coin* c)
-{
-    return c && c->_CoinMesh ? c->_CoinMesh->material : tf::Material{};
-}
+tf::Material CoinColour(const Coin* c) { return c && c->_CoinMesh ? c->_CoinMesh->material : tf::Material{}; }
 
 } // namespace
 
@@ -663,8 +662,10 @@ void Container::Merge_F(bool check)
             StartRoutine(CoinStackCompleteAnimation());
             return;
         }
-        if (givenOutExcessCoins) tf::GameLog().Error("Giving Excess error");
-        else givenOutExcessCoins = true;
+        if (givenOutExcessCoins)
+            tf::GameLog().Error("Giving Excess error");
+        else
+            givenOutExcessCoins = true;
         StartRoutine(WaitThenTransferExcess(q));
         return;
     }
@@ -733,8 +734,10 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
         A->SetText(total - i);
         if (B) B->SetText(total - i - 1);
         float delay = 0;
-        if (i == 0) A->Spawn_Trail_Long();
-        else delay = static_cast<float>(kExcessLaterDelay);
+        if (i == 0)
+            A->Spawn_Trail_Long();
+        else
+            delay = static_cast<float>(kExcessLaterDelay);
         A->TurnOffCoinText();
         HapticController::Instance().HapticLight();
         A->JumpCoin(R, Jump_height, tf::Ease::OutQuart, delay, Jump_duration, false, i == q - 1, false, R, pair,
@@ -771,8 +774,10 @@ tf::Routine Container::CoinStackCompleteAnimation()
         gm->CountCoinsGoneWithTen(static_cast<int>(ten.size()));
         ++gm->coinTally.tens;
     }
-    if (!t) CoinDelete(std::move(ten));
-    else CreateSubTransferItem(t.get(), std::move(ten));
+    if (!t)
+        CoinDelete(std::move(ten));
+    else
+        CreateSubTransferItem(t.get(), std::move(ten));
 }
 
 void Container::GetLastSetOfCoins(std::vector<tf::Ref<Coin>>& tempList) const

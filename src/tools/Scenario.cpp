@@ -137,8 +137,8 @@ bool Scenario::Parse(const json& doc, const GameContent& content, Scenario& out,
     // A shipped level with a policy replays one game of the simulator (it prints the seed).
     if (r.Int(doc, "shipped_level", "scenario", s.shippedLevel) &&
         (s.shippedLevel < 1 || s.shippedLevel > static_cast<int>(content.Game.All_Level_Targets.size())))
-        r.Fail("scenario.shipped_level", "there are " + std::to_string(content.Game.All_Level_Targets.size()) +
-                                             " levels");
+        r.Fail("scenario.shipped_level",
+               "there are " + std::to_string(content.Game.All_Level_Targets.size()) + " levels");
     if (doc.contains("policy")) {
         const json& p = doc["policy"];
         if (p == "random")
@@ -264,8 +264,8 @@ bool Scenario::Parse(const json& doc, const GameContent& content, Scenario& out,
 const char* Scenario::ButtonObject(const std::string& button)
 {
     static const std::pair<const char*, const char*> kButtons[] = {
-        {"play_on", "PlayOnButton"},     {"next", "NextButton"},       {"retry", "RetryButton"},
-        {"continue", "ContinueButton"},  {"haptic", "HapticButton"},   {"settings", "SettingsButton"},
+        {"play_on", "PlayOnButton"},    {"next", "NextButton"},     {"retry", "RetryButton"},
+        {"continue", "ContinueButton"}, {"haptic", "HapticButton"}, {"settings", "SettingsButton"},
         {"play", "PlayButton"},
     };
     for (const auto& [key, object] : kButtons)

@@ -9,7 +9,6 @@
 #include "board/GridManager.h"
 #include "game/GameScene.h"
 #include "game/InvariantChecker.h"
-#include "scenes/FlowScenes.h"
 #include "pieces/CoinSpawner.h"
 #include "pieces/InputControl.h"
 #include "pieces/PieceController.h"
@@ -20,11 +19,12 @@
 #include "platform/hosts/headless/HeadlessHost.h"
 #include "platform/services/FileSaveStore.h"
 #include "platform/services/Log.h"
+#include "platform/services/Random.h"
 #include "platform/services/SaveStore.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/services/Random.h"
+#include "scenes/FlowScenes.h"
 #include "stacks/Container.h"
 #include "ui/CanvasManager.h"
 #include "ui/TargetCoinStack.h"
@@ -37,8 +37,8 @@ using nlohmann::ordered_json;
 
 bool PieceOffered(const InputControl& input, const GridManager& grid)
 {
-    return input.ObjectToMove && input.canMoveShape && input.CanMoveRelese && !input.isDragging &&
-           !grid.isGameWin && !grid.isGameFail && !grid.LockControlsFor_Tutorial && grid.CheckallContainerStatus();
+    return input.ObjectToMove && input.canMoveShape && input.CanMoveRelese && !input.isDragging && !grid.isGameWin &&
+           !grid.isGameFail && !grid.LockControlsFor_Tutorial && grid.CheckallContainerStatus();
 }
 
 int AimedColumn(const PieceController& piece)
@@ -90,7 +90,8 @@ int GreedyColumn(const GridManager& grid, const PieceController& piece, const st
                 total -= 10; // a full column: the stack would wait outside
                 continue;
             }
-            if ((*cols[side])[0]) total += SameColourNeighbours(grid, landing, (*cols[side])[0]->CoinData.Coin_Color_Id);
+            if ((*cols[side])[0])
+                total += SameColourNeighbours(grid, landing, (*cols[side])[0]->CoinData.Coin_Color_Id);
         }
         return total;
     };
@@ -262,10 +263,9 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     };
     auto offered = [&] { return gridRef && inputRef && buttonPhase == 0 && PieceOffered(*inputRef, *gridRef); };
     // A policy plays on past the scripted moves, within the level's allowance and a margin.
-    const size_t policyMoves =
-        scenario.policy == Scenario::Policy::None
-            ? 0
-            : static_cast<size_t>(std::max(0, gridRef ? gridRef->Puzzles_remaining : 0)) + 60;
+    const size_t policyMoves = scenario.policy == Scenario::Policy::None
+                                   ? 0
+                                   : static_cast<size_t>(std::max(0, gridRef ? gridRef->Puzzles_remaining : 0)) + 60;
 
     int played = 0;
     for (size_t m = 0; m < scenario.moves.size() + policyMoves; ++m) {
@@ -361,8 +361,8 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         if (sceneGone()) continue;
         if (pieceRef && !pieceRef->isShot() && (grid->isGameWin || grid->isGameFail)) break;
         if (pieceRef && !pieceRef->isShot()) {
-            error_ = "move " + std::to_string(m + 1) + ": the game refused the release at column " +
-                     std::to_string(column);
+            error_ =
+                "move " + std::to_string(m + 1) + ": the game refused the release at column " + std::to_string(column);
             break;
         }
         ++played;
@@ -372,8 +372,7 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     if (error_.empty() && nextButton < scenario.buttons.size())
         runUntil([&] { return nextButton >= scenario.buttons.size() || !error_.empty(); }, offerTimeoutSeconds);
     if (error_.empty() && nextButton < scenario.buttons.size())
-        error_ = "button " + std::to_string(nextButton + 1) + " (" + scenario.buttons[nextButton] +
-                 ") was never shown";
+        error_ = "button " + std::to_string(nextButton + 1) + " (" + scenario.buttons[nextButton] + ") was never shown";
     // What a press starts (the reward count-up, a scene transition) plays out before the report.
     if (lastPress >= 0 && engine.time() < lastPress + kAfterPressSeconds)
         runUntil([] { return false; }, lastPress + kAfterPressSeconds - engine.time());
@@ -428,9 +427,8 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     if (last_.invariantViolation.empty())
         out["invariants"] = "ok";
     else
-        out["invariants"] = {{"frame", violationFrame},
-                             {"t", Round4(violationTime)},
-                             {"violation", last_.invariantViolation}};
+        out["invariants"] = {
+            {"frame", violationFrame}, {"t", Round4(violationTime)}, {"violation", last_.invariantViolation}};
 
     out["outcome"] = outcome;
     out["fail_id"] = outcome.rfind("failed", 0) == 0 ? ordered_json(failId) : ordered_json(nullptr);

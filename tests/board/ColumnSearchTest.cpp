@@ -29,8 +29,7 @@ TEST(ColumnSearch, LandingCellIsTheFreeCellBelowTheFirstClaim)
         int expectedRow; // -1: none
     };
     const Case cases[] = {
-        {".....", 4}, {"...##", 2}, {"##...", 4}, {"#####", -1},
-        {".#...", 0}, {"....#", 3}, {"#....", 4}, {"..#.#", 1},
+        {".....", 4}, {"...##", 2}, {"##...", 4}, {"#####", -1}, {".#...", 0}, {"....#", 3}, {"#....", 4}, {"..#.#", 1},
     };
     for (const Case& c : cases) {
         BoardFixture f(FiveRows());
@@ -75,12 +74,7 @@ TEST(ColumnSearch, MoveUpTakesTheHighestFreeCellAboveEvenPastClaims)
         int expectedRow; // -1: none
     };
     const Case cases[] = {
-        {"##.#.", 1, 4},
-        {"##.##", 1, 2},
-        {"#####", 0, -1},
-        {"....#", 3, -1},
-        {"..#..", 4, -1},
-        {".#...", 0, 4},
+        {"##.#.", 1, 4}, {"##.##", 1, 2}, {"#####", 0, -1}, {"....#", 3, -1}, {"..#..", 4, -1}, {".#...", 0, 4},
     };
     for (const Case& c : cases) {
         BoardFixture f(FiveRows());

@@ -37,8 +37,7 @@ TEST(Giveaway, EightNeighboursGetACoinEachInListOrderWithFallingJumpHeights)
     struct Neighbour {
         int x, y, colour;
     };
-    const Neighbour order[] = {{1, 2, 2}, {3, 2, 2}, {2, 3, 2}, {2, 1, 2},
-                               {1, 3, 3}, {3, 3, 4}, {1, 1, 4}, {3, 1, 3}};
+    const Neighbour order[] = {{1, 2, 2}, {3, 2, 2}, {2, 3, 2}, {2, 1, 2}, {1, 3, 3}, {3, 3, 4}, {1, 1, 4}, {3, 1, 3}};
     std::vector<Container*> receivers;
     for (int i = 0; i < 8; ++i) receivers.push_back(f.Place(order[i].x, order[i].y, order[i].colour, i + 1));
     EXPECT_EQ(f.gm->GetNeighboursWithItems(centre), 8);
@@ -56,7 +55,8 @@ TEST(Giveaway, EightNeighboursGetACoinEachInListOrderWithFallingJumpHeights)
     f.gm->GiveawaySpecialCoins(centre);
     EXPECT_EQ(f.gm->coinTally.created - madeBefore, 8);
     ASSERT_EQ(f.gm->TempList_View.size(), 8u);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(f.gm->TempList_View[static_cast<size_t>(i)], receivers[static_cast<size_t>(i)]);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(f.gm->TempList_View[static_cast<size_t>(i)], receivers[static_cast<size_t>(i)]);
 
     const float gap = f.gm->GameData.CoinHeightgap;
     const tf::Vec3 madeAt = centre->CoinsList.back()->transform().position() + tf::Vec3{0, 2 * gap, 0};

@@ -29,10 +29,8 @@ TEST(GridLayout, CellsAreNamedAndPlacedInRowMajorOrder)
     };
     // Cell size 1, gap (0.1, 0.1), 6 columns: x = -2.5 + 1.1 i, z = 0.1 (j + 1) + j.
     const Case cases[] = {
-        {0, 0, "Cell [0,0]", {-2.5f, 0, 0.1f}},
-        {1, 1, "Cell [1,1]", {-1.4f, 0, 1.2f}},
-        {3, 0, "Cell [3,0]", {0.8f, 0, 0.1f}},
-        {2, 5, "Cell [2,5]", {-0.3f, 0, 5.6f}},
+        {0, 0, "Cell [0,0]", {-2.5f, 0, 0.1f}}, {1, 1, "Cell [1,1]", {-1.4f, 0, 1.2f}},
+        {3, 0, "Cell [3,0]", {0.8f, 0, 0.1f}},  {2, 5, "Cell [2,5]", {-0.3f, 0, 5.6f}},
         {5, 5, "Cell [5,5]", {3.0f, 0, 5.6f}},
     };
     for (const Case& c : cases) {

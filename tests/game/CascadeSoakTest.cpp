@@ -23,7 +23,8 @@ protected:
         ASSERT_TRUE(ContentLoader::Load(ContentLoader::DefaultDir(), content, errors));
         LevelData level;
         level.Total_No_Puzzles_Allowed = 100000;
-        for (int id = 0; id < 3; ++id) level.AllowedColors.push_back(ProbilityOfColors{content.Game.AllColorData[id], 1});
+        for (int id = 0; id < 3; ++id)
+            level.AllowedColors.push_back(ProbilityOfColors{content.Game.AllColorData[id], 1});
         TargetCoinData any;
         any.CoinTypeNeeded = content.Game.AllColorData[0];
         any.CoinTypeNeeded.ColorNo = -1;
@@ -44,7 +45,8 @@ protected:
     PieceController* Playable()
     {
         InputControl& in = input();
-        if (!in.canMoveShape || !in.CanMoveRelese || gm().isGameWin || gm().isGameFail || !gm().CheckallContainerStatus())
+        if (!in.canMoveShape || !in.CanMoveRelese || gm().isGameWin || gm().isGameFail ||
+            !gm().CheckallContainerStatus())
             return nullptr;
         return in.isDragging ? in.currentObjectInMovement.get() : in.ObjectToMove.get();
     }
@@ -62,8 +64,8 @@ protected:
         const tf::Ref<PieceController> ref(&piece);
         Press(540, 480);
         const CellBase* entry = Cell(x, 0);
-        const float perPixel = gm().GameData.SnapThreshold *
-                               std::clamp(host.frameTime() * gm().GameData.SnapSpeed, 0.0f, 1.0f);
+        const float perPixel =
+            gm().GameData.SnapThreshold * std::clamp(host.frameTime() * gm().GameData.SnapSpeed, 0.0f, 1.0f);
         for (int f = 0; f < 120 && ref && ref->CenterObject; ++f) {
             const Container* centre = ref->CenterObject.get();
             const float dx = entry->transform().position().x - centre->transform().position().x - centre->RayOffset.x;

@@ -27,7 +27,8 @@ TEST(ContainerCoins, FillingStacksCoinsAboveTheAnchorAndLabelsTheTop)
     for (int i = 0; i < 3; ++i) {
         const Coin* coin = stack->CoinsList[static_cast<size_t>(i)].get();
         EXPECT_EQ(coin->transform().parent(), stack->ItemHoldPos);
-        EXPECT_TRUE(tf::NearlyEqual(coin->transform().position(), anchor + tf::Vec3{0, 0.35f * static_cast<float>(i), 0}));
+        EXPECT_TRUE(
+            tf::NearlyEqual(coin->transform().position(), anchor + tf::Vec3{0, 0.35f * static_cast<float>(i), 0}));
         EXPECT_EQ(coin->_CurrentContainer, stack);
         EXPECT_EQ(coin->CoinID(), 2);
         EXPECT_EQ(coin->_CoinMesh->material.name, "coin-2");

@@ -65,7 +65,8 @@ class BoardFixture {
 public:
     static constexpr float kDt = 1.0f / 120.0f;
 
-    explicit BoardFixture(const BoardSetup& setup = {}) : levelNo("LevelNo", setup.levelNo), onboarded("Onboarded", true)
+    explicit BoardFixture(const BoardSetup& setup = {})
+        : levelNo("LevelNo", setup.levelNo), onboarded("Onboarded", true)
     {
         tf::Engine& engine = host.engine();
         engine.random().Seed(1234);

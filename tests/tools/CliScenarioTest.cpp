@@ -43,12 +43,13 @@ fs::path WriteTemp(const std::string& name, const std::string& text)
 
 TEST(CliScenario, PrintsTheReportAsJson)
 {
-    const Result r = RunCli("scenario " + std::string(TENFOLD_TEST_DIR) + "/scenarios/single_stack_lands_at_far_end.json");
+    const Result r =
+        RunCli("scenario " + std::string(TENFOLD_TEST_DIR) + "/scenarios/single_stack_lands_at_far_end.json");
     ASSERT_EQ(r.exitCode, 0);
     const auto report = nlohmann::json::parse(r.out);
     EXPECT_EQ(report["board"][0]["y"], 5);
-    for (const char* key : {"sim_seconds", "frames", "moves_played", "board", "waiting", "pieces_remaining",
-                            "coins_total", "log"})
+    for (const char* key :
+         {"sim_seconds", "frames", "moves_played", "board", "waiting", "pieces_remaining", "coins_total", "log"})
         EXPECT_TRUE(report.contains(key)) << key;
 }
 

@@ -74,9 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ScenarioFile, ::testing::ValuesIn(ScenarioFile
 
 TEST(ScenarioRunnerTest, SameSeedSameGame)
 {
-    json doc = {{"level", {{"pieces", 4},
-                           {"targets", {{{"color", 0}, {"count", 1}}}},
-                           {"allowed", {{{"color", 0}, {"prob", 0.5}}, {{"color", 1}, {"prob", 0.5}}}}}},
+    json doc = {{"level",
+                 {{"pieces", 4},
+                  {"targets", {{{"color", 0}, {"count", 1}}}},
+                  {"allowed", {{{"color", 0}, {"prob", 0.5}}, {{"color", 1}, {"prob", 0.5}}}}}},
                 {"moves", {0, 2, 4}},
                 {"seed", 7},
                 {"run_seconds", 2}};

@@ -9,13 +9,15 @@ namespace {
 
 // Function-local so that a static object of another file can use the registry while it is
 // being constructed. The map's nodes never move, and the assets are held by pointer besides.
-template <class T> std::map<std::string, std::unique_ptr<T>>& Table()
+template <class T>
+std::map<std::string, std::unique_ptr<T>>& Table()
 {
     static std::map<std::string, std::unique_ptr<T>> table;
     return table;
 }
 
-template <class T, class... Init> T& Obtain(const std::string& name, Init... init)
+template <class T, class... Init>
+T& Obtain(const std::string& name, Init... init)
 {
     auto& table = Table<T>();
     auto it = table.find(name);
@@ -23,7 +25,8 @@ template <class T, class... Init> T& Obtain(const std::string& name, Init... ini
     return *it->second;
 }
 
-template <class T> std::vector<std::string> Names()
+template <class T>
+std::vector<std::string> Names()
 {
     std::vector<std::string> out;
     for (const auto& [name, asset] : Table<T>()) out.push_back(name);

@@ -10,7 +10,8 @@ namespace tf {
 
 using ListenerId = std::uint64_t;
 
-template <class... Args> class ListenerList {
+template <class... Args>
+class ListenerList {
 public:
     using Callback = std::function<void(Args...)>;
 

@@ -141,7 +141,8 @@ void Engine::RegisterScene(int index, const std::string& name, std::function<voi
 
 void Engine::LoadScene(int index)
 {
-    const bool known = std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.index == index; });
+    const bool known =
+        std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.index == index; });
     if (!known) {
         log_->Error("Scene " + std::to_string(index) + " is not registered");
         return;

@@ -64,7 +64,8 @@ public:
 
     // Objects.
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
-    template <class T, class... Args> T* CreateWithComponent(const std::string& name, Args&&... args)
+    template <class T, class... Args>
+    T* CreateWithComponent(const std::string& name, Args&&... args)
     {
         BeginConstruction();
         GameObject* obj = CreateObject(name);
@@ -78,14 +79,16 @@ public:
     void Destroy(GameObject* obj, double seconds);
     void DontDestroyOnLoad(GameObject* obj);
 
-    template <class T> T* FindObjectOfType() const
+    template <class T>
+    T* FindObjectOfType() const
     {
         for (Component* c : components_)
             if (!c->dead_ && c->gameObject().activeInHierarchy())
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
-    template <class T> std::vector<T*> FindObjectsOfType() const
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const
     {
         std::vector<T*> out;
         for (Component* c : components_)
@@ -144,7 +147,8 @@ private:
     void FlushDestroys();
     void DestroySubtree(GameObject* obj);
     void DoLoadScene(int index);
-    template <class F> void ForEachLiveComponent(F f)
+    template <class F>
+    void ForEachLiveComponent(F f)
     {
         for (size_t i = 0; i < components_.size(); ++i)
             if (!components_[i]->dead_ && components_[i]->created_) f(*components_[i]);
@@ -188,7 +192,11 @@ inline GameObject* Instantiate(const Template& tpl, Vec3 position = {}, Vec3 eul
 }
 inline void Destroy(GameObject* obj) { Engine::Current().Destroy(obj); }
 inline void Destroy(GameObject* obj, double seconds) { Engine::Current().Destroy(obj, seconds); }
-template <class T> T* FindObjectOfType() { return Engine::Current().FindObjectOfType<T>(); }
+template <class T>
+T* FindObjectOfType()
+{
+    return Engine::Current().FindObjectOfType<T>();
+}
 inline float DeltaTime() { return Engine::Current().deltaTime(); }
 inline double TimeNow() { return Engine::Current().time(); }
 

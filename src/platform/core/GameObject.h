@@ -38,7 +38,8 @@ public:
     bool IsDestroyed() const { return !life_->alive; }
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
-    template <class T, class... Args> T* AddComponent(Args&&... args)
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args)
     {
         auto comp = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = comp.get();
@@ -48,7 +49,8 @@ public:
 
     // Remembers each answer per type (components are only ever added), since a cast that misses
     // compares type names and the game asks the same questions every frame.
-    template <class T> T* GetComponent() const
+    template <class T>
+    T* GetComponent() const
     {
         const void* key = &typeid(T);
         for (const auto& [k, found] : lookups_)
@@ -60,7 +62,8 @@ public:
         return found;
     }
 
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const
     {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (T* t = GetComponent<T>()) return t;
@@ -69,7 +72,8 @@ public:
         return nullptr;
     }
 
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
     {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_)

@@ -13,7 +13,7 @@ public:
     MeshRenderer() = default;
     MeshRenderer(std::string meshName, Material mat) : mesh(std::move(meshName)), material(std::move(mat)) {}
 
-    std::string mesh;  // e.g. "coin", "tile", "ring"
+    std::string mesh; // e.g. "coin", "tile", "ring"
     Material material;
     bool visible = true;
     // Text drawn on the mesh's top face (a stack's count on its top coin); empty for none.

@@ -20,7 +20,8 @@ std::shared_ptr<LifeToken> LifeOf(const GameObject* obj);
 std::shared_ptr<LifeToken> LifeOf(const Component* comp);
 } // namespace detail
 
-template <class T> class Ref {
+template <class T>
+class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -45,7 +46,11 @@ public:
         life_.reset();
     }
 
-    template <class U> Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(get())); }
+    template <class U>
+    Ref<U> As() const
+    {
+        return Ref<U>(dynamic_cast<U*>(get()));
+    }
 
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }

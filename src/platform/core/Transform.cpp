@@ -34,10 +34,7 @@ void Transform::SetPosition(Vec3 world)
     MarkWorldDirty();
 }
 
-Vec3 Transform::eulerAngles() const
-{
-    return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_;
-}
+Vec3 Transform::eulerAngles() const { return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_; }
 
 void Transform::SetEulerAngles(Vec3 world)
 {
@@ -45,10 +42,7 @@ void Transform::SetEulerAngles(Vec3 world)
     MarkWorldDirty();
 }
 
-Vec3 Transform::lossyScale() const
-{
-    return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_; }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld)
 {

@@ -18,8 +18,8 @@ Bounds BoxCollider::worldBounds() const
     const Vec3 half = size * 0.5f;
     Bounds box;
     for (int i = 0; i < 8; ++i) {
-        const Vec3 corner = center + Vec3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                                          (i & 4) ? half.z : -half.z};
+        const Vec3 corner =
+            center + Vec3{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z};
         const Vec3 w = toWorld.TransformPoint(corner);
         if (i == 0) {
             box.min = box.max = w;

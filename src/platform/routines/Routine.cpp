@@ -144,9 +144,15 @@ void RoutineScheduler::Tick(double now, std::uint64_t frame)
         bool ready = false;
         switch (t.wait.kind) {
         case WaitState::Kind::None:
-        case WaitState::Kind::NextFrame: ready = true; break;
-        case WaitState::Kind::Seconds: ready = now - t.wait.start >= t.wait.seconds - 1e-9; break;
-        case WaitState::Kind::Until: ready = !t.wait.condition || t.wait.condition(); break;
+        case WaitState::Kind::NextFrame:
+            ready = true;
+            break;
+        case WaitState::Kind::Seconds:
+            ready = now - t.wait.start >= t.wait.seconds - 1e-9;
+            break;
+        case WaitState::Kind::Until:
+            ready = !t.wait.condition || t.wait.condition();
+            break;
         }
         if (ready) Resume(t);
     }
@@ -167,9 +173,10 @@ void RoutineScheduler::Compact()
         }
     }
     --ticking_;
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
-                                [](const std::unique_ptr<RoutineTask>& t) { return t->cancelled && !t->running && !t->top; }),
-                 tasks_.end());
+    tasks_.erase(
+        std::remove_if(tasks_.begin(), tasks_.end(),
+                       [](const std::unique_ptr<RoutineTask>& t) { return t->cancelled && !t->running && !t->top; }),
+        tasks_.end());
 }
 
 int RoutineScheduler::RunningCount() const

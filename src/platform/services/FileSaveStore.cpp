@@ -135,8 +135,7 @@ bool FileSaveStore::Save()
     }
 
     // Invalid UTF-8 in a record must not make the save throw.
-    const std::string bytes =
-        ToDocument().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string bytes = ToDocument().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     std::string tmpName = path_ + ".tmp-XXXXXX";
     std::vector<char> tmpl(tmpName.begin(), tmpName.end());

@@ -21,9 +21,9 @@ enum class HapticKind {
 };
 
 inline constexpr HapticKind kAllHapticKinds[] = {
-    HapticKind::Selection,    HapticKind::Success,     HapticKind::Warning,
-    HapticKind::Failure,      HapticKind::LightImpact, HapticKind::MediumImpact,
-    HapticKind::HeavyImpact,  HapticKind::RigidImpact, HapticKind::SoftImpact,
+    HapticKind::Selection,   HapticKind::Success,     HapticKind::Warning,
+    HapticKind::Failure,     HapticKind::LightImpact, HapticKind::MediumImpact,
+    HapticKind::HeavyImpact, HapticKind::RigidImpact, HapticKind::SoftImpact,
 };
 
 // "Selection", "Success", ..., "LightImpact", ...: the kind's enumerator name.

@@ -10,7 +10,8 @@ namespace tf {
 void Log::Write(LogLevel level, const std::string& text)
 {
     LogLine line{clock ? clock() : 0.0, level, text};
-    if (echo) std::fprintf(stderr, "[%8.3f] %s %s\n", line.time, level == LogLevel::Error ? "error" : "info ", text.c_str());
+    if (echo)
+        std::fprintf(stderr, "[%8.3f] %s %s\n", line.time, level == LogLevel::Error ? "error" : "info ", text.c_str());
     if (lines_.size() >= capacity && !lines_.empty()) lines_.erase(lines_.begin());
     lines_.push_back(std::move(line));
 }
@@ -22,7 +23,8 @@ bool Log::Contains(const std::string& text) const
 
 int Log::Count(const std::string& text) const
 {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 Log& GameLog() { return Engine::Current().log(); }

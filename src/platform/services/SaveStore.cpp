@@ -13,9 +13,12 @@ namespace {
 const char* TypeName(std::size_t index)
 {
     switch (index) {
-    case 0: return "int";
-    case 1: return "bool";
-    default: return "record";
+    case 0:
+        return "int";
+    case 1:
+        return "bool";
+    default:
+        return "record";
     }
 }
 
@@ -45,7 +48,8 @@ nlohmann::json SaveStore::GetRecord(const std::string& key, const nlohmann::json
     return v ? *v : def;
 }
 
-template <class T> const T* SaveStore::Find(const std::string& key, const char* wanted) const
+template <class T>
+const T* SaveStore::Find(const std::string& key, const char* wanted) const
 {
     const auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;

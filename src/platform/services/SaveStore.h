@@ -15,8 +15,8 @@ namespace tf {
 // A value stored as a record through its to_json / from_json. The json type itself, null and raw
 // arrays (string literals) take the untyped overloads instead.
 template <class T>
-concept SaveRecordType = !std::is_same_v<std::remove_cvref_t<T>, nlohmann::json> && !std::is_array_v<T> &&
-                         !std::is_null_pointer_v<T>;
+concept SaveRecordType =
+    !std::is_same_v<std::remove_cvref_t<T>, nlohmann::json> && !std::is_array_v<T> && !std::is_null_pointer_v<T>;
 
 class SaveStore {
 public:
@@ -37,11 +37,13 @@ public:
 
     // Records of any type with to_json / from_json; a stored record that does not convert back
     // gives the default with an error line.
-    template <SaveRecordType T> void SetRecord(const std::string& key, const T& value)
+    template <SaveRecordType T>
+    void SetRecord(const std::string& key, const T& value)
     {
         SetRecord(key, nlohmann::json(value));
     }
-    template <SaveRecordType T> T GetRecord(const std::string& key, const T& def) const
+    template <SaveRecordType T>
+    T GetRecord(const std::string& key, const T& def) const
     {
         if (!HasKey(key)) return def;
         const nlohmann::json record = GetRecord(key, nlohmann::json());
@@ -84,7 +86,8 @@ protected:
 
 private:
     using Value = std::variant<int, bool, nlohmann::json>;
-    template <class T> const T* Find(const std::string& key, const char* wanted) const;
+    template <class T>
+    const T* Find(const std::string& key, const char* wanted) const;
     void Put(const std::string& key, Value value);
 
     std::map<std::string, Value> entries_;

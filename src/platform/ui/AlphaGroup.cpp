@@ -5,7 +5,8 @@
 namespace tf {
 
 namespace {
-template <class F> void ForEachGroupUp(const GameObject& obj, F f)
+template <class F>
+void ForEachGroupUp(const GameObject& obj, F f)
 {
     for (const Transform* t = &obj.transform(); t; t = t->parent())
         for (const auto& c : t->gameObject().components())

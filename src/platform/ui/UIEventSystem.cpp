@@ -55,7 +55,8 @@ void Visit(GameObject& obj, float parentAlpha, bool clipped, Walk& walk)
     for (Transform* child : obj.transform().children()) Visit(child->gameObject(), alpha, clipChildren, walk);
 }
 
-template <class T> T* NearestUp(GameObject* obj)
+template <class T>
+T* NearestUp(GameObject* obj)
 {
     for (Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent())
         for (const auto& c : t->gameObject().components())
@@ -87,10 +88,7 @@ UIEventSystem::Hit UIEventSystem::Raycast(Vec2 screen) const
     return hit;
 }
 
-bool UIEventSystem::PointerOverUI() const
-{
-    return Raycast(engine().input().PointerPosition()).object != nullptr;
-}
+bool UIEventSystem::PointerOverUI() const { return Raycast(engine().input().PointerPosition()).object != nullptr; }
 
 void UIEventSystem::OnUpdate()
 {

@@ -82,7 +82,7 @@ TEST(GameSignal, ListenersMayChangeTheListDuringARaise)
     });
     merge.AddListener([&] {
         order += 'r';
-        merge.RemoveListener(later); // not reached yet: skipped this raise
+        merge.RemoveListener(later);              // not reached yet: skipped this raise
         merge.AddListener([&] { order += 'n'; }); // waits for the next raise
     });
     later = merge.AddListener([&] { order += 'l'; });

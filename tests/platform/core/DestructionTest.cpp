@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,8 +158,8 @@ TEST_F(DestructionTest, DestroyWithADelayTakesEffectAtTheEndOfTheFirstFrameDue)
 {
     // Frame times are multiples of 1/120 s; a delay is due in the first frame whose time has
     // reached the request's frame time plus the delay.
-    const DelayCase cases[] = {{0.0, 0}, {-1.0, 0}, {0.001, 1}, {1.0 / 120, 1}, {0.01, 2},
-                               {0.25, 30}, {0.5, 60}, {1.0, 120}};
+    const DelayCase cases[] = {{0.0, 0},  {-1.0, 0},  {0.001, 1}, {1.0 / 120, 1},
+                               {0.01, 2}, {0.25, 30}, {0.5, 60},  {1.0, 120}};
     for (const DelayCase& c : cases) {
         for (const bool fromAFrame : {true, false}) {
             SCOPED_TRACE("delay " + std::to_string(c.seconds) +

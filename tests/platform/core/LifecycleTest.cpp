@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/core/Probe.h"
+#include "platform/input/Input.h"
 
 namespace tf {
 namespace {
@@ -316,11 +316,16 @@ TEST_F(LifecycleTest, AFrameRunsItsPhasesInTheDocumentedOrder)
     engine.Step(kDt);
 
     const std::vector<std::string> expected = {
-        "a.start", "b.start",                      // 2: every start-up step first
-        "a.update", "a sees press yes", "b.update", // 3: per-frame steps in creation order
-        "routine: doomed present, press yes",       // 4: routines, after the per-frame steps
-        "delayed.destroyed", "doomed.destroyed",    // 6-7: due and marked objects go
-        "old.destroyed", "scene.create",            // 8: the load, after the end-of-frame flush
+        "a.start",
+        "b.start", // 2: every start-up step first
+        "a.update",
+        "a sees press yes",
+        "b.update",                           // 3: per-frame steps in creation order
+        "routine: doomed present, press yes", // 4: routines, after the per-frame steps
+        "delayed.destroyed",
+        "doomed.destroyed", // 6-7: due and marked objects go
+        "old.destroyed",
+        "scene.create", // 8: the load, after the end-of-frame flush
     };
     EXPECT_EQ(trace.events, expected);
     EXPECT_DOUBLE_EQ(timeInStart, kDt); // 1: time advanced first
@@ -351,7 +356,7 @@ TEST_F(LifecycleTest, PerFrameStepsRunInCreationOrderEveryFrame)
         trace.Clear();
         engine.Step(kDt);
         EXPECT_EQ(order(), (std::vector<std::string>{"p0.update", "p1.update", "p2.update", "p3.update", "p4.update",
-                                                      "p5.update"}));
+                                                     "p5.update"}));
     }
 
     // A component added later to the older object comes last; a hidden and re-shown one keeps its place.
@@ -365,7 +370,7 @@ TEST_F(LifecycleTest, PerFrameStepsRunInCreationOrderEveryFrame)
         trace.Clear();
         engine.Step(kDt);
         EXPECT_EQ(order(), (std::vector<std::string>{"p0.update", "p1.update", "p2.update", "p3.update", "p4.update",
-                                                      "p5.update", "late.update"}));
+                                                     "p5.update", "late.update"}));
     }
 
     // A destroyed object leaves the order of the rest unchanged.
@@ -393,12 +398,18 @@ TEST_F(LifecycleTest, AHiddenObjectRunsNoPerFrameStep)
         std::vector<Probe*> silenced;
     };
     const Case cases[] = {
-        {"hidden itself", [&] { late->gameObject().SetActive(false); }, [&] { late->gameObject().SetActive(true); },
+        {"hidden itself",
+         [&] { late->gameObject().SetActive(false); },
+         [&] { late->gameObject().SetActive(true); },
          {late}},
-        {"parent hidden", [&] { parentProbe->gameObject().SetActive(false); },
-         [&] { parentProbe->gameObject().SetActive(true); }, {parentProbe, childProbe}},
-        {"child hidden", [&] { childProbe->gameObject().SetActive(false); },
-         [&] { childProbe->gameObject().SetActive(true); }, {childProbe}},
+        {"parent hidden",
+         [&] { parentProbe->gameObject().SetActive(false); },
+         [&] { parentProbe->gameObject().SetActive(true); },
+         {parentProbe, childProbe}},
+        {"child hidden",
+         [&] { childProbe->gameObject().SetActive(false); },
+         [&] { childProbe->gameObject().SetActive(true); },
+         {childProbe}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -99,7 +99,7 @@ TEST_F(SceneTest, ScenesLoadByIndexAndByNameAtTheEndOfTheFrame)
         const std::vector<Ref<Probe>> fresh = ProbesNamed(c.name);
         ASSERT_EQ(fresh.size(), 1u);
         EXPECT_EQ(fresh[0]->created, 1);
-        EXPECT_EQ(fresh[0]->started, 0); // built at the end of the frame; starts next frame
+        EXPECT_EQ(fresh[0]->started, 0);     // built at the end of the frame; starts next frame
         EXPECT_EQ(engine.ObjectCount(), 2u); // the witness went with the old scene
         engine.Step(kDt);
         EXPECT_EQ(fresh[0]->startFrame, engine.frameCount());

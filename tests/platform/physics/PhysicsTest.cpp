@@ -123,8 +123,8 @@ TEST_F(PhysicsTest, MaxDistanceReachesExactlyTheNearFace)
         float maxDistance;
         bool hits;
     };
-    const Case cases[] = {{4.49f, false}, {4.5f, true}, {4.51f, true}, {100.0f, true},
-                          {Physics::kInfinity, true}, {0.0f, false}, {-1.0f, false}};
+    const Case cases[] = {{4.49f, false}, {4.5f, true},  {4.51f, true}, {100.0f, true}, {Physics::kInfinity, true},
+                          {0.0f, false},  {-1.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("maxDistance " + std::to_string(c.maxDistance));
         EXPECT_EQ(Cast({0, 0, 0}, {0, 0, 1}, c.maxDistance), c.hits);
@@ -205,7 +205,8 @@ TEST_F(PhysicsTest, CollidersJoinWhenCreatedAndLeaveWhenDestroyed)
     EXPECT_EQ(physics.colliderCount(), 2u);
 
     // Made hidden: it joins on first activation, when its creation step runs.
-    GameObject* late = engine.Instantiate({"late", [](GameObject& r) {
+    GameObject* late = engine.Instantiate({"late",
+                                           [](GameObject& r) {
                                                r.AddComponent<BoxCollider>();
                                                r.SetActive(false);
                                            }},
@@ -318,12 +319,9 @@ TEST_F(PhysicsTest, Misses)
         Vec3 origin, direction;
     };
     const Case cases[] = {
-        {"pointing away", {0, 0, 0}, {0, 0, -1}},
-        {"parallel beside it", {1.5f, 0, 0}, {0, 0, 1}},
-        {"passing above", {0, 1.01f, 0}, {0, 0, 1}},
-        {"crossing beyond it", {-10, 0, 7}, {1, 0, 0}},
-        {"box behind the origin", {0, 0, 10}, {0, 0, 1}},
-        {"no direction", {0, 0, 0}, {0, 0, 0}},
+        {"pointing away", {0, 0, 0}, {0, 0, -1}},         {"parallel beside it", {1.5f, 0, 0}, {0, 0, 1}},
+        {"passing above", {0, 1.01f, 0}, {0, 0, 1}},      {"crossing beyond it", {-10, 0, 7}, {1, 0, 0}},
+        {"box behind the origin", {0, 0, 10}, {0, 0, 1}}, {"no direction", {0, 0, 0}, {0, 0, 0}},
         {"diagonal past a corner", {0, 0, 0}, {1, 1, 2}},
     };
     for (const Case& c : cases) {

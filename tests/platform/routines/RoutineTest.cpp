@@ -37,9 +37,15 @@ Routine WaitOnce(Engine& e, WaitKind kind, double seconds, Marks& marks)
 {
     marks.push_back(e.frameCount());
     switch (kind) {
-    case WaitKind::NextFrame: co_await NextFrame(); break;
-    case WaitKind::Seconds: co_await Seconds(seconds); break;
-    case WaitKind::UntilTrue: co_await Until([] { return true; }); break;
+    case WaitKind::NextFrame:
+        co_await NextFrame();
+        break;
+    case WaitKind::Seconds:
+        co_await Seconds(seconds);
+        break;
+    case WaitKind::UntilTrue:
+        co_await Until([] { return true; });
+        break;
     }
     marks.push_back(e.frameCount());
 }
@@ -136,20 +142,27 @@ TEST_F(RoutineTest, WaitsResumeInTheFrameTheRuleGives)
             auto make = [&e, &w, &marks] { return WaitOnce(e, w.kind, w.seconds, marks); };
             Probe* host = MakeProbe(e, t, "host");
             switch (ctx.where) {
-            case StartedIn::BetweenFrames: host->StartRoutine(make()); break;
-            case StartedIn::StartUpStep: host->onStart = [&](Probe& self) { self.StartRoutine(make()); }; break;
+            case StartedIn::BetweenFrames:
+                host->StartRoutine(make());
+                break;
+            case StartedIn::StartUpStep:
+                host->onStart = [&](Probe& self) { self.StartRoutine(make()); };
+                break;
             case StartedIn::PerFrameStep:
                 host->onUpdate = [&](Probe& self) {
                     if (self.engine().frameCount() == 4) self.StartRoutine(make());
                 };
                 break;
-            case StartedIn::RoutinePhase: host->StartRoutine(StartOther(*host, make)); break;
+            case StartedIn::RoutinePhase:
+                host->StartRoutine(StartOther(*host, make));
+                break;
             case StartedIn::CreationStepInAFrame:
                 host->onUpdate = [&](Probe& self) {
                     if (self.engine().frameCount() != 4) return;
                     self.engine().Instantiate({"made", [&](GameObject& root) {
-                                                   root.AddComponent<Probe>(t, "made")->onCreate =
-                                                       [&](Probe& made) { made.StartRoutine(make()); };
+                                                   root.AddComponent<Probe>(t, "made")->onCreate = [&](Probe& made) {
+                                                       made.StartRoutine(make());
+                                                   };
                                                }});
                 };
                 break;

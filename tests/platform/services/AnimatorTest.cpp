@@ -34,8 +34,8 @@ protected:
 
 TEST_F(AnimatorTest, EventsFireOnceWhenTheirTimeIsReached)
 {
-    anim->AddClip("cover", 1.0f, {Event(0.3f, "c"), Event(0.0f, "a"), Event(0.25f, "b"), Event(1.0f, "end"),
-                                  Event(5.0f, "past")});
+    anim->AddClip("cover", 1.0f,
+                  {Event(0.3f, "c"), Event(0.0f, "a"), Event(0.25f, "b"), Event(1.0f, "end"), Event(5.0f, "past")});
     anim->AddTransition("Start", "cover");
     anim->SetTrigger("Start");
     EXPECT_TRUE(fired.empty()) << "an event at 0 waits for the first update";
@@ -98,8 +98,8 @@ TEST_F(AnimatorTest, TriggerDuringAClipSwitchesAndDropsTheRestOfIt)
 // The screen transition: once covered the clip calls the load, which later asks for "End".
 TEST_F(AnimatorTest, EventMaySetATriggerAndTheNewClipStartsCleanly)
 {
-    anim->AddClip("cover", 0.25f, {Event(0.25f, "covered"), {0.25f, [this] { anim->SetTrigger("End"); }},
-                                   Event(0.25f, "dropped")});
+    anim->AddClip("cover", 0.25f,
+                  {Event(0.25f, "covered"), {0.25f, [this] { anim->SetTrigger("End"); }}, Event(0.25f, "dropped")});
     anim->AddClip("uncover", 0.25f, {Event(0.0f, "uncovering")});
     anim->AddTransition("Start", "cover");
     anim->AddTransition("End", "uncover");

@@ -14,10 +14,10 @@ namespace {
 TEST(Haptics, EveryKindHasItsOwnNameAndReadsBack)
 {
     const std::vector<std::pair<HapticKind, std::string>> names = {
-        {HapticKind::Selection, "Selection"},       {HapticKind::Success, "Success"},
-        {HapticKind::Warning, "Warning"},           {HapticKind::Failure, "Failure"},
-        {HapticKind::LightImpact, "LightImpact"},   {HapticKind::MediumImpact, "MediumImpact"},
-        {HapticKind::HeavyImpact, "HeavyImpact"},   {HapticKind::RigidImpact, "RigidImpact"},
+        {HapticKind::Selection, "Selection"},     {HapticKind::Success, "Success"},
+        {HapticKind::Warning, "Warning"},         {HapticKind::Failure, "Failure"},
+        {HapticKind::LightImpact, "LightImpact"}, {HapticKind::MediumImpact, "MediumImpact"},
+        {HapticKind::HeavyImpact, "HeavyImpact"}, {HapticKind::RigidImpact, "RigidImpact"},
         {HapticKind::SoftImpact, "SoftImpact"},
     };
     ASSERT_EQ(names.size(), std::size(kAllHapticKinds));

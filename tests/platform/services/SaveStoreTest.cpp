@@ -106,7 +106,10 @@ TEST_P(SaveStoreTest, ReadingAnotherTypeGivesTheDefaultWithOneErrorLine)
         {"record as int", [&] { return s.GetInt("record", 11) == 11; }},
         {"record as bool", [&] { return s.GetBool("record", true) == true; }},
         {"number record as int", [&] { return s.GetInt("recordInt", 11) == 11; }},
-        {"int as typed record", [&] { return s.GetRecord("int", Progress{2, {}}) == Progress{2, {}}; }},
+        {"int as typed record",
+         [&] {
+             return s.GetRecord("int", Progress{2, {}}) == Progress{2, {}};
+         }},
     };
     for (const auto& [what, read] : reads) {
         const int before = ErrorLines(engine);
@@ -137,7 +140,7 @@ TEST_P(SaveStoreTest, KeysDeleteAndDumpReflectTheEntries)
     store->SetInt("b", 2);
     store->SetBool("a", true);
     store->SetRecord("c", {1});
-    store->SetInt("b", 3);     // overwrite keeps one entry
+    store->SetInt("b", 3);      // overwrite keeps one entry
     store->SetBool("c", false); // a new write may change the type
     EXPECT_EQ(store->Keys(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_TRUE(store->DeleteKey("a"));
@@ -146,8 +149,8 @@ TEST_P(SaveStoreTest, KeysDeleteAndDumpReflectTheEntries)
     SaveStore& s = Reopened();
     EXPECT_EQ(s.Keys(), (std::vector<std::string>{"b", "c"}));
     EXPECT_FALSE(s.HasKey("a"));
-    EXPECT_EQ(s.Dump(), (nlohmann::json{{"b", {{"type", "int"}, {"value", 3}}},
-                                        {"c", {{"type", "bool"}, {"value", false}}}}));
+    EXPECT_EQ(s.Dump(),
+              (nlohmann::json{{"b", {{"type", "int"}, {"value", 3}}}, {"c", {{"type", "bool"}, {"value", false}}}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SaveStoreTest, testing::Values(Backend::Memory, Backend::File),

@@ -61,16 +61,16 @@ TEST_P(ButtonClick, ClicksOnlyWhenPressedAndReleasedOverAnInteractableButton)
     EXPECT_EQ(Clicks(), c.clicks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gestures, ButtonClick,
-    ::testing::Values(ClickCase{"TapOver", kCentre, kCentre, true, false, 1},
-                      ClickCase{"TapWithinOneHostFrame", kCentre, kCentre, true, true, 1},
-                      ClickCase{"SlideWithinTheButton", {450, 920}, {620, 1000}, true, false, 1},
-                      ClickCase{"PressOverReleaseAway", kCentre, kAway, true, false, 0},
-                      ClickCase{"PressAwayReleaseOver", kAway, kCentre, true, false, 0},
-                      ClickCase{"NotInteractable", kCentre, kCentre, false, false, 0},
-                      ClickCase{"JustOutsideTheEdge", {640.5f, 960}, {640.5f, 960}, true, false, 0}),
-    [](const ::testing::TestParamInfo<ClickCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gestures, ButtonClick,
+                         ::testing::Values(ClickCase{"TapOver", kCentre, kCentre, true, false, 1},
+                                           ClickCase{"TapWithinOneHostFrame", kCentre, kCentre, true, true, 1},
+                                           ClickCase{"SlideWithinTheButton", {450, 920}, {620, 1000}, true, false, 1},
+                                           ClickCase{"PressOverReleaseAway", kCentre, kAway, true, false, 0},
+                                           ClickCase{"PressAwayReleaseOver", kAway, kCentre, true, false, 0},
+                                           ClickCase{"NotInteractable", kCentre, kCentre, false, false, 0},
+                                           ClickCase{
+                                               "JustOutsideTheEdge", {640.5f, 960}, {640.5f, 960}, true, false, 0}),
+                         [](const ::testing::TestParamInfo<ClickCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ButtonTest, PointerDownOnThePressFrameAndUpOnTheReleaseFrameEvenAwayFromTheButton)
 {

@@ -35,15 +35,14 @@ TEST_P(CanvasScale, ScalesTheReferenceLayoutToTheScreen)
     EXPECT_TRUE(RectNear(corner->ScreenRect(), {w - 100 * c.scale, h - 100 * c.scale, 100 * c.scale, 100 * c.scale}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
-                         ::testing::Values(ScaleCase{"Reference", 1080, 1920, 0, 1},
-                                           ScaleCase{"HalfSize", 540, 960, 0.5f, 0.5f},
-                                           ScaleCase{"TallPhoneByWidth", 1080, 2340, 0, 1},
-                                           ScaleCase{"TallPhoneByHeight", 1080, 2340, 1, 2340.0f / 1920.0f},
-                                           ScaleCase{"WideScreenBlended", 2160, 1920, 0.5f, std::sqrt(2.0f)},
-                                           ScaleCase{"TabletQuarterTowardsHeight", 1440, 1920, 0.25f,
-                                                     std::pow(1440.0f / 1080.0f, 0.75f)}),
-                         [](const ::testing::TestParamInfo<ScaleCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CanvasScale,
+    ::testing::Values(ScaleCase{"Reference", 1080, 1920, 0, 1}, ScaleCase{"HalfSize", 540, 960, 0.5f, 0.5f},
+                      ScaleCase{"TallPhoneByWidth", 1080, 2340, 0, 1},
+                      ScaleCase{"TallPhoneByHeight", 1080, 2340, 1, 2340.0f / 1920.0f},
+                      ScaleCase{"WideScreenBlended", 2160, 1920, 0.5f, std::sqrt(2.0f)},
+                      ScaleCase{"TabletQuarterTowardsHeight", 1440, 1920, 0.25f, std::pow(1440.0f / 1080.0f, 0.75f)}),
+    [](const ::testing::TestParamInfo<ScaleCase>& p) { return std::string(p.param.name); });
 
 class CanvasTest : public UiFixture {};
 

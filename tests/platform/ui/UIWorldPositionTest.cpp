@@ -49,12 +49,12 @@ TEST_P(UIWorldPositionTest, TheWorldPointShowsOnTheElementsScreenPoint)
                         {static_cast<float>(c.screenWidth) - 40 * s, static_cast<float>(c.screenHeight) - 60 * s}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cameras, UIWorldPositionTest,
-                         ::testing::Values(CameraCase{"TiltedPerspective", false, {0, 14, -9}, {55, 0, 0}, 1080, 1920},
-                                           CameraCase{"TurnedPerspectiveSmallScreen", false, {3, 10, -6}, {40, -20, 0},
-                                                      720, 1280},
-                                           CameraCase{"Orthographic", true, {0, 20, 0}, {90, 0, 0}, 1080, 2340}),
-                         [](const ::testing::TestParamInfo<CameraCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, UIWorldPositionTest,
+    ::testing::Values(CameraCase{"TiltedPerspective", false, {0, 14, -9}, {55, 0, 0}, 1080, 1920},
+                      CameraCase{"TurnedPerspectiveSmallScreen", false, {3, 10, -6}, {40, -20, 0}, 720, 1280},
+                      CameraCase{"Orthographic", true, {0, 20, 0}, {90, 0, 0}, 1080, 2340}),
+    [](const ::testing::TestParamInfo<CameraCase>& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace tf::uitest
