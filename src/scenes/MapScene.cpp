@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UIElement.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -35,26 +36,13 @@ constexpr float kPlayLift = 110;
 const tf::Color kBackground = tf::Color::Rgba8(34, 44, 78);
 const tf::Color kBar = tf::Color::Rgba8(18, 22, 40, 230);
 
-struct Place {
-    tf::Vec2 anchorMin{0.5f, 0.5f};
-    tf::Vec2 anchorMax{0.5f, 0.5f};
-    tf::Vec2 pivot{0.5f, 0.5f};
-    tf::Vec2 position{};
-    tf::Vec2 size{100, 100};
-};
+using Place = tf::RectPlace;
 
 constexpr Place kStretchFromTop{{0, 0}, {1, 1}, {0.5f, 1}, {}, {0, 0}};
 
 tf::RectTransform* Element(tf::Engine& engine, const char* name, const Place& p, tf::Transform* parent)
 {
-    tf::GameObject* obj = engine.CreateObject(name, parent);
-    auto* rect = obj->AddComponent<tf::RectTransform>();
-    rect->anchorMin = p.anchorMin;
-    rect->anchorMax = p.anchorMax;
-    rect->pivot = p.pivot;
-    rect->sizeDelta = p.size;
-    rect->SetAnchoredPosition(p.position);
-    return rect;
+    return tf::CreateUIElement(engine, name, parent, p);
 }
 
 tf::Text* Label(tf::GameObject& obj, float size, tf::Alignment alignment)

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIElement.h"
 #include "ui/CanvasManager.h"
 #include "ui/GoalIndicator.h"
 #include "ui/PanelControl.h"
@@ -24,13 +25,7 @@ namespace tenfold {
 namespace {
 
 // The layout is in canvas units of a 1080 x 1920 reference screen.
-struct Place {
-    tf::Vec2 anchorMin{0.5f, 0.5f};
-    tf::Vec2 anchorMax{0.5f, 0.5f};
-    tf::Vec2 pivot{0.5f, 0.5f};
-    tf::Vec2 position{};
-    tf::Vec2 size{100, 100};
-};
+using Place = tf::RectPlace;
 
 constexpr Place kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}};
 
@@ -53,14 +48,7 @@ constexpr tf::Vec2 kButtonSize{360, 160};
 
 tf::GameObject* Element(tf::Engine& engine, const char* name, tf::GameObject& parent, const Place& p)
 {
-    tf::GameObject* obj = engine.CreateObject(name, &parent.transform());
-    auto* rect = obj->AddComponent<tf::RectTransform>();
-    rect->anchorMin = p.anchorMin;
-    rect->anchorMax = p.anchorMax;
-    rect->pivot = p.pivot;
-    rect->SetAnchoredPosition(p.position);
-    rect->sizeDelta = p.size;
-    return obj;
+    return &tf::CreateUIElement(engine, name, &parent.transform(), p)->gameObject();
 }
 
 tf::Image* Picture(tf::GameObject& obj, const char* sprite, tf::Color color = tf::Color::White(), bool catches = false)
