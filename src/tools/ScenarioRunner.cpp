@@ -312,9 +312,18 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
                                     ? grid->Allcolumns[static_cast<size_t>(column)].allCellsinColumn[0].get()
                                     : nullptr;
         bool aimed = false;
-        for (int f = 0; f < 600 && entry && pieceRef && !sceneGone(); ++f) {
+        // Frames where the input stands aside (a merge is running) do not move the piece; the
+        // finger holds still through them, within a generous allowance.
+        int still = 0;
+        for (int f = 0; f < 600 && still < 120 * 120 && entry && pieceRef && !sceneGone(); ++f) {
             const Container* centre = piece->CenterObject.get();
             if (!centre) break;
+            if (!grid->CheckallContainerStatus()) {
+                ++still;
+                --f;
+                step();
+                continue;
+            }
             const float rayX = centre->transform().position().x + centre->RayOffset.x;
             const float dx = entry->transform().position().x - rayX;
             if (AimedColumn(*piece) == column && std::fabs(dx) < 0.05f) {
