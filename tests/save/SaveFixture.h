@@ -3,8 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,42 +20,13 @@
 #include "save/SaveManager.h"
 #include "scenes/BootScene.h"
 #include "scenes/FlowScenes.h"
+#include "support/TempFolder.h"
 
 namespace tenfold::savetest {
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "tenfold-save-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) ADD_FAILURE() << "cannot make a temporary folder";
-        path_ = tmpl;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tf::test::ReadFile;
+using tf::test::TempFolder;
+using tf::test::WriteFile;
 
 inline int ErrorLines(const tf::Log& log)
 {

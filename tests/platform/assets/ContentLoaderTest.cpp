@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/assets/ContentLoader.h"
-#include "platform/services/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace tf {
 namespace {

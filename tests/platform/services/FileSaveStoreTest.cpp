@@ -14,7 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/FileSaveStore.h"
 #include "platform/services/Log.h"
-#include "platform/services/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace tf {
 namespace {

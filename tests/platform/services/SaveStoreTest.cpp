@@ -11,7 +11,7 @@
 #include "platform/services/FileSaveStore.h"
 #include "platform/services/Log.h"
 #include "platform/services/SaveStore.h"
-#include "platform/services/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace tf {
 namespace {
