@@ -143,7 +143,6 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     tf::Ref<CoinSpawner> dealerRef;
     tf::Ref<InputControl> inputRef;
     bool scriptedDealt = false;
-    size_t noPiecesBefore = 0;
     const PieceTemplate::Layout layout{content.Scene.CellSize.x + content.Scene.CellOffsetPos.x,
                                        content.Scene.CellSize.z + content.Scene.CellOffsetPos.z};
     auto follow = [&] {
@@ -151,7 +150,6 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         gridRef = engine.FindObjectOfType<GridManager>();
         dealerRef = engine.FindObjectOfType<CoinSpawner>();
         inputRef = engine.FindObjectOfType<InputControl>();
-        noPiecesBefore = static_cast<size_t>(engine.log().Count("No Pieces left"));
         if (!gridRef || !dealerRef || scriptedDealt) return;
         // Scripted pieces go to the first game scene's dealer, before its first deal.
         scriptedDealt = true;
@@ -255,11 +253,10 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     const float screenH = static_cast<float>(in.screenHeight());
     const float frameStep = std::clamp(host.frameTime() * content.Game.SnapSpeed, 0.0f, 1.0f);
     const float worldPerPixel = content.Game.SnapThreshold * frameStep;
-    // The level is decided, or the deal has run dry and the fail routine has had its time.
+    // The level is decided (running out of pieces ends in the fail routine, or in a win).
     auto over = [&] {
         const GridManager* g = gridRef.get();
-        return g && (g->isGameWin || g->isGameFail ||
-                     static_cast<size_t>(engine.log().Count("No Pieces left")) > noPiecesBefore);
+        return g && (g->isGameWin || g->isGameFail);
     };
     auto offered = [&] { return gridRef && inputRef && buttonPhase == 0 && PieceOffered(*inputRef, *gridRef); };
     // A policy plays on past the scripted moves, within the level's allowance and a margin.
