@@ -19,15 +19,8 @@ namespace {
 using testing::GameSceneFixture;
 using testing::MakeColor;
 using testing::PreBoard;
+using testing::Target;
 using testing::Weight;
-
-TargetCoinData Target(int colour, int count)
-{
-    TargetCoinData t;
-    t.CoinTypeNeeded = MakeColor(colour);
-    t.Count = count;
-    return t;
-}
 
 class GameHudTest : public GameSceneFixture {
 protected:

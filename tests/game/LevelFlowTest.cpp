@@ -24,17 +24,10 @@ namespace {
 using testing::GameSceneFixture;
 using testing::MakeColor;
 using testing::PreBoard;
+using testing::Target;
 using testing::Weight;
 
 constexpr double kFrame = 1.0 / 120;
-
-TargetCoinData Target(int colour, int count)
-{
-    TargetCoinData t;
-    t.CoinTypeNeeded = MakeColor(colour);
-    t.Count = count;
-    return t;
-}
 
 class LevelFlowTest : public GameSceneFixture {
 protected:

@@ -64,6 +64,15 @@ inline PreBoardData PreBoard(int x, int y, int colorId, int count)
     return entry;
 }
 
+// A level goal: `count` completed stacks of one colour.
+inline TargetCoinData Target(int colour, int count)
+{
+    TargetCoinData t;
+    t.CoinTypeNeeded = MakeColor(colour);
+    t.Count = count;
+    return t;
+}
+
 // Six colours, one single-stack shape dealt, one level of three pieces dealing six colours
 // evenly, and a two-piece tutorial; the scene values are the defaults (a 6 x 6 board).
 inline GameContent MakeTestContent()
