@@ -9,14 +9,14 @@
 #include <random>
 #include <vector>
 
-#include "board/CellBase.h"
-#include "board/ColumnData.h"
-#include "board/GridManager.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/ColumnData.h"
+#include "rules/board/GridManager.h"
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
-#include "game/InvariantChecker.h"
-#include "pieces/InputControl.h"
-#include "pieces/PieceController.h"
+#include "tools/InvariantChecker.h"
+#include "rules/pieces/InputControl.h"
+#include "rules/pieces/PieceController.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
@@ -24,7 +24,7 @@
 #include "platform/hosts/headless/HeadlessHost.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "stacks/Container.h"
+#include "rules/stacks/Container.h"
 
 namespace {
 

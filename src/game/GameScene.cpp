@@ -4,20 +4,20 @@
 
 #include <memory>
 
-#include "board/CellTemplate.h"
-#include "board/GridManager.h"
-#include "coins/CoinTemplate.h"
-#include "game/InvariantChecker.h"
-#include "pieces/CoinSpawner.h"
-#include "pieces/InputControl.h"
-#include "pieces/PieceTemplate.h"
+#include "rules/board/CellTemplate.h"
+#include "rules/board/GridManager.h"
+#include "rules/coins/CoinTemplate.h"
+#include "tools/InvariantChecker.h"
+#include "rules/pieces/CoinSpawner.h"
+#include "rules/pieces/InputControl.h"
+#include "rules/pieces/PieceTemplate.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/UIEventSystem.h"
-#include "stacks/ContainerTemplate.h"
+#include "rules/stacks/ContainerTemplate.h"
 #include "ui/CanvasManager.h"
 #include "ui/GameHudLayout.h"
 

@@ -1,9 +1,9 @@
 #include "save/BoardItemSaveData.h"
 
-#include "board/CellBase.h"
+#include "rules/board/CellBase.h"
 #include "platform/core/Engine.h"
 #include "platform/services/SaveStore.h"
-#include "stacks/Container.h"
+#include "rules/stacks/Container.h"
 
 namespace tenfold {
 

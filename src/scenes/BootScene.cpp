@@ -1,6 +1,6 @@
 #include "scenes/BootScene.h"
 
-#include "game/GameScene.h"
+#include "config/AssetNames.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Animator.h"
@@ -13,7 +13,7 @@
 #include "scenes/FlowScenes.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/SceneContoller.h"
-#include "ui/HapticController.h"
+#include "feel/HapticController.h"
 
 namespace tenfold {
 

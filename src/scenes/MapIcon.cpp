@@ -11,7 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/MapManager.h"
-#include "ui/HapticController.h"
+#include "feel/HapticController.h"
 
 namespace tenfold {
 

@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapIcon.h"
-#include "ui/HapticController.h"
+#include "feel/HapticController.h"
 
 namespace tenfold {
 

@@ -1,6 +1,6 @@
 #include "scenes/MapScene.h"
 
-#include "game/GameScene.h"
+#include "config/AssetNames.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleEffect.h"

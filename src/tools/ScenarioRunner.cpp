@@ -4,15 +4,15 @@
 #include <cmath>
 #include <limits>
 
-#include "board/CellBase.h"
-#include "board/ColumnData.h"
-#include "board/GridManager.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/ColumnData.h"
+#include "rules/board/GridManager.h"
 #include "game/GameScene.h"
-#include "game/InvariantChecker.h"
-#include "pieces/CoinSpawner.h"
-#include "pieces/InputControl.h"
-#include "pieces/PieceController.h"
-#include "pieces/PieceTemplate.h"
+#include "tools/InvariantChecker.h"
+#include "rules/pieces/CoinSpawner.h"
+#include "rules/pieces/InputControl.h"
+#include "rules/pieces/PieceController.h"
+#include "rules/pieces/PieceTemplate.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
@@ -25,7 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/FlowScenes.h"
-#include "stacks/Container.h"
+#include "rules/stacks/Container.h"
 #include "ui/CanvasManager.h"
 #include "ui/TargetCoinStack.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "board/GridManager.h"
-#include "game/GameScene.h"
+#include "rules/board/GridManager.h"
+#include "config/AssetNames.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

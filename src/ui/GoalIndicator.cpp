@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "board/GridManager.h"
+#include "rules/board/GridManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Log.h"

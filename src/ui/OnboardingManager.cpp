@@ -1,7 +1,7 @@
 #include "ui/OnboardingManager.h"
 
-#include "board/GridManager.h"
-#include "pieces/CoinSpawner.h"
+#include "rules/board/GridManager.h"
+#include "rules/pieces/CoinSpawner.h"
 #include "platform/assets/GameSignal.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/core/Engine.h"

@@ -1,6 +1,6 @@
 #include "ui/OnboardingOverlay.h"
 
-#include "board/GridManager.h"
+#include "rules/board/GridManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TweenEngine.h"

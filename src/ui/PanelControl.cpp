@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/GridManager.h"
+#include "rules/board/GridManager.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

@@ -7,7 +7,7 @@
 #include "platform/services/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "ui/HapticController.h"
+#include "feel/HapticController.h"
 
 namespace tenfold {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/GridManager.h"
+#include "rules/board/GridManager.h"
 #include "platform/assets/GameSignal.h"
 #include "platform/core/Camera.h"
 #include "platform/core/GameObject.h"

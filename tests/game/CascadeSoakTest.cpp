@@ -8,7 +8,7 @@
 #include <random>
 
 #include "config/ContentLoader.h"
-#include "game/InvariantChecker.h"
+#include "tools/InvariantChecker.h"
 #include "support/GameSceneFixture.h"
 #include "ui/CanvasManager.h"
 

@@ -3,7 +3,7 @@
 // invariant checker watching every frame.
 #include <gtest/gtest.h>
 
-#include "game/InvariantChecker.h"
+#include "tools/InvariantChecker.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Camera.h"
 #include "platform/ui/RectTransform.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/ContentLoader.h"
-#include "pieces/PieceTemplate.h"
+#include "rules/pieces/PieceTemplate.h"
 #include "platform/core/Camera.h"
 #include "support/GameSceneFixture.h"
 

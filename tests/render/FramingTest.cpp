@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "board/CellBase.h"
-#include "board/GridManager.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
 #include "platform/assets/AssetRegistry.h"

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "GlFixture.h"
-#include "board/CellBase.h"
-#include "board/GridManager.h"
-#include "coins/Coin.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
+#include "rules/coins/Coin.h"
 #include "config/ContentLoader.h"
 #include "platform/core/Camera.h"
 #include "platform/core/MeshRenderer.h"
-#include "stacks/Container.h"
+#include "rules/stacks/Container.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "FlowFixture.h"
-#include "board/GridManager.h"
+#include "rules/board/GridManager.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/services/FileSaveStore.h"
 #include "platform/ui/Text.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "board/GridManager.h"
+#include "rules/board/GridManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "board/CellBase.h"
-#include "board/CellTemplate.h"
-#include "board/GridManager.h"
-#include "coins/Coin.h"
-#include "coins/CoinTemplate.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/CellTemplate.h"
+#include "rules/board/GridManager.h"
+#include "rules/coins/Coin.h"
+#include "rules/coins/CoinTemplate.h"
 #include "config/GameData.h"
-#include "pieces/CoinSpawner.h"
+#include "rules/pieces/CoinSpawner.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Engine.h"
@@ -24,8 +24,8 @@
 #include "platform/hosts/headless/HeadlessHost.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "stacks/Container.h"
-#include "stacks/ContainerTemplate.h"
+#include "rules/stacks/Container.h"
+#include "rules/stacks/ContainerTemplate.h"
 
 namespace tenfold::boardtest {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "board/CellBase.h"
-#include "board/GridManager.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
 #include "config/GameContent.h"
 #include "game/GameScene.h"
-#include "pieces/CoinSpawner.h"
-#include "pieces/InputControl.h"
-#include "pieces/PieceController.h"
+#include "rules/pieces/CoinSpawner.h"
+#include "rules/pieces/InputControl.h"
+#include "rules/pieces/PieceController.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -21,7 +21,7 @@
 #include "platform/hosts/headless/HeadlessHost.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "stacks/Container.h"
+#include "rules/stacks/Container.h"
 
 namespace tenfold::testing {
 

@@ -11,7 +11,7 @@
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/services/Haptics.h"
-#include "stacks/PossibleListData.h"
+#include "rules/stacks/PossibleListData.h"
 #include "support/BoardFixture.h"
 #include "ui/CanvasManager.h"
 #include "ui/TargetCoinStack.h"

@@ -14,7 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/HapticController.h"
+#include "feel/HapticController.h"
 #include "ui/SettingUI.h"
 #include "ui/SettingUIHolder.h"
 

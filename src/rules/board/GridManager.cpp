@@ -1,0 +1,769 @@
+#include "rules/board/GridManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "rules/board/CellBase.h"
+#include "rules/board/Grid.h"
+#include "rules/coins/Coin.h"
+#include "rules/pieces/CoinSpawner.h"
+#include "rules/pieces/InputControl.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/assets/SharedBool.h"
+#include "platform/assets/SharedInt.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MeshRenderer.h"
+#include "platform/core/ParticleEffect.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/tween/TweenEngine.h"
+#include "platform/ui/Text.h"
+#include "scenes/FlowScenes.h"
+#include "scenes/LevelLoader.h"
+#include "rules/stacks/Container.h"
+#include "rules/stacks/PossibleListData.h"
+#include "ui/CanvasManager.h"
+#include "feel/GameHaptics.h"
+#include "ui/PanelControl.h"
+#include "ui/TargetCoinStack.h"
+
+namespace tenfold {
+
+namespace {
+
+template <class T>
+bool Contains(const std::vector<tf::Ref<T>>& list, const T* item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+bool Travelling(const Container& c) { return c.MovetowardsTargetCell; }
+
+} // namespace
+
+GridManager::GridManager() = default;
+GridManager::~GridManager() = default;
+
+void GridManager::ApplySceneValues(const GameSceneValues& values)
+{
+    Column = values.Column;
+    Row = values.Row;
+    CellSize = values.CellSize;
+    CellOffsetPos = values.CellOffsetPos;
+    Grid_Total_Offset = values.Grid_Total_Offset;
+    Source_Cells_No = values.Source_Cells_No;
+    Source_Cells_Offset = values.Source_Cells_Offset;
+    Play_Cell_Layer = values.Play_Cell_Layer;
+}
+
+void GridManager::OnCreate()
+{
+    engine().targetFrameRate = 120;
+    isGameWin = false;
+    isGameFail = false;
+    _inputControl = gameObject().GetComponent<::tenfold::InputControl>();
+    Currently_Merging_List.clear();
+
+    const int levelNo = LevelNo ? LevelNo->Get() : 1;
+    if (!LevelNo) tf::GameLog().Error("GridManager: no LevelNo asset set; playing level 1");
+    CurrentLevelDataNo = levelNo - 1;
+    if (CurrentLevelDataNo >= 0 && static_cast<size_t>(CurrentLevelDataNo) < GameData.All_Level_Targets.size()) {
+        CurrentLevelTargetData = GameData.All_Level_Targets[static_cast<size_t>(CurrentLevelDataNo)];
+    } else {
+        // Refused rather than guessed: an empty level deals nothing and asks for nothing.
+        tf::GameLog().Error("GridManager: level " + std::to_string(levelNo) + " is not in the level list (" +
+                            std::to_string(GameData.All_Level_Targets.size()) + " levels)");
+        CurrentLevelTargetData = LevelData{};
+    }
+    Puzzles_remaining = CurrentLevelTargetData.Total_No_Puzzles_Allowed;
+
+    All_Containers_inPlayArea.clear();
+    AllShapesUsed = nullptr;
+    AllShapesUsed = &GameData.AllShapesUsed;
+    SnapPoints.clear();
+
+    grid = std::make_unique<Grid>(Column, Row, Grid_Total_Offset, CellSize, CellOffsetPos, this);
+
+    CoinSpawner::Instance()->LoadAllowedColorsData();
+}
+
+void GridManager::OnUpdate()
+{
+    if (!LevelLoader::DebugKeysEnabled()) return;
+    const tf::Input& input = engine().input();
+    if (input.KeyDown('R')) RetryLevel();
+    if (input.KeyDown('S')) checkForTransfer();
+    if (input.KeyDown('C')) OpenWinPanel();
+}
+
+CellBase* GridManager::SpawnCellBase()
+{
+    if (!CellPrefab) {
+        tf::GameLog().Error("GridManager: no cell template set");
+        return nullptr;
+    }
+    tf::GameObject* obj = tf::Instantiate(CellPrefab, transform().position(), {}, &transform());
+    return obj->GetComponent<CellBase>();
+}
+
+CellBase* GridManager::GetCellByCoordinate(tf::Vec2 coords) const
+{
+    return grid ? grid->GetCellByCoordinate(coords) : nullptr;
+}
+
+void GridManager::SpawnLevelDefinedCoins() { SpawnPreBoard(CurrentLevelTargetData.AllPreBoardDatas); }
+
+void GridManager::SpawnLevelDefinedCoinsforTutorial() { SpawnPreBoard(OnboardingData.AllPreBoardDatas); }
+
+void GridManager::SpawnPreBoard(const std::vector<PreBoardData>& entries)
+{
+    for (const PreBoardData& entry : entries) {
+        const GridCoordinate at = entry.GridCoordinate;
+        CellBase* cell = GetCellByCoordinate({static_cast<float>(at.x), static_cast<float>(at.y)});
+        if (!cell || cell->isPosLocked) {
+            // Built by appending: the optimiser warns falsely about a chain of string additions.
+            std::string message = "GridManager: pre-placed stack at (";
+            message.append(std::to_string(at.x)).append(", ").append(std::to_string(at.y)).append(")");
+            message.append(cell ? " lands on a taken cell; skipped" : " is off the board; skipped");
+            tf::GameLog().Error(message);
+            continue;
+        }
+        CoinSpawner::Instance()->SpawnBoardData(cell, entry.CoinData);
+    }
+}
+
+const ColorData* GridManager::FindColor(int ColorID) const
+{
+    for (const ColorData& c : GameData.AllColorData)
+        if (c.ColorNo == ColorID) return &c;
+    tf::GameLog().Error("GridManager: no colour with id " + std::to_string(ColorID));
+    return nullptr;
+}
+
+tf::Material GridManager::GetMaterialCoin(int ColorID) const
+{
+    const ColorData* c = FindColor(ColorID);
+    return c ? c->col_material : tf::Material{};
+}
+
+tf::Material GridManager::Get_Trail_MaterialCoin(int ColorID) const
+{
+    const ColorData* c = FindColor(ColorID);
+    return c ? c->TrailColor : tf::Material{};
+}
+
+void GridManager::RetryLevel()
+{
+    if (LevelLoader* loader = LevelLoader::Instance()) {
+        loader->ReloadCurrentScene();
+        return;
+    }
+    // A game scene started on its own (a test, a tool) reloads itself without the transition.
+    engine().LoadScene(engine().activeSceneIndex());
+}
+
+void GridManager::OpenWinPanel()
+{
+    if (!CanvasManager) {
+        tf::GameLog().Error("GridManager: the win panel needs the CanvasManager, which this scene does not have");
+        return;
+    }
+    CanvasManager->Actiavate_WinPanel();
+}
+
+// ---- Merge scheduling ----
+
+void GridManager::CheckForpossibleMerge()
+{
+    AllPossibleMerges.clear();
+    std::vector<tf::Ref<Container>> candidates;
+    GetContainersListFromPlayArea(candidates);
+    for (const tf::Ref<Container>& ref : candidates) {
+        Container* c = ref.get();
+        if (!c || c->isEmpty || Travelling(*c) || c->is_InSorting || c->is_Sorting || c->isMerging) continue;
+        auto group = std::make_shared<PossibleListData>();
+        group->P_Con_List = c->CheckNeighbours();
+        if (!group->P_Con_List.empty() && CheckForExistence(group->P_Con_List)) AllPossibleMerges.push_back(group);
+    }
+    checkForTransfer();
+}
+
+void GridManager::checkForTransfer()
+{
+    // Starting a group removes it from the list, so the group moving into its index is passed
+    // over until a later scan records the board afresh.
+    for (size_t i = 0; i < AllPossibleMerges.size(); ++i) {
+        const std::shared_ptr<PossibleListData> P = AllPossibleMerges[i];
+        if (P && P->P_Con_List.size() > 2) CallTransfer(P);
+    }
+}
+
+void GridManager::CheckForTransfer()
+{
+    checkMerge = false;
+    CheckForpossibleMerge();
+}
+
+void GridManager::CallTransfer(const std::shared_ptr<PossibleListData>& P)
+{
+    CurrentlyMerging.push_back(P);
+    const std::vector<tf::Ref<Container>> members = P->P_Con_List;
+    std::vector<int> chainLengths;
+    for (const tf::Ref<Container>& c : members) chainLengths.push_back(c ? c->checkOnlyUpperSideWithoutList() : 0);
+    int rootIndex = 0;
+    try {
+        rootIndex = GetMaxIndex(chainLengths);
+    } catch (const std::invalid_argument& e) {
+        // Only a group with no stacks gets here, which a scan never starts. The start is
+        // abandoned without leaving the group marked as running, which would hold the deal up.
+        tf::GameLog().Error(e.what());
+        CurrentlyMerging.erase(std::remove(CurrentlyMerging.begin(), CurrentlyMerging.end(), P),
+                               CurrentlyMerging.end());
+        return;
+    }
+    Container* root = members[static_cast<size_t>(rootIndex)].get();
+    if (!root) {
+        CurrentlyMerging.erase(std::remove(CurrentlyMerging.begin(), CurrentlyMerging.end(), P),
+                               CurrentlyMerging.end());
+        return;
+    }
+    std::vector<tf::Ref<Container>> chain;
+    root->checkOnlyUpperSide(chain);
+    TempList_View.clear();
+    for (const tf::Ref<Container>& c : chain)
+        if (c) c->is_InSorting = true;
+    for (const tf::Ref<Container>& c : chain)
+        if (c) c->LoadAllNeighbours(chain);
+    AllPossibleMerges.erase(std::remove(AllPossibleMerges.begin(), AllPossibleMerges.end(), P),
+                            AllPossibleMerges.end());
+    StartRoutine(StartTransferSequence(chain, P));
+}
+
+tf::Routine GridManager::StartTransferSequence(std::vector<tf::Ref<Container>> TempList,
+                                               std::shared_ptr<PossibleListData> P)
+{
+    if (TempList.empty()) co_return;
+    const tf::Ref<Container> Final = TempList.back();
+    // The references live at function scope and the loop has no early exits: locals scoped to a
+    // loop body that spans a wait are destroyed twice by this compiler's coroutines.
+    tf::Ref<Container> current;
+    tf::Ref<Container> target;
+    for (size_t i = 0; i < TempList.size(); ++i) {
+        current = TempList[i];
+        target = i + 1 < TempList.size() ? TempList[i + 1] : tf::Ref<Container>();
+        if (current && !current->CheckNeighBourStatus())
+            current->SortInternal(i + 1 == TempList.size(), Final.get(), P);
+        co_await tf::Until([&current] { return !current || current->CheckNeighBourStatus(); });
+        // A stack gone meanwhile is skipped: its transfer is left out.
+        if (current && target && !target->isEmpty && !current->isMerging && !target->isMerging) {
+            co_await tf::Until([&current, &target] {
+                if (!current || !target) return true;
+                return current->CheckNeighBourStatus() && !current->is_Sorting && !current->is_Internal_Sorting &&
+                       !target->is_Sorting && !Travelling(*target) && !Travelling(*current);
+            });
+            if (current && target && !target->isEmpty)
+                StartRoutine(current->ActivateTransfer(target, i + 2 == TempList.size(), Final, P));
+        }
+    }
+}
+
+int GridManager::GetMaxIndex(const std::vector<int>& values)
+{
+    if (values.empty()) throw std::invalid_argument("The list is empty or null.");
+    for (size_t i = 1; i < values.size(); ++i)
+        if (values[i] > values[0]) return static_cast<int>(i);
+    return 0;
+}
+
+void GridManager::GetContainersListFromPlayArea(std::vector<tf::Ref<Container>>& conList) const
+{
+    for (const RowData& row : AllRows) {
+        for (size_t k = row.allCellsin_Row.size(); k-- > 0;) {
+            const CellBase* cell = row.allCellsin_Row[k].get();
+            if (!cell || !cell->itemAdded) continue;
+            Container* c = cell->ObjPlaced.get();
+            if (!c || Travelling(*c) || c->is_Sorting || c->is_InSorting || Contains(conList, c)) continue;
+            conList.emplace_back(c);
+        }
+    }
+}
+
+bool GridManager::CheckForExistence(const std::vector<tf::Ref<Container>>& list) const
+{
+    for (const tf::Ref<Container>& c : list)
+        for (const std::shared_ptr<PossibleListData>& group : AllPossibleMerges)
+            if (group && c && Contains(group->P_Con_List, c.get())) return false;
+    return true;
+}
+
+void GridManager::BoardReset_And_Check_For_Merge()
+{
+    if (CheckingMovement) return;
+    CheckingMovement = true;
+    StartRoutine(MoveAllContainersInPlayArea());
+    CheckingMovement = false;
+}
+
+tf::Routine GridManager::MoveAllContainersInPlayArea()
+{
+    co_await tf::Until([this] { return CheckallContainerStatus(); });
+    for (ColumnData& column : Allcolumns) {
+        for (size_t p = column.allCellsinColumn.size(); p-- > 0;) {
+            CellBase* cell = column.allCellsinColumn[p].get();
+            if (!cell) continue;
+            Container* c = cell->ObjPlaced.get();
+            if (c && !c->isEmpty) c->Move_IN_Column();
+        }
+    }
+    co_await tf::Until([this] { return CheckallContainerStatus(); });
+    checkMerge = false;
+    CheckForpossibleMerge();
+}
+
+void GridManager::MoveItemsinColumn(int columnid)
+{
+    if (columnid < 0 || static_cast<size_t>(columnid) >= Allcolumns.size()) return;
+    // A copy: moving a stack up may pull a waiting stack into the column's cells.
+    const std::vector<tf::Ref<CellBase>> cells = Allcolumns[static_cast<size_t>(columnid)].allCellsinColumn;
+    for (size_t p = cells.size(); p-- > 0;) {
+        CellBase* cell = cells[p].get();
+        if (!cell) continue;
+        if (Container* c = cell->ObjPlaced.get()) c->Move_Up_In_Column();
+    }
+}
+
+void GridManager::RemoveContainerLinks(Container* c)
+{
+    if (!c) return;
+    // The coins a stack still holds as it leaves the board go with it. Counted once: a second
+    // call finds the stack gone from the play area.
+    if (Contains(All_Containers_inPlayArea, c)) {
+        int held = 0;
+        for (const tf::Ref<Coin>& coin : c->CoinsList)
+            if (coin) ++held;
+        CountCoinsDestroyed(held);
+    }
+    All_Containers_inPlayArea.erase(std::remove(All_Containers_inPlayArea.begin(), All_Containers_inPlayArea.end(), c),
+                                    All_Containers_inPlayArea.end());
+    for (const std::shared_ptr<PossibleListData>& group : AllPossibleMerges) {
+        if (!group) continue;
+        auto& list = group->P_Con_List;
+        list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    }
+}
+
+bool GridManager::CheckallContainerStatus() const
+{
+    const std::vector<tf::Ref<Container>> snapshot = All_Containers_inPlayArea;
+    for (const tf::Ref<Container>& c : snapshot)
+        if (c && (c->is_Sorting || c->isMerging || c->iscompleted_Container)) return false;
+    return true;
+}
+
+bool GridManager::CheckallContainerMoveStatus() const
+{
+    const std::vector<tf::Ref<Container>> snapshot = All_Containers_inPlayArea;
+    for (const tf::Ref<Container>& c : snapshot)
+        if (c && Travelling(*c)) return false;
+    return true;
+}
+
+// ---- Special coin giveaway and excess-coin targets ----
+
+namespace {
+
+constexpr float kGiftJumpPower = 6.0f;
+constexpr float kGiftJumpStep = 0.85f;
+constexpr float kGiftFlight = 0.2f;
+constexpr double kGiftGap = 0.01;
+constexpr float kExcessFlight = 0.4f;
+constexpr double kSmokeLife = 5.0;
+const tf::Vec3 kSmokeOffset{0, 2, -1};
+
+bool InColumn(const ColumnData& column, const CellBase* cell)
+{
+    return cell && std::find(column.allCellsinColumn.begin(), column.allCellsinColumn.end(), cell) !=
+                       column.allCellsinColumn.end();
+}
+
+} // namespace
+
+bool GridManager::EligibleForGift(const CellBase* cell) const
+{
+    if (!cell || !cell->itemAdded || !cell->ObjPlaced) return false;
+    const Container& c = *cell->ObjPlaced;
+    if (Travelling(c) || c.is_InSorting || c.isMerging || c.iscompleted_Container) return false;
+    return c.CoinData.Coin_Amount >= 1 && c.CoinData.Coin_Amount <= 9;
+}
+
+std::vector<tf::Ref<Container>> GridManager::CollectGiftReceivers(const Container* from) const
+{
+    std::vector<tf::Ref<Container>> receivers;
+    if (!from || !from->CurrentCellbase) return receivers;
+    for (const tf::Ref<CellBase>& cell : from->CurrentCellbase->GiveAwayNeighboursList)
+        if (EligibleForGift(cell.get())) receivers.emplace_back(cell->ObjPlaced.get());
+    return receivers;
+}
+
+void GridManager::GiveawaySpecialCoins(Container* _fromContainer)
+{
+    const std::vector<tf::Ref<Container>> receivers = CollectGiftReceivers(_fromContainer);
+    TempList_View = receivers;
+    if (receivers.empty()) return;
+    // Every gift coin is made before the first one jumps, all at the completing stack's top coin.
+    tf::Transform* top = nullptr;
+    for (size_t k = _fromContainer->CoinsList.size(); k-- > 0 && !top;)
+        if (Coin* coin = _fromContainer->CoinsList[k].get()) top = &coin->transform();
+    if (!top) top = _fromContainer->ItemHoldPos ? _fromContainer->ItemHoldPos : &_fromContainer->transform();
+    std::vector<tf::Ref<Coin>> gifts;
+    for (const tf::Ref<Container>& receiver : receivers) {
+        Coin* gift = GetCoin(top, _fromContainer, receiver->CoinData.Coin_Color_Id);
+        gifts.emplace_back(gift);
+        if (gift) pendingGiftCoins.emplace_back(gift);
+    }
+    StartRoutine(GiveawayRoutine(receivers, gifts));
+}
+
+tf::Routine GridManager::GiveawayRoutine(std::vector<tf::Ref<Container>> receivers, std::vector<tf::Ref<Coin>> gifts)
+{
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        Container* receiver = receivers[i].get();
+        const tf::Ref<Coin> gift = gifts[i];
+        if (gift && receiver && receiver->CoinData.Coin_Amount >= 1) {
+            haptic::Light();
+            const float power = kGiftJumpPower - kGiftJumpStep * static_cast<float>(i);
+            gift->SplJumpCoin(receiver, power, kGiftFlight, true, true, [] {});
+            pendingGiftCoins.erase(std::remove(pendingGiftCoins.begin(), pendingGiftCoins.end(), gift.get()),
+                                   pendingGiftCoins.end());
+            // A coin that refused the jump belongs to no stack; it must not linger on the board.
+            if (!Contains(receiver->CoinsList, gift.get())) DiscardGiftCoin(gift);
+        } else {
+            // Its receiver vanished or was emptied meanwhile: the coin has nowhere to go.
+            DiscardGiftCoin(gift);
+        }
+        co_await tf::Seconds(kGiftGap);
+    }
+}
+
+void GridManager::DiscardGiftCoin(const tf::Ref<Coin>& coin)
+{
+    pendingGiftCoins.erase(std::remove(pendingGiftCoins.begin(), pendingGiftCoins.end(), coin.get()),
+                           pendingGiftCoins.end());
+    if (!coin) return;
+    CountCoinsDestroyed(1);
+    tf::Destroy(&coin->gameObject());
+}
+
+int GridManager::GetNeighboursWithItems(Container* _fromContainer) const
+{
+    return static_cast<int>(CollectGiftReceivers(_fromContainer).size());
+}
+
+Coin* GridManager::GetCoin(tf::Transform* Transform, Container* startContainer, int ColorID)
+{
+    if (!CoinPrefab) {
+        tf::GameLog().Error("GridManager: no coin template set");
+        return nullptr;
+    }
+    const tf::Vec3 at = (Transform ? Transform->position() : tf::Vec3{}) + tf::Vec3{0, 2 * GameData.CoinHeightgap, 0};
+    tf::GameObject* obj = tf::Instantiate(CoinPrefab, at, {});
+    Coin* coin = obj->GetComponent<Coin>();
+    if (!coin) {
+        tf::GameLog().Error("GridManager: the coin template makes no Coin");
+        tf::Destroy(obj);
+        return nullptr;
+    }
+    CountCoinCreated();
+    ContainerCoinData data;
+    data.Coin_Color_Id = ColorID;
+    data.Coin_Amount = 1;
+    coin->_gridManager = this;
+    coin->InitCoin(data, startContainer);
+    return coin;
+}
+
+Container* GridManager::GetMatchingContainer(Container* from_c) const
+{
+    if (!from_c) return nullptr;
+    Container* best = nullptr;
+    for (const tf::Ref<Container>& ref : All_Containers_inPlayArea) {
+        Container* c = ref.get();
+        if (!c || c == from_c || c->isOutofGrid || c->CoinData.Coin_Amount > 9) continue;
+        if (Travelling(*c) || c->is_Sorting || c->iscompleted_Container || c->isMerging || c->isEmpty) continue;
+        if (c->CoinData.Coin_Color_Id != from_c->CoinData.Coin_Color_Id) continue;
+        // On equal counts the later stack wins.
+        if (!best || c->CoinData.Coin_Amount >= best->CoinData.Coin_Amount) best = c;
+    }
+    return best;
+}
+
+Container* GridManager::GetNewContainerData(Container* from_c)
+{
+    CellBase* cell = GetEmptyCellbase(from_c);
+    if (!cell) cell = GetEmptyCellbase(from_c);
+    // Both tries may land on full columns while others still have room: take one of those, next
+    // to the giver if need be, rather than lose the coins.
+    if (!cell) cell = ClaimAnyLandingCell();
+    if (!cell) return nullptr;
+    return Get_New_Container(cell, from_c);
+}
+
+CellBase* GridManager::ClaimAnyLandingCell()
+{
+    std::vector<ColumnData*> open;
+    for (ColumnData& column : Allcolumns)
+        if (column.GetemptyCellDummy()) open.push_back(&column);
+    if (open.empty()) return nullptr;
+    const int pick = tf::GameRandom().Range(0, static_cast<int>(open.size()));
+    return open[static_cast<size_t>(pick)]->GetemptyCell();
+}
+
+CellBase* GridManager::GetEmptyCellbase(Container* from_c)
+{
+    const CellBase* F = from_c ? from_c->CurrentCellbase.get() : nullptr;
+    std::vector<ColumnData*> candidates;
+    for (ColumnData& column : Allcolumns) {
+        if (!column.GetemptyCellDummy()) continue;
+        if (InColumn(column, F)) continue;
+        bool besideGiver = false;
+        if (F)
+            for (const tf::Ref<CellBase>& n : F->NeighboursList)
+                if (InColumn(column, n.get())) besideGiver = true;
+        if (!besideGiver) candidates.push_back(&column);
+    }
+    if (!candidates.empty()) {
+        const int pick = tf::GameRandom().Range(0, static_cast<int>(candidates.size()));
+        return candidates[static_cast<size_t>(pick)]->GetemptyCell();
+    }
+    if (Allcolumns.empty()) return nullptr;
+    const int pick = tf::GameRandom().Range(0, static_cast<int>(Allcolumns.size()));
+    return Allcolumns[static_cast<size_t>(pick)].GetemptyCell();
+}
+
+Container* GridManager::Get_New_Container(CellBase* c, Container* from_c)
+{
+    if (!c || !ContainerPrefab) {
+        tf::GameLog().Error("GridManager: no cell or no stack template for a new stack");
+        return nullptr;
+    }
+    tf::GameObject* obj = tf::Instantiate(ContainerPrefab, c->transform().position(), {});
+    Container* stack = obj->GetComponent<Container>();
+    if (!stack) {
+        tf::GameLog().Error("GridManager: the stack template makes no Container");
+        tf::Destroy(obj);
+        return nullptr;
+    }
+    stack->_GridManager = this;
+    stack->counter = 0;
+    stack->CoinData.Coin_Color_Id = from_c ? from_c->CoinData.Coin_Color_Id : 0;
+    stack->CoinData.Coin_Amount = 0;
+    stack->CurrentCellbase = c;
+    stack->TargetCellColumn = c;
+    stack->Target_Grid_MovePos = c->transform().position();
+    All_Containers_inPlayArea.emplace_back(stack);
+    c->isPosLocked = true;
+    c->AddItem(stack);
+    return stack;
+}
+
+void GridManager::SendExcessWithCompletedTen(Container* from_c, int q)
+{
+    if (!from_c || q <= 0) return;
+    TargetCoinStack* counter =
+        CanvasManager ? CanvasManager->GetTargetDatainUI(from_c->CoinData.Coin_Color_Id) : nullptr;
+    std::vector<tf::Ref<Coin>> leaving;
+    for (int i = 0; i < q && !from_c->CoinsList.empty(); ++i) {
+        leaving.push_back(from_c->CoinsList.back());
+        from_c->CoinsList.pop_back();
+        --from_c->counter;
+        --from_c->CoinData.Coin_Amount;
+    }
+    CountCoinsGoneWithTen(static_cast<int>(leaving.size()));
+    from_c->SetCoinText();
+    if (leaving.empty()) return;
+
+    if (!counter) {
+        const Coin* middle = leaving[leaving.size() / 2].get();
+        if (smokeEffect && middle) {
+            tf::GameObject* smoke = tf::Instantiate(smokeEffect, middle->transform().position() + kSmokeOffset, {});
+            if (auto* fx = smoke->GetComponent<tf::ParticleEffect>()) {
+                if (const Coin* last = leaving.back().get(); last && last->_CoinMesh)
+                    fx->SetStartColor(last->_CoinMesh->material);
+                fx->Play();
+            }
+            tf::Destroy(smoke, kSmokeLife);
+        }
+        for (const tf::Ref<Coin>& coin : leaving)
+            if (coin) tf::Destroy(&coin->gameObject());
+        return;
+    }
+    const tf::Vec3 to = counter->FlyToPosition();
+    tf::TweenEngine& tweens = engine().tweens();
+    for (const tf::Ref<Coin>& coin : leaving) {
+        if (!coin) continue;
+        coin->TurnOffCoinText();
+        coin->transform().SetParent(nullptr, true);
+        tf::GameObject* obj = &coin->gameObject();
+        tweens.Move(coin->transform(), to, kExcessFlight).SetEase(tf::Ease::OutQuart).OnComplete([obj] {
+            tf::Destroy(obj);
+        });
+        tweens.Scale(coin->transform(), 0.0f, kExcessFlight).SetEase(tf::Ease::Linear);
+    }
+}
+
+// ---- Win, fail and moves ----
+
+void GridManager::Reduce_Puzzle_Count(bool animate)
+{
+    if (PuzzlePiece_Count_Text) PuzzlePiece_Count_Text->SetText(std::to_string(Puzzles_remaining));
+    --Puzzles_remaining;
+    if (!animate || !PuzzlePiece_Count_Text || !Dummy_Piece_Count_Text) {
+        if (PuzzlePiece_Count_Text) PuzzlePiece_Count_Text->SetText(std::to_string(Puzzles_remaining));
+        return;
+    }
+    Dummy_Piece_Count_Text->SetText(std::to_string(Puzzles_remaining));
+    // The old count leaves by the width between the two homes while the new one takes its place:
+    // world x 2 and 0 for homes at -2 and 0.
+    const float home = Text_Pos_2 ? Text_Pos_2->position().x : 0.0f;
+    const float out = Text_Pos_1 && Text_Pos_2 ? home + (home - Text_Pos_1->position().x) : 2.0f;
+    tf::TweenEngine& tweens = engine().tweens();
+    tweens.MoveX(PuzzlePiece_Count_Text->transform(), out, 0.35f).SetEase(tf::Ease::Linear);
+    const tf::Ref<GridManager> self(this);
+    tweens.MoveX(Dummy_Piece_Count_Text->transform(), home, 0.35f).SetEase(tf::Ease::Linear).OnComplete([self] {
+        if (self) self->StartRoutine(self->ResetCounterLabels());
+    });
+}
+
+tf::Routine GridManager::ResetCounterLabels()
+{
+    co_await tf::Seconds(0.05);
+    tf::TweenEngine& tweens = engine().tweens();
+    if (PuzzlePiece_Count_Text) {
+        PuzzlePiece_Count_Text->SetText(std::to_string(Puzzles_remaining));
+        if (Text_Pos_2) tweens.Move(PuzzlePiece_Count_Text->transform(), Text_Pos_2->position(), 0);
+    }
+    if (Dummy_Piece_Count_Text && Text_Pos_1)
+        tweens.Move(Dummy_Piece_Count_Text->transform(), Text_Pos_1->position(), 0);
+}
+
+bool GridManager::checkgridFail() const
+{
+    for (const tf::Ref<Container>& c : All_Containers_inPlayArea)
+        if (c && c->isOutofGrid) return true;
+    return false;
+}
+
+bool GridManager::CheckTargetAndremainigItems() const
+{
+    const bool targetsMet = CanvasManager && CanvasManager->checkTargets();
+    return !targetsMet && Puzzles_remaining == 0;
+}
+
+bool GridManager::ReadyForBoardFail() const
+{
+    // The cheap flags first: every waiting routine asks this once a frame.
+    return !TargetsMoving && !CheckingMovement && CurrentlyMerging.empty() && checkgridFail() &&
+           CheckallContainerStatus();
+}
+
+bool GridManager::SettledForPieceFail() const
+{
+    return !TargetsMoving && CheckallContainerStatus() && CheckallContainerMoveStatus();
+}
+
+tf::Routine GridManager::CheckGameFail()
+{
+    co_await tf::Until([this] { return ReadyForBoardFail(); });
+    // Four pauses, each followed by a wait until the board is ready again: a merge that frees a
+    // cell of the full column lets the waiting stack in, and the check then waits on.
+    for (int pause = 0; pause < 4; ++pause) {
+        co_await tf::Seconds(0.2);
+        co_await tf::Until([this] { return ReadyForBoardFail(); });
+    }
+    // Several stacks run this side by side; only the first to get here declares the loss. A level
+    // already won is never lost.
+    if (isGameFail || isGameWin || !ReadyForBoardFail()) co_return;
+    tf::GameLog().Error("fail Condition Met");
+    isGameFail = true;
+    if (CanvasManager) CanvasManager->Activate_FailPanel(0);
+}
+
+tf::Routine GridManager::FailDueToNo_pieces()
+{
+    co_await tf::Until([this] { return SettledForPieceFail(); });
+    for (int pause = 0; pause < 3; ++pause) {
+        co_await tf::Seconds(0.5);
+        co_await tf::Until([this] { return SettledForPieceFail(); });
+    }
+    // A last piece that met the last target has won instead; a won level is never lost.
+    if (!CheckTargetAndremainigItems() || isGameFail || isGameWin) co_return;
+    isGameFail = true;
+    if (CanvasManager) CanvasManager->Activate_FailPanel(1);
+}
+
+void GridManager::AddCoins(int Amount)
+{
+    if (TotalCoins) TotalCoins->Set(TotalCoins->Get() + Amount);
+}
+
+void GridManager::LevelCompleted()
+{
+    if (LevelNo) LevelNo->Set(LevelNo->Get() + 1);
+    if (CanvasManager && CanvasManager->LevelShowNo)
+        CanvasManager->LevelShowNo->Set(CanvasManager->LevelShowNo->Get() + 1);
+    // The level just won was the last one: play loops back.
+    if (LevelNo && LevelNo->Get() - 1 >= static_cast<int>(GameData.All_Level_Targets.size()))
+        LevelNo->Set(GameData.Loop_Level_From);
+    LevelLoader* loader = LevelLoader::Instance();
+    tf::SharedInt* home = loader && loader->HomeStatusINT
+                              ? loader->HomeStatusINT
+                              : &tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus);
+    home->Set(0);
+    if (loader)
+        loader->LoadMapScene();
+    else
+        engine().LoadScene(kMapSceneIndex);
+}
+
+void GridManager::ReactivatePanels()
+{
+    ::tenfold::CanvasManager* hud = CanvasManager.get();
+    if (!hud) return;
+    if (hud->Winpanel) hud->Winpanel->gameObject().SetActive(true);
+    if (hud->FailPanel) hud->FailPanel->gameObject().SetActive(true);
+    if (hud->ingamepanel) hud->ingamepanel->SetActive(true);
+}
+
+void GridManager::CleanUp2Rows()
+{
+    haptic::Light();
+    ReactivatePanels();
+    // Twelve cells whatever the board's width: rows 0 and 1 of a six-column board, with the
+    // stacks queued outside row 0.
+    const std::vector<tf::Ref<CellBase>> cells = All_Tiles;
+    for (size_t i = 0; i < cells.size() && i < 12; ++i)
+        if (CellBase* cell = cells[i].get()) cell->CleanUpCell();
+    checkingFailGrid = false;
+    isGameWin = false;
+    isGameFail = false;
+}
+
+void GridManager::Add5ExtraPieces()
+{
+    haptic::Light();
+    ReactivatePanels();
+    if (_inputControl) _inputControl->currentObjectInMovement = nullptr;
+    Puzzles_remaining += 5;
+    CoinSpawner* dealer = CoinSpawner::Instance();
+    dealer->SpawnShape();
+    dealer->SpawnNextAtStart();
+    if (_inputControl) _inputControl->canMoveShape = true;
+    checkingFailGrid = false;
+    isGameWin = false;
+    isGameFail = false;
+}
+
+} // namespace tenfold

@@ -1,0 +1,224 @@
+// The board controller of the game scene and the registry of play: it loads the level, builds
+// the board, places the pre-placed stacks, and holds the stacks, merge groups, piece counter and
+// outcome flags that every other component reads and changes.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "rules/board/ColumnData.h"
+#include "rules/board/RowData.h"
+#include "config/GameData.h"
+#include "config/GameSceneValues.h"
+#include "config/LevelData.h"
+#include "config/PieceData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Material.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+
+namespace tf {
+class GameSignal;
+class SharedBool;
+class SharedInt;
+class Text;
+class Transform;
+} // namespace tf
+
+namespace tenfold {
+
+class CanvasManager;
+class CellBase;
+class Coin;
+class Container;
+class Grid;
+class InputControl;
+struct PossibleListData;
+
+class GridManager : public tf::Component {
+public:
+    GridManager();
+    ~GridManager() override;
+
+    ::tenfold::GameData GameData;
+    PieceData OnboardingData;
+    tf::SharedBool* OnboardingStatus = nullptr;
+    tf::SharedInt* LevelNo = nullptr;
+    tf::SharedInt* TotalCoins = nullptr;
+    tf::Ref<::tenfold::CanvasManager> CanvasManager;
+    tf::Transform* TargetPos_1 = nullptr;
+    tf::Transform* Container_Holder = nullptr;
+    tf::Ref<tf::Text> PuzzlePiece_Count_Text;
+    tf::Ref<tf::Text> Dummy_Piece_Count_Text;
+    tf::Transform* Text_Pos_1 = nullptr;
+    tf::Transform* Text_Pos_2 = nullptr;
+    tf::Template smokeEffect;
+    tf::Template StarTrail;
+    float speed = 0;
+    int Column = 6;
+    int Row = 6;
+    float minimumDistance_Value = 0.8f;
+    int Container_Layer = 0;
+    int Wall_Layer = 0;
+    int Play_Cell_Layer = 1 << 6;
+    tf::Template CellPrefab;
+    tf::Template ContainerPrefab;
+    tf::Template CoinPrefab;
+    int Puzzles_remaining = 0;
+    std::vector<ColumnData> Allcolumns;
+    std::vector<RowData> AllRows;
+    // The game record's own list, not a copy.
+    const std::vector<PieceShape>* AllShapesUsed = nullptr;
+    std::vector<tf::Ref<CellBase>> All_Tiles;
+    std::vector<tf::Ref<CellBase>> All_Source_Tiles;
+    tf::Vec3 CellOffsetPos{0.1f, 0, 0.1f};
+    tf::Vec3 CellSize{1, 0, 1};
+    tf::Vec3 Grid_Total_Offset{};
+    std::vector<tf::Ref<CellBase>> AllPlayAreaCells;
+    int Source_Cells_No = 7;
+    tf::Vec3 Source_Cells_Offset{};
+    std::vector<tf::Ref<CellBase>> Item_Hold_Area_Cells;
+
+private:
+    std::unique_ptr<Grid> grid;
+
+public:
+    // Slot 3 is where a dealt piece enters play.
+    std::vector<tf::Transform*> SnapPoints;
+    std::vector<tf::Ref<Container>> All_Containers_inPlayArea;
+    std::vector<tf::Ref<Container>> TempList_View;
+    std::vector<tf::Ref<Container>> Currently_Merging_List;
+    std::vector<std::shared_ptr<PossibleListData>> AllPossibleMerges;
+    std::vector<std::shared_ptr<PossibleListData>> CurrentlyMerging;
+    LevelData CurrentLevelTargetData;
+    int CurrentLevelDataNo = 0;
+    bool isGameWin = false;
+    bool isGameFail = false;
+    bool TargetsMoving = false;
+    bool LockControlsFor_Tutorial = false;
+
+private:
+    tf::Ref<::tenfold::InputControl> _inputControl;
+
+public:
+    tf::GameSignal* ShootShape = nullptr;
+    tf::GameSignal* MergeComplete = nullptr;
+    bool CheckingMovement = false;
+    bool checkMerge = false;
+    bool checkingFailGrid = false;
+
+    // Copies the scene's values for the board (size, spacing, source line, layer). Call it
+    // before the creation step runs, inside the construction of the scene.
+    void ApplySceneValues(const GameSceneValues& values);
+
+    // Creation step: level record, piece counter, the grid, the dealer's colour weights.
+    void OnCreate() override;
+    // Debug keys R, S and C, while LevelLoader::DebugKeysEnabled().
+    void OnUpdate() override;
+
+    CellBase* SpawnCellBase();
+    CellBase* GetCellByCoordinate(tf::Vec2 coords) const;
+    void SpawnLevelDefinedCoins();
+    void SpawnLevelDefinedCoinsforTutorial();
+    tf::Material GetMaterialCoin(int ColorID) const;
+    tf::Material Get_Trail_MaterialCoin(int ColorID) const;
+    void RetryLevel();
+
+    // Merge scheduling.
+    void CheckForpossibleMerge();
+    void checkForTransfer();
+    void CheckForTransfer();
+    void CallTransfer(const std::shared_ptr<PossibleListData>& P);
+    tf::Routine StartTransferSequence(std::vector<tf::Ref<Container>> TempList, std::shared_ptr<PossibleListData> P);
+    // Throws std::invalid_argument("The list is empty or null.") on an empty list.
+    static int GetMaxIndex(const std::vector<int>& values);
+    void GetContainersListFromPlayArea(std::vector<tf::Ref<Container>>& conList) const;
+    bool CheckForExistence(const std::vector<tf::Ref<Container>>& list) const;
+    void BoardReset_And_Check_For_Merge();
+    tf::Routine MoveAllContainersInPlayArea();
+    void MoveItemsinColumn(int columnid);
+    void RemoveContainerLinks(Container* c);
+    // No stack exchanging coins, completing or completed.
+    bool CheckallContainerStatus() const;
+    // No stack travelling.
+    bool CheckallContainerMoveStatus() const;
+
+    // Special coin giveaway and excess-coin targets.
+    void GiveawaySpecialCoins(Container* _fromContainer);
+    int GetNeighboursWithItems(Container* _fromContainer) const;
+    // The fullest idle stack of from_c's colour, or null.
+    Container* GetMatchingContainer(Container* from_c) const;
+    // A fresh empty stack of from_c's colour on a landing cell away from from_c's column.
+    Container* GetNewContainerData(Container* from_c);
+    // A claimed landing cell away from from_c's column, or null.
+    CellBase* GetEmptyCellbase(Container* from_c);
+    Container* Get_New_Container(CellBase* c, Container* from_c);
+    // When the whole board is full GetNewContainerData gives null: the caller hands its q excess
+    // coins here instead, and they go where the completed ten goes (toward the colour's HUD
+    // counter, without counting it down, or away in smoke). The coins leave from_c's list and
+    // count at once; the caller then carries on as after a give-away (from_c now holds a multiple
+    // of ten).
+    void SendExcessWithCompletedTen(Container* from_c, int q);
+    // Gift coins made by a giveaway that have not yet jumped to their receivers.
+    const std::vector<tf::Ref<Coin>>& PendingGiftCoins() const { return pendingGiftCoins; }
+
+    // Coin tally read by the invariant checker: every coin made, every coin that left with a
+    // completed ten (flown or vanished), every coin destroyed with its stack or otherwise removed.
+    // CoinSpawner::GetCoin and GetCoin count creations; the completion counts the ten it takes
+    // off a stack (CountCoinsGoneWithTen, when the coins leave CoinsList); RemoveContainerLinks
+    // counts the coins a stack still holds when it leaves the board.
+    struct CoinTally {
+        long created = 0;
+        long goneWithTens = 0;
+        long destroyedWithStacks = 0;
+        long tens = 0; // completed tens that left the board, to a counter or in smoke
+    };
+    CoinTally coinTally;
+    void CountCoinCreated() { ++coinTally.created; }
+    void CountCoinsGoneWithTen(int n) { coinTally.goneWithTens += n; }
+    void CountCoinsDestroyed(int n) { coinTally.destroyedWithStacks += n; }
+
+    // Win, fail and moves.
+    void Reduce_Puzzle_Count(bool animate);
+    // A stack waits outside a full column.
+    bool checkgridFail() const;
+    // Targets still open and no piece left to deal.
+    bool CheckTargetAndremainigItems() const;
+    // The board-fail check, run by every stack that reaches its cell or waiting place; it stands
+    // down once the level is won.
+    tf::Routine CheckGameFail();
+    // The piece-fail check, run by the dealer when it has no next piece.
+    tf::Routine FailDueToNo_pieces();
+    void AddCoins(int Amount);
+    // Advances the level numbers (looping past the last level) and returns to the map.
+    void LevelCompleted();
+    // Second chance after a board fail: the twelve cells nearest the shooter are cleared.
+    void CleanUp2Rows();
+    // Second chance after a piece fail: five more pieces, one of them dealt into play at once.
+    void Add5ExtraPieces();
+
+    // Read by tests and tools.
+    Grid* board() const { return grid.get(); }
+
+private:
+    void SpawnPreBoard(const std::vector<PreBoardData>& entries);
+    const ColorData* FindColor(int ColorID) const;
+    void OpenWinPanel();
+    tf::Routine ResetCounterLabels();
+    bool ReadyForBoardFail() const;
+    bool SettledForPieceFail() const;
+    // The result panels and the in-game HUD come back for a second chance.
+    void ReactivatePanels();
+    Coin* GetCoin(tf::Transform* Transform, Container* startContainer, int ColorID);
+    bool EligibleForGift(const CellBase* cell) const;
+    std::vector<tf::Ref<Container>> CollectGiftReceivers(const Container* from) const;
+    tf::Routine GiveawayRoutine(std::vector<tf::Ref<Container>> receivers, std::vector<tf::Ref<Coin>> gifts);
+    void DiscardGiftCoin(const tf::Ref<Coin>& coin);
+    CellBase* ClaimAnyLandingCell();
+
+    std::vector<tf::Ref<Coin>> pendingGiftCoins;
+};
+
+} // namespace tenfold

@@ -1,0 +1,882 @@
+#include "rules/stacks/Container.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
+#include "rules/coins/Coin.h"
+#include "rules/pieces/CoinSpawner.h"
+#include "rules/pieces/PieceController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/MeshRenderer.h"
+#include "platform/core/ParticleEffect.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/services/Log.h"
+#include "platform/tween/TweenEngine.h"
+#include "rules/stacks/PossibleListData.h"
+#include "ui/CanvasManager.h"
+#include "feel/HapticController.h"
+#include "ui/TargetCoinStack.h"
+
+namespace tenfold {
+
+namespace {
+
+constexpr float kArrivalDistanceSq = 0.01f;
+constexpr float kNoTargetSq = 1e-10f;
+constexpr double kEmptiedLifetime = 5;
+constexpr double kSparkLifetime = 2;
+constexpr float kSparkDepth = 0.5f;
+
+void Show(const tf::Ref<tf::GameObject>& obj, bool on)
+{
+    if (obj) obj->SetActive(on);
+}
+
+} // namespace
+
+void Container::OnCreate()
+{
+    iscompleted_Container = false;
+    is_Internal_Sorting = false;
+    isEmpty = false;
+    isOutofGrid = false;
+    is_Sorting = false;
+    is_InSorting = false;
+    isMerging = false;
+    Show(visual, false);
+    Target_Grid_MovePos = tf::Vec3::Zero();
+    if (_pc) _GridManager = _pc->GridManager;
+    isDraggable = false;
+    CanMoveRight = true;
+    CanMoveLeft = true;
+}
+
+void Container::EnableForwardIndicator()
+{
+    if (useForwardIndicators) Show(forwardIndicators, true);
+}
+
+void Container::DisableForwardIndicator() { Show(forwardIndicators, false); }
+
+// ---- Coins ----
+
+void Container::InitCoinsData(const ContainerCoinData& c_data)
+{
+    CoinsList.clear();
+    CoinData = c_data;
+    const float gap = _GridManager ? _GridManager->GameData.CoinHeightgap : ::tenfold::GameData{}.CoinHeightgap;
+    CoinSpawner* dealer = CoinSpawner::Instance();
+    for (int n = 0; n < c_data.Coin_Amount; ++n) {
+        tf::Transform* anchor = ItemHoldPos ? ItemHoldPos : &transform();
+        const tf::Vec3 at = anchor->position() + tf::Vec3{0, gap * static_cast<float>(counter), 0};
+        Coin* coin = dealer ? dealer->GetCoin(at, anchor, c_data) : nullptr;
+        if (!coin) {
+            tf::GameLog().Error("Container: no coin could be made for " + gameObject().name);
+            break;
+        }
+        coin->InitCoin(c_data, this);
+        CoinsList.emplace_back(coin);
+        ++counter;
+    }
+    SetCoinText();
+}
+
+void Container::SetCoinText()
+{
+    for (const tf::Ref<Coin>& c : CoinsList)
+        if (c) c->TurnOffCoinText();
+    if (!CoinsList.empty() && CoinsList.back()) CoinsList.back()->SetText(CoinData.Coin_Amount);
+}
+
+bool Container::checkCoinStatus() const { return GetAllCoinStatus(CoinsList); }
+
+tf::Vec3 Container::GetNewCoinPos()
+{
+    const float gap = _GridManager ? _GridManager->GameData.CoinHeightgap : ::tenfold::GameData{}.CoinHeightgap;
+    const tf::Vec3 slot{0, gap * static_cast<float>(counter), 0};
+    ++counter;
+    return slot;
+}
+
+void Container::AddCoin(Coin* c)
+{
+    if (!c || std::find(CoinsList.begin(), CoinsList.end(), c) != CoinsList.end()) return;
+    CoinsList.emplace_back(c);
+    ++CoinData.Coin_Amount;
+}
+
+void Container::RemoveCoin(Coin* c)
+{
+    const auto it = std::find(CoinsList.begin(), CoinsList.end(), c);
+    if (c && it != CoinsList.end()) {
+        CoinsList.erase(it);
+        --counter;
+        --CoinData.Coin_Amount;
+    }
+    CheckContainerDestroy();
+}
+
+// ---- Destruction ----
+
+void Container::LeaveCell()
+{
+    // Only the stack a cell names may free it: a stack waiting outside a full column keeps the
+    // column's first cell as its reference without standing on it.
+    if (CurrentCellbase && CurrentCellbase->ObjPlaced == this) CurrentCellbase->RemoveItem();
+}
+
+void Container::LeaveQueue()
+{
+    if (!isOutofGrid || !TargetCellColumn) return;
+    auto& queue = TargetCellColumn->NextInWaiting;
+    queue.erase(std::remove(queue.begin(), queue.end(), this), queue.end());
+}
+
+void Container::ForgetInController()
+{
+    if (!_GridManager) return;
+    auto& merging = _GridManager->Currently_Merging_List;
+    merging.erase(std::remove(merging.begin(), merging.end(), this), merging.end());
+    _GridManager->RemoveContainerLinks(this);
+}
+
+void Container::CheckContainerDestroy()
+{
+    if (counter >= 1 && !CoinsList.empty()) return;
+    if (CoinData.Coin_Amount != 0) return;
+    if (isEmpty) return;
+    LeaveCell();
+    LeaveQueue();
+    isEmpty = true;
+    ForgetInController();
+    gameObject().SetActive(false);
+    tf::Destroy(&gameObject(), kEmptiedLifetime);
+}
+
+void Container::DestroyByCommand()
+{
+    if (_GridManager) {
+        auto& merging = _GridManager->Currently_Merging_List;
+        merging.erase(std::remove(merging.begin(), merging.end(), this), merging.end());
+    }
+    LeaveCell();
+    if (_GridManager) _GridManager->RemoveContainerLinks(this);
+    tf::Destroy(&gameObject());
+}
+
+void Container::DestroyOnWaitingList()
+{
+    ForgetInController();
+    tf::Destroy(&gameObject());
+}
+
+// ---- Aiming ----
+
+CellBase* Container::CastColumnRay(bool& hitSomething) const
+{
+    hitSomething = false;
+    if (!_GridManager) return nullptr;
+    tf::RaycastHit hit;
+    const tf::Vec3 origin = transform().position() + RayOffset;
+    if (!engine().physics().Raycast(origin, tf::Vec3::Forward(), kRayLength, _GridManager->Play_Cell_Layer, hit))
+        return nullptr;
+    hitSomething = true;
+    return hit.object ? hit.object->GetComponent<CellBase>() : nullptr;
+}
+
+void Container::ShootRay()
+{
+    bool hitSomething = false;
+    CellBase* cell = CastColumnRay(hitSomething);
+    if (hitSomething) TargetCellColumn = cell;
+}
+
+void Container::ShootSplRay()
+{
+    bool hitSomething = false;
+    CellBase* cell = CastColumnRay(hitSomething);
+    if (!hitSomething) return;
+    TargetCellColumn = cell;
+    if (!cell) return;
+    ColumnData* column = ColumnOf(cell);
+    if (FinalTargetPosCellbase) FinalTargetPosCellbase->showIndicator = false;
+    FinalTargetPosCellbase = column ? column->GetemptyCellDummy() : nullptr;
+    if (FinalTargetPosCellbase) FinalTargetPosCellbase->showIndicator = true;
+}
+
+ColumnData* Container::ColumnOf(const CellBase* cell) const
+{
+    if (!cell || !_GridManager) return nullptr;
+    const int x = cell->_cellCoordinates.x;
+    auto& columns = _GridManager->Allcolumns;
+    if (x < 0 || static_cast<size_t>(x) >= columns.size()) return nullptr;
+    return &columns[static_cast<size_t>(x)];
+}
+
+// ---- Column movement ----
+
+void Container::TakeCell(CellBase* cell)
+{
+    CurrentCellbase = cell;
+    if (cell->isSourceCell) return;
+    cell->ObjPlaced = this;
+    cell->itemAdded = true;
+}
+
+void Container::MoveToColumn()
+{
+    is_First_toColumn = true;
+    Show(TrailEffect, true);
+    isOutofGrid = false;
+    ColumnData* column = ColumnOf(TargetCellColumn.get());
+    if (!column || column->allCellsinColumn.empty() || !column->allCellsinColumn.front()) {
+        tf::GameLog().Error("Container: " + gameObject().name + " was fired without a board column");
+        return;
+    }
+    CellBase* cell = column->GetemptyCell();
+    FinalTargetPosCellbase = cell;
+    if (_GridManager->Container_Holder) transform().SetParent(_GridManager->Container_Holder, true);
+    if (cell) {
+        LeaveCell();
+        TakeCell(cell);
+        Target_Grid_MovePos = cell->transform().position();
+    } else {
+        TargetCellColumn->NextInWaiting.emplace_back(this);
+        isOutofGrid = true;
+        CellBase* entry = column->allCellsinColumn.front().get();
+        Target_Grid_MovePos = entry->transform().position() - tf::Vec3{0, 0, kWaitingSpotDepth};
+        CurrentCellbase = entry;
+    }
+    MovetowardsTargetCell = true;
+}
+
+void Container::MoveToThisCellFromWaitList(CellBase* cellBase)
+{
+    if (!cellBase) return;
+    if (_GridManager &&
+        std::find(_GridManager->All_Containers_inPlayArea.begin(), _GridManager->All_Containers_inPlayArea.end(),
+                  this) == _GridManager->All_Containers_inPlayArea.end())
+        _GridManager->All_Containers_inPlayArea.emplace_back(this);
+    FinalTargetPosCellbase = cellBase;
+    TakeCell(cellBase);
+    Target_Grid_MovePos = cellBase->transform().position();
+    MovetowardsTargetCell = true;
+}
+
+void Container::Move_IN_Column()
+{
+    const CellBase* reference = TargetCellColumn ? TargetCellColumn.get() : CurrentCellbase.get();
+    if (!reference || !_GridManager) return;
+    column_id = reference->_cellCoordinates.x;
+    _GridManager->MoveItemsinColumn(column_id);
+}
+
+void Container::Move_Up_In_Column()
+{
+    ColumnData* column = ColumnOf(TargetCellColumn ? TargetCellColumn.get() : CurrentCellbase.get());
+    if (!column || !CurrentCellbase) return;
+    const auto& cells = column->allCellsinColumn;
+    const auto at = std::find(cells.begin(), cells.end(), CurrentCellbase.get());
+    if (at != cells.end() && at - cells.begin() >= static_cast<std::ptrdiff_t>(cells.size()) - 1) return;
+    FinalTargetPosCellbase = column->GetemptyCell_For_MoveUp(CurrentCellbase->_cellCoordinates.y);
+    CellBase* next = FinalTargetPosCellbase.get();
+    if (!next || next->ObjPlaced) return;
+    LeaveCell();
+    TakeCell(next);
+    Reset_AllCoin_Trails();
+    Target_Grid_MovePos = next->transform().position();
+    MovetowardsTargetCell = true;
+}
+
+void Container::OnUpdate()
+{
+    if (isDraggable || !MovetowardsTargetCell) return;
+    if (tf::Dot(Target_Grid_MovePos, Target_Grid_MovePos) < kNoTargetSq) return;
+    const tf::Vec3 position = transform().position();
+    const tf::Vec3 toTarget = Target_Grid_MovePos - position;
+    if (tf::Dot(toTarget, toTarget) > kArrivalDistanceSq) {
+        const float speedValue = _GridManager ? _GridManager->GameData.MoveSpeed : ::tenfold::GameData{}.MoveSpeed;
+        const float step = speedValue * tf::DeltaTime();
+        const float distance = tf::Length(toTarget);
+        transform().SetPosition(distance <= step ? Target_Grid_MovePos : position + toTarget * (step / distance));
+        return;
+    }
+    Arrive();
+}
+
+void Container::Arrive()
+{
+    transform().SetPosition(Target_Grid_MovePos);
+    _pc = nullptr;
+    FinalTargetPosCellbase = nullptr;
+    // Still flagged as travelling here, so this stack is no seed of the scan it starts.
+    if (_GridManager) _GridManager->CheckForpossibleMerge();
+    MovetowardsTargetCell = false;
+    Show(TrailEffect, false);
+    if (is_First_toColumn) {
+        is_First_toColumn = false;
+        SpawnSparkEffect();
+        for (const tf::Ref<Coin>& c : std::vector<tf::Ref<Coin>>(CoinsList))
+            if (c) c->Scale_Animation_Shot();
+    }
+    if (_GridManager && !_GridManager->checkingFailGrid) StartRoutine(_GridManager->CheckGameFail());
+}
+
+CellBase* Container::GetCellbase_on_Direction(Direction dir) const
+{
+    if (!CurrentCellbase) return nullptr;
+    switch (dir) {
+    case Direction::Left:
+        return CurrentCellbase->Left_Cell.get();
+    case Direction::Right:
+        return CurrentCellbase->Right_Cell.get();
+    case Direction::Up:
+        return CurrentCellbase->Up_Cell.get();
+    case Direction::Down:
+        return CurrentCellbase->Down_Cell.get();
+    }
+    return nullptr;
+}
+
+// ---- Effects ----
+
+void Container::SpawnSparkEffect()
+{
+    if (!Spark_Effect) return;
+    const Coin* top = CoinsList.empty() ? nullptr : CoinsList.back().get();
+    const tf::Vec3 base = top ? top->transform().position() : transform().position();
+    tf::GameObject* spark = tf::Instantiate(Spark_Effect, base + tf::Vec3{0, 0, kSparkDepth});
+    if (auto* effect = spark->GetComponentInChildren<tf::ParticleEffect>()) {
+        if (top && top->_CoinMesh) effect->SetStartColor(top->_CoinMesh->material);
+        effect->Play();
+    }
+    tf::Destroy(spark, kSparkLifetime);
+}
+
+void Container::Reset_AllCoin_Trails()
+{
+    const std::vector<tf::Ref<Coin>> snapshot = CoinsList;
+    for (const tf::Ref<Coin>& c : snapshot)
+        if (c) c->DestroyTrail_Instant();
+}
+
+// ---- Neighbour scan and merge tree ----
+
+namespace {
+
+constexpr Direction kScanOrder[] = {Direction::Left, Direction::Right, Direction::Up, Direction::Down};
+
+bool Holds(const std::vector<tf::Ref<Container>>& list, const Container* c)
+{
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+} // namespace
+
+std::vector<tf::Ref<Container>> Container::CheckNeighbours()
+{
+    std::vector<tf::Ref<Container>> list;
+    CheckNeighbours(list);
+    return list;
+}
+
+void Container::CheckNeighbours(std::vector<tf::Ref<Container>>& PosibileList)
+{
+    for (const Direction d : kScanOrder) CheckPossibleMerge(this, CoinData.Coin_Color_Id, PosibileList, d);
+}
+
+void Container::CheckPossibleMerge(Container* _container, int ColorId, std::vector<tf::Ref<Container>>& MergeList,
+                                   Direction direction)
+{
+    // The seed goes in first whatever its state; only the stacks it reaches are tested.
+    if (_container && !Holds(MergeList, _container)) MergeList.emplace_back(_container);
+    const CellBase* cell = GetCellbase_on_Direction(direction);
+    if (!cell || !cell->itemAdded) return;
+    Container* n = cell->ObjPlaced.get();
+    if (!n || n->CoinData.Coin_Color_Id != ColorId || Holds(MergeList, n)) return;
+    if (n->isEmpty || n->is_InSorting || n->is_Sorting || n->isMerging) return;
+    MergeList.emplace_back(n);
+    n->CheckNeighbours(MergeList);
+}
+
+void Container::GetonlyUpperSideContainers(int colorid, Container* container, std::vector<tf::Ref<Container>>& clist)
+{
+    (void)container; // the walk always starts here
+    const Container* c = this;
+    while (c && c->CurrentCellbase) {
+        const CellBase* above = c->CurrentCellbase->Up_Cell.get();
+        Container* u = above ? above->ObjPlaced.get() : nullptr;
+        if (!u || u->CoinData.Coin_Color_Id != colorid || Holds(clist, u)) return;
+        clist.emplace_back(u);
+        c = u;
+    }
+}
+
+void Container::GetOnlyDownSideContainers(int colorid, Container* container, std::vector<tf::Ref<Container>>& clist)
+{
+    (void)container;
+    const Container* c = this;
+    while (c && c->CurrentCellbase) {
+        const CellBase* below = c->CurrentCellbase->Down_Cell.get();
+        Container* d = below ? below->ObjPlaced.get() : nullptr;
+        if (!d || d->CoinData.Coin_Color_Id != colorid || Holds(clist, d)) return;
+        clist.emplace_back(d);
+        c = d;
+    }
+}
+
+int Container::checkOnlyUpperSideWithoutList()
+{
+    if (!Holds(Up_P_List, this)) GetonlyUpperSideContainers(CoinData.Coin_Color_Id, this, Up_P_List);
+    return static_cast<int>(Up_P_List.size());
+}
+
+int Container::checkOnlyDownSideWithoutList()
+{
+    if (!Holds(Down_P_List, this)) GetOnlyDownSideContainers(CoinData.Coin_Color_Id, this, Down_P_List);
+    return static_cast<int>(Down_P_List.size());
+}
+
+void Container::checkOnlyUpperSide(std::vector<tf::Ref<Container>>& UpList)
+{
+    if (Holds(UpList, this)) return;
+    UpList.emplace_back(this);
+    GetonlyUpperSideContainers(CoinData.Coin_Color_Id, this, UpList);
+}
+
+void Container::checkOnlyDownSide(std::vector<tf::Ref<Container>>& UpList)
+{
+    if (Holds(UpList, this)) return;
+    UpList.emplace_back(this);
+    GetOnlyDownSideContainers(CoinData.Coin_Color_Id, this, UpList);
+}
+
+void Container::LoadAllNeighbours(const std::vector<tf::Ref<Container>>& MainSortList)
+{
+    Left_P_List.clear();
+    Right_P_List.clear();
+    Up_P_List.clear();
+    Down_P_List.clear();
+    const int colour = CoinData.Coin_Color_Id;
+    GetNeihboursInDirection(Direction::Left, colour, Left_P_List, MainSortList);
+    GetNeihboursInDirection(Direction::Right, colour, Right_P_List, MainSortList);
+    GetNeihboursInDirection(Direction::Up, colour, Up_P_List, MainSortList);
+    GetNeihboursInDirection(Direction::Down, colour, Down_P_List, MainSortList);
+    // Every child claims its own unclaimed neighbours only after this stack has claimed all of
+    // its own; copies, since a child's lists are its own business.
+    for (const auto* list : {&Left_P_List, &Right_P_List, &Up_P_List, &Down_P_List})
+        for (const tf::Ref<Container>& child : std::vector<tf::Ref<Container>>(*list))
+            if (child) child->LoadAllNeighbours(MainSortList);
+}
+
+void Container::GetNeihboursInDirection(Direction direction, int color_Checking_For,
+                                        std::vector<tf::Ref<Container>>& inputList,
+                                        const std::vector<tf::Ref<Container>>& MainList)
+{
+    const CellBase* cell = GetCellbase_on_Direction(direction);
+    Container* n = cell ? cell->ObjPlaced.get() : nullptr;
+    // A parent link is never cleared, so a stack joins a merge tree at most once in its life.
+    if (!n || n->Main_Parent_Container) return;
+    if (n->CoinData.Coin_Color_Id != color_Checking_For || Holds(inputList, n) || Holds(MainList, n)) return;
+    n->Main_Parent_Container = this;
+    n->is_InSorting = true;
+    inputList.emplace_back(n);
+}
+
+bool Container::CheckNeighBourStatus() const
+{
+    return Left_P_List.empty() && Right_P_List.empty() && Down_P_List.empty() && Up_P_List.empty();
+}
+
+bool Container::checkNeighBours_V2() const
+{
+    for (const auto* list : {&Left_P_List, &Right_P_List, &Up_P_List, &Down_P_List})
+        for (const tf::Ref<Container>& c : *list)
+            if (c && !c->isEmpty) return false;
+    return true;
+}
+
+// ---- Sorting and transfer ----
+
+namespace {
+
+constexpr float kTransferJumpPower = 3;
+constexpr float kTransferFlight = 0.18f;
+constexpr double kBatchPause = 0.015;
+
+} // namespace
+
+void Container::SortInternal(bool isFinal, Container* Final_C, std::shared_ptr<PossibleListData> P)
+{
+    StartRoutine(SortInternalRoutine(isFinal, Final_C, std::move(P)));
+}
+
+tf::Routine Container::SortInternalRoutine(bool isFinal, tf::Ref<Container> Final_C,
+                                           std::shared_ptr<PossibleListData> P)
+{
+    if (CheckNeighBourStatus()) co_return;
+    // Collected up, down, left, right: not the order the tree was built in. A named array, not a
+    // braced list: the temporary array of a braced list does not live across a suspension.
+    std::vector<tf::Ref<Container>>* const lists[] = {&Up_P_List, &Down_P_List, &Left_P_List, &Right_P_List};
+    for (std::vector<tf::Ref<Container>>* list : lists) {
+        StartRoutine(SortinternalFunction(*list, 0, isFinal, Final_C, P));
+        co_await tf::Until([list] { return list->empty(); });
+    }
+}
+
+tf::Routine Container::SortinternalFunction(std::vector<tf::Ref<Container>>& N_List, [[maybe_unused]] int id,
+                                            bool isfinal, tf::Ref<Container> Final_C,
+                                            std::shared_ptr<PossibleListData> P)
+{
+    // The list is read by index each time round: a chain stack reached by a later group may have
+    // its lists rebuilt under this routine. The references live at function scope and the waits
+    // capture them by reference: this compiler's coroutines may destroy twice what a co_await's
+    // temporaries or a loop body's locals own.
+    tf::Ref<Container> C;
+    tf::Ref<Container> T;
+    for (size_t i = 0; i < N_List.size(); ++i) {
+        co_await tf::Until([this] { return !is_Sorting; });
+        C = i < N_List.size() ? N_List[i] : tf::Ref<Container>();
+        if (C && !C->CheckNeighBourStatus()) C->SortInternal(isfinal, Final_C.get(), P);
+        T = C ? C->Main_Parent_Container : tf::Ref<Container>();
+        co_await tf::Until([&C] { return !C || C->CheckNeighBourStatus(); });
+        if (C && T && T != C.get()) {
+            co_await tf::Until([&C] { return !C || C->CheckNeighBourStatus(); });
+            // Giving straight to the chain's top stack ends the group's merge.
+            const bool iscomplete = isfinal && T && !T->Main_Parent_Container;
+            if (C && T) StartRoutine(C->ActivateTransfer(T, iscomplete, Final_C, P));
+        }
+        co_await tf::Until([&C] { return !C || !C->is_Sorting; });
+        if (i + 1 >= N_List.size()) N_List.clear();
+    }
+}
+
+tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool islastContainer,
+                                        tf::Ref<Container> Final_C, std::shared_ptr<PossibleListData> P)
+{
+    // Run by another component (the parent or the controller), so this stack may go meanwhile.
+    const tf::Ref<Container> self(this);
+    co_await tf::Until([&self] { return !self || self->checkCoinStatus(); });
+    if (!self) co_return;
+    if (is_Sorting || isEmpty || isMerging) co_return;
+    Container* R = targetContainer.get();
+    if (!R || R->is_Sorting || R->isMerging || R->isEmpty) co_return;
+
+    is_Sorting = true;
+    R->is_Sorting = true;
+    R->SetCoinText();
+    std::vector<tf::Ref<Coin>> coins = CoinsList;
+    for (const tf::Ref<Coin>& c : coins)
+        if (c) c->TurnOffCoinText();
+    // The top coin leaves first.
+    std::reverse(coins.begin(), coins.end());
+    Reset_AllCoin_Trails();
+
+    const std::function<void()> landed = [self, targetContainer] {
+        if (self) self->is_Sorting = false;
+        if (targetContainer) targetContainer->is_Sorting = false;
+    };
+    const size_t n = coins.size();
+    if (n == 0) {
+        // Nothing to hand over: a stack waiting for its first coins must not stay locked.
+        landed();
+        co_return;
+    }
+    const size_t batch = n <= 5 ? 1 : (n <= 9 ? 3 : 4);
+    for (size_t i = 0; i < n; ++i) {
+        Container* receiver = targetContainer.get();
+        Coin* coin = coins[i].get();
+        if (!receiver) {
+            landed();
+            co_return;
+        }
+        const bool last = i + 1 == n;
+        if (coin) {
+            coin->JumpCoin(receiver, kTransferJumpPower, tf::Ease::Linear, 0, kTransferFlight, false, last,
+                           islastContainer, Final_C.get(), P, landed);
+        } else if (last) {
+            landed();
+        }
+        if ((i + 1) % batch == 0) co_await tf::Seconds(kBatchPause);
+    }
+}
+
+bool Container::GetAllCoinStatus(const std::vector<tf::Ref<Coin>>& cList) const
+{
+    const std::vector<tf::Ref<Coin>> snapshot = cList;
+    for (const tf::Ref<Coin>& c : snapshot)
+        if (c && (!c->is_reachePos || c->is_moving)) return false;
+    return true;
+}
+
+// ---- Completion ----
+
+namespace {
+
+constexpr int kCompleteCount = 10;
+constexpr double kExcessSettlePause = 0.15;
+constexpr double kExcessLaterDelay = 0.05;
+constexpr double kCompletionFirstPause = 0.05;
+constexpr double kGiveawayPause = 0.35;
+constexpr double kNoGiveawayPause = 0.01;
+constexpr float kCarrierScale = 1.6f;
+constexpr float kCarrierRise = 0.2f;
+const tf::Vec3 kCarrierRiseOffset{0, 5, -0.86f};
+constexpr float kCarrierPath = 0.35f;
+constexpr float kCarrierPathDelay = 0.05f;
+constexpr float kCarrierShrink = 0.5f;
+const tf::Vec3 kCarrierEndOffset{-0.5f, 0, 0};
+const tf::Vec3 kPathBend{-2.5f, 0, 0};
+const tf::Vec3 kSmokeOffset{0, 2, -1};
+constexpr double kSmokeLifetime = 5;
+
+tf::Material CoinColour(const Coin* c) { return c && c->_CoinMesh ? c->_CoinMesh->material : tf::Material{}; }
+
+} // namespace
+
+void Container::CheckMerge()
+{
+    if (isMerging || iscompleted_Container) return;
+    if (CoinData.Coin_Amount < kCompleteCount) {
+        if (_GridManager) _GridManager->BoardReset_And_Check_For_Merge();
+        return;
+    }
+    if (_GridManager && !isEmpty && !Holds(_GridManager->Currently_Merging_List, this))
+        _GridManager->Currently_Merging_List.emplace_back(this);
+    // Never cleared: this stack is used up by its completion.
+    isMerging = true;
+    iscompleted_Container = true;
+    Merge_F(false);
+}
+
+void Container::Merge_F(bool check)
+{
+    if (CoinData.Coin_Amount >= kCompleteCount) {
+        const int q = CoinData.Coin_Amount % kCompleteCount;
+        if (q == 0) {
+            StartRoutine(CoinStackCompleteAnimation());
+            return;
+        }
+        if (givenOutExcessCoins)
+            tf::GameLog().Error("Giving Excess error");
+        else
+            givenOutExcessCoins = true;
+        StartRoutine(WaitThenTransferExcess(q));
+        return;
+    }
+    if (_GridManager) {
+        auto& merging = _GridManager->Currently_Merging_List;
+        merging.erase(std::remove(merging.begin(), merging.end(), this), merging.end());
+        if (check) _GridManager->BoardReset_And_Check_For_Merge();
+    }
+}
+
+tf::Routine Container::WaitThenTransferExcess(int q)
+{
+    co_await tf::Until([this] { return checkCoinStatus(); });
+    co_await tf::Seconds(kExcessSettlePause);
+    TransferExcessCoins(q);
+}
+
+void Container::TransferExcessCoins(int q)
+{
+    if (!_GridManager) return;
+    tf::Ref<Container> receiver = _GridManager->GetMatchingContainer(this);
+    if (!receiver) receiver = _GridManager->GetNewContainerData(this);
+    if (receiver) {
+        StartRoutine(waitTransferCoin(q, receiver));
+        return;
+    }
+    // The board had no cell for a fresh stack: rather than stall the board with a stack that can
+    // never complete, the excess leaves with the completed ten, and completion carries on as after
+    // a give-away.
+    _GridManager->SendExcessWithCompletedTen(this, q);
+    SetCoinText();
+    if (CoinData.Coin_Amount >= kCompleteCount && !isEmpty) {
+        Merge_F(false);
+        return;
+    }
+    auto& merging = _GridManager->Currently_Merging_List;
+    merging.erase(std::remove(merging.begin(), merging.end(), this), merging.end());
+    CheckContainerDestroy();
+}
+
+tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContainer)
+{
+    auto pair = std::make_shared<PossibleListData>();
+    pair->P_Con_List = {tf::Ref<Container>(this), TargetContainer};
+    Reset_AllCoin_Trails();
+    const int total = CoinData.Coin_Amount;
+    const tf::Ref<Container> self(this);
+    const std::function<void()> landed = [self, TargetContainer] {
+        if (TargetContainer) TargetContainer->SetCoinText();
+        if (Container* S = self.get()) {
+            if (S->CoinData.Coin_Amount >= kCompleteCount && !S->isEmpty) {
+                S->Merge_F(false);
+            } else if (S->_GridManager) {
+                auto& merging = S->_GridManager->Currently_Merging_List;
+                merging.erase(std::remove(merging.begin(), merging.end(), S), merging.end());
+            }
+        }
+        if (TargetContainer && TargetContainer->CoinData.Coin_Amount >= kCompleteCount) TargetContainer->CheckMerge();
+    };
+    for (int i = 0; i < q; ++i) {
+        Container* R = TargetContainer.get();
+        if (!R || CoinsList.empty()) break;
+        Coin* A = CoinsList.back().get();
+        Coin* B = CoinsList.size() >= 2 ? CoinsList[CoinsList.size() - 2].get() : nullptr;
+        if (!A) break;
+        A->SetText(total - i);
+        if (B) B->SetText(total - i - 1);
+        float delay = 0;
+        if (i == 0)
+            A->Spawn_Trail_Long();
+        else
+            delay = static_cast<float>(kExcessLaterDelay);
+        A->TurnOffCoinText();
+        HapticController::Instance().HapticLight();
+        A->JumpCoin(R, Jump_height, tf::Ease::OutQuart, delay, Jump_duration, false, i == q - 1, false, R, pair,
+                    landed);
+        co_await tf::Seconds(duration);
+    }
+    SetCoinText();
+}
+
+tf::Routine Container::CoinStackCompleteAnimation()
+{
+    co_await tf::Seconds(kCompletionFirstPause);
+    SetCoinText();
+    GridManager* gm = _GridManager.get();
+    if (gm) {
+        gm->GiveawaySpecialCoins(this);
+        co_await tf::Seconds(gm->GetNeighboursWithItems(this) >= 1 ? kGiveawayPause : kNoGiveawayPause);
+    } else {
+        co_await tf::Seconds(kNoGiveawayPause);
+    }
+    gm = _GridManager.get();
+    const tf::Ref<TargetCoinStack> t =
+        gm && gm->CanvasManager ? gm->CanvasManager->GetTargetDatainUI(CoinData.Coin_Color_Id) : nullptr;
+    std::vector<tf::Ref<Coin>> ten;
+    GetLastSetOfCoins(ten);
+    for (const tf::Ref<Coin>& c : ten) {
+        const auto at = std::find(CoinsList.begin(), CoinsList.end(), c);
+        if (at == CoinsList.end()) continue;
+        CoinsList.erase(at);
+        --counter;
+        --CoinData.Coin_Amount;
+    }
+    if (gm) {
+        gm->CountCoinsGoneWithTen(static_cast<int>(ten.size()));
+        ++gm->coinTally.tens;
+    }
+    if (!t)
+        CoinDelete(std::move(ten));
+    else
+        CreateSubTransferItem(t.get(), std::move(ten));
+}
+
+void Container::GetLastSetOfCoins(std::vector<tf::Ref<Coin>>& tempList) const
+{
+    const std::vector<tf::Ref<Coin>> coins = CoinsList;
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(coins.size()) - 1;
+    for (std::ptrdiff_t index = last; index >= last - (kCompleteCount - 1) && index >= 0; --index)
+        if (coins[static_cast<size_t>(index)]) tempList.push_back(coins[static_cast<size_t>(index)]);
+}
+
+void Container::CoinDelete(std::vector<tf::Ref<Coin>> TempList)
+{
+    HapticController::Instance().HapticMedium();
+    GridManager* gm = _GridManager.get();
+    if (gm && gm->smokeEffect && !TempList.empty()) {
+        const Coin* middle = TempList[TempList.size() / 2].get();
+        const tf::Vec3 at = (middle ? middle->transform().position() : transform().position()) + kSmokeOffset;
+        tf::GameObject* smoke = tf::Instantiate(gm->smokeEffect, at);
+        if (auto* effect = smoke->GetComponentInChildren<tf::ParticleEffect>()) {
+            effect->SetStartColor(CoinColour(TempList.back().get()));
+            effect->Play();
+        }
+        tf::Destroy(smoke, kSmokeLifetime);
+    }
+    for (const tf::Ref<Coin>& c : TempList) {
+        CoinsList.erase(std::remove(CoinsList.begin(), CoinsList.end(), c), CoinsList.end());
+        if (c) c->gameObject().SetActive(false);
+    }
+    SetCoinText();
+    Merge_F(false);
+    CheckContainerDestroy();
+}
+
+void Container::CreateSubTransferItem(TargetCoinStack* t, std::vector<tf::Ref<Coin>> TempCoinsList)
+{
+    const tf::Ref<GridManager> gm = _GridManager;
+    if (gm) gm->TargetsMoving = true;
+    tf::GameObject* holder = engine().CreateObject("Transfer-Holder");
+    tf::Transform& H = holder->transform();
+    if (gm && gm->StarTrail) {
+        tf::GameObject* star = tf::Instantiate(gm->StarTrail, H.position(), {}, &H);
+        auto* effect = star->GetComponentInChildren<tf::ParticleEffect>();
+        if (effect && !TempCoinsList.empty()) effect->SetStartColor(CoinColour(TempCoinsList.front().get()));
+    }
+    const tf::Vec3 from = transform().position();
+    H.SetPosition(from);
+    const float gap = gm ? gm->GameData.CoinHeightgap : ::tenfold::GameData{}.CoinHeightgap;
+    for (size_t i = 0; i < TempCoinsList.size(); ++i) {
+        Coin* coin = TempCoinsList[i].get();
+        CoinsList.erase(std::remove(CoinsList.begin(), CoinsList.end(), coin), CoinsList.end());
+        if (!coin) continue;
+        // The former top coin rides at the bottom of the carrier.
+        coin->transform().SetParent(&H, false);
+        coin->transform().SetLocalPosition({0, gap * static_cast<float>(i), 0});
+    }
+    HapticController::Instance().HapticMedium();
+
+    tf::TweenEngine& tweens = engine().tweens();
+    tweens.Scale(H, kCarrierScale, kCarrierRise).SetEase(tf::Ease::Linear);
+    const tf::Ref<Container> self(this);
+    const tf::Ref<Coin> top = TempCoinsList.empty() ? tf::Ref<Coin>() : TempCoinsList.back();
+    const tf::Ref<TargetCoinStack> target(t);
+    tf::Ref<tf::GameObject> carrier(holder);
+    tweens.Move(H, from + kCarrierRiseOffset, kCarrierRise)
+        .SetEase(tf::Ease::Linear)
+        .OnStart([self, top] {
+            if (Container* S = self.get()) {
+                // A further ten starts now; otherwise the board is packed and scanned.
+                S->Merge_F(true);
+                S->SetCoinText();
+                S->CheckContainerDestroy();
+            }
+            if (top) top->SetText(kCompleteCount);
+        })
+        .OnUpdate([gm] {
+            if (gm) gm->TargetsMoving = true;
+        })
+        .OnComplete([gm, target, carrier] {
+            if (!carrier) return;
+            tf::Transform& h = carrier->transform();
+            const tf::Vec3 start = h.position();
+            const tf::Vec3 end = (target ? target->FlyToPosition() : start) + kCarrierEndOffset;
+            const tf::Vec3 middle = (start + end) * 0.5f + kPathBend;
+            tf::TweenEngine& service = tf::Engine::Current().tweens();
+            service.Path(h, {middle, end}, kCarrierPath)
+                .SetDelay(kCarrierPathDelay)
+                .SetEase(tf::Ease::Linear)
+                .OnStart([carrier] {
+                    if (!carrier) return;
+                    tf::TweenEngine& shrink = tf::Engine::Current().tweens();
+                    shrink.Scale(carrier->transform(), 0, kCarrierShrink).SetEase(tf::Ease::Linear);
+                })
+                .OnComplete([gm, target, carrier] {
+                    HapticController::Instance().HapticLight();
+                    if (gm) gm->TargetsMoving = false;
+                    if (target) target->ReduceCount();
+                    if (carrier) tf::Destroy(carrier.get());
+                });
+        });
+}
+
+} // namespace tenfold

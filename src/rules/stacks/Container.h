@@ -1,0 +1,175 @@
+// One stack of coins of a single colour: its record and coin bookkeeping, its travel along a
+// column into its cell, and its role in merges and completion.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "config/ContainerCoinData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+#include "rules/stacks/Direction.h"
+
+namespace tf {
+class GameObject;
+class Transform;
+} // namespace tf
+
+namespace tenfold {
+
+class CellBase;
+class Coin;
+class ColumnData;
+class GridManager;
+class PieceController;
+class TargetCoinStack;
+struct PossibleListData;
+
+class Container : public tf::Component {
+public:
+    bool isDraggable = false;
+    tf::Template Spark_Effect;
+    // The coin anchor: coins are its children, at slot heights above it.
+    tf::Transform* ItemHoldPos = nullptr;
+    tf::Transform* Holder_Transform = nullptr;
+    bool useForwardIndicators = false;
+    bool isMerging = false;
+    tf::Ref<tf::GameObject> forwardIndicators;
+    tf::Ref<tf::GameObject> visual;
+    tf::Ref<tf::GameObject> TrailEffect;
+
+private:
+    [[maybe_unused]] tf::Ref<CellBase> oldCellbase;
+
+public:
+    tf::Ref<CellBase> TargetCellColumn;
+    tf::Ref<GridManager> _GridManager;
+    bool CanMoveRight = false;
+    bool CanMoveLeft = false;
+    bool canShowDebug = false;
+    bool MovetowardsTargetCell = false;
+    tf::Ref<PieceController> _pc;
+    tf::Ref<CellBase> FinalTargetPosCellbase;
+    tf::Ref<CellBase> CurrentCellbase;
+    // The origin stands for no target.
+    tf::Vec3 Target_Grid_MovePos{};
+    tf::Vec3 RayOffset{};
+    std::int32_t counter = 0;
+    ContainerCoinData CoinData;
+    // Bottom (index 0) to top.
+    std::vector<tf::Ref<Coin>> CoinsList;
+    std::vector<tf::Ref<Container>> Left_P_List;
+    std::vector<tf::Ref<Container>> Right_P_List;
+    std::vector<tf::Ref<Container>> Down_P_List;
+    std::vector<tf::Ref<Container>> Up_P_List;
+    tf::Ref<Container> Main_Parent_Container;
+    std::int32_t Weight = 0;
+    bool isEmpty = false;
+    bool isOutofGrid = false;
+    bool iscompleted_Container = false;
+    bool is_First_toColumn = false;
+    bool is_Sorting = false;
+    bool is_InSorting = false;
+    bool is_Internal_Sorting = false;
+    std::int32_t column_id = 0;
+
+private:
+    // Tuning of the hand-on of excess coins; fixed, not template settings.
+    bool givenOutExcessCoins = false;
+    float duration = 0.1f;
+    float Jump_duration = 0.4f;
+    float Jump_height = 7;
+
+public:
+    // Distance of the waiting spot in front of a full column's entry cell.
+    static constexpr float kWaitingSpotDepth = 1.4f;
+    static constexpr float kRayLength = 100;
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    void EnableForwardIndicator();
+    void DisableForwardIndicator();
+    void ShootRay();
+    void ShootSplRay();
+    void InitCoinsData(const ContainerCoinData& c_data);
+    void SetCoinText();
+    bool checkCoinStatus() const;
+    // The next coin slot, local to ItemHoldPos; takes the slot.
+    tf::Vec3 GetNewCoinPos();
+    void CheckContainerDestroy();
+    void DestroyByCommand();
+    void DestroyOnWaitingList();
+    void AddCoin(Coin* c);
+    void RemoveCoin(Coin* c);
+
+    void Move_IN_Column();
+    void MoveToColumn();
+    void MoveToThisCellFromWaitList(CellBase* cellBase);
+    void Move_Up_In_Column();
+
+    // Completion at ten coins or more.
+    void CheckMerge();
+    // The top ten fly to the HUD counter t on a carrier.
+    void CreateSubTransferItem(TargetCoinStack* t, std::vector<tf::Ref<Coin>> TempCoinsList);
+
+    // Neighbour scan and merge tree.
+    std::vector<tf::Ref<Container>> CheckNeighbours();
+    void CheckNeighbours(std::vector<tf::Ref<Container>>& PosibileList);
+    void CheckPossibleMerge(Container* _container, int ColorId, std::vector<tf::Ref<Container>>& MergeList,
+                            Direction direction);
+    void checkOnlyUpperSide(std::vector<tf::Ref<Container>>& UpList);
+    void checkOnlyDownSide(std::vector<tf::Ref<Container>>& UpList);
+    // Fills Up_P_List with the same-colour run straight above; returns its length.
+    int checkOnlyUpperSideWithoutList();
+    int checkOnlyDownSideWithoutList();
+    void LoadAllNeighbours(const std::vector<tf::Ref<Container>>& MainSortList);
+    // True when the merge tree below this stack is empty.
+    bool CheckNeighBourStatus() const;
+    // True when every child left in the tree has been emptied out.
+    bool checkNeighBours_V2() const;
+
+    // Sorting and transfer.
+    void SortInternal(bool isFinal, Container* Final_C, std::shared_ptr<PossibleListData> P);
+    bool GetAllCoinStatus(const std::vector<tf::Ref<Coin>>& cList) const;
+    tf::Routine ActivateTransfer(tf::Ref<Container> targetContainer, bool islastContainer, tf::Ref<Container> Final_C,
+                                 std::shared_ptr<PossibleListData> P);
+
+    CellBase* GetCellbase_on_Direction(Direction dir) const;
+    void Reset_AllCoin_Trails();
+
+private:
+    void SpawnSparkEffect();
+
+    void Merge_F(bool check);
+    tf::Routine CoinStackCompleteAnimation();
+    tf::Routine WaitThenTransferExcess(int q);
+    void TransferExcessCoins(int q);
+    tf::Routine waitTransferCoin(int q, tf::Ref<Container> TargetContainer);
+    void GetLastSetOfCoins(std::vector<tf::Ref<Coin>>& tempList) const;
+    void CoinDelete(std::vector<tf::Ref<Coin>> TempList);
+
+    void GetonlyUpperSideContainers(int colorid, Container* container, std::vector<tf::Ref<Container>>& clist);
+    void GetOnlyDownSideContainers(int colorid, Container* container, std::vector<tf::Ref<Container>>& clist);
+    void GetNeihboursInDirection(Direction direction, int color_Checking_For,
+                                 std::vector<tf::Ref<Container>>& inputList,
+                                 const std::vector<tf::Ref<Container>>& MainList);
+    tf::Routine SortInternalRoutine(bool isFinal, tf::Ref<Container> Final_C, std::shared_ptr<PossibleListData> P);
+    tf::Routine SortinternalFunction(std::vector<tf::Ref<Container>>& N_List, int id, bool isfinal,
+                                     tf::Ref<Container> Final_C, std::shared_ptr<PossibleListData> P);
+
+    // Places the stack on a cell it has been sent to: the cell now names it.
+    void TakeCell(CellBase* cell);
+    void LeaveCell();
+    void LeaveQueue();
+    void ForgetInController();
+    ColumnData* ColumnOf(const CellBase* cell) const;
+    CellBase* CastColumnRay(bool& hitSomething) const;
+    void Arrive();
+};
+
+} // namespace tenfold

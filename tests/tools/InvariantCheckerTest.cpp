@@ -1,0 +1,136 @@
+// The invariant checker: silent on a sound board, and naming the first broken rule on a board
+// broken on purpose, one rule at a time.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tools/InvariantChecker.h"
+#include "support/BoardFixture.h"
+
+namespace tenfold::boardtest {
+namespace {
+
+struct Board {
+    BoardFixture f;
+    Container* a = nullptr; // red, 3 coins at (0, 5)
+    Container* b = nullptr; // red, 2 coins at (1, 5)
+    Container* c = nullptr; // blue, 1 coin at (3, 5)
+    Board()
+    {
+        a = f.Place(0, 5, 1, 3);
+        b = f.Place(1, 5, 1, 2);
+        c = f.Place(3, 5, 2, 1);
+    }
+};
+
+TEST(InvariantChecker, ASoundBoardPasses)
+{
+    Board board;
+    EXPECT_EQ(InvariantChecker::Check(*board.f.gm), "");
+    Container* shot = board.f.Fire(4, 2, 3);
+    EXPECT_EQ(InvariantChecker::Check(*board.f.gm), "") << "a stack on its way counts for its cell at once";
+    ASSERT_TRUE(board.f.RunUntilStill());
+    EXPECT_EQ(shot->CurrentCellbase.get(), board.f.Cell(4, 5));
+    EXPECT_EQ(InvariantChecker::Check(*board.f.gm), "");
+}
+
+TEST(InvariantChecker, EachBrokenRuleIsNamed)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Board&)> breakIt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"count and list disagree", [](Board& s) { s.a->CoinData.Coin_Amount = 4; },
+         "stack of colour 1 at (0, 5) lists 3 coins but counts 4"},
+        {"a coin of another colour",
+         [](Board& s) {
+             s.c->CoinsList.push_back(s.a->CoinsList.back());
+             s.a->CoinsList.pop_back();
+             s.a->CoinData.Coin_Amount = 2;
+             s.c->CoinData.Coin_Amount = 2;
+         },
+         "stack of colour 2 at (3, 5) holds a coin of colour 1"},
+        {"a coin in two stacks",
+         [](Board& s) {
+             s.b->CoinsList.push_back(s.a->CoinsList.back());
+             s.b->CoinData.Coin_Amount = 3;
+         },
+         "stack of colour 1 at (1, 5) lists a coin another stack lists too"},
+        {"a cell naming a stack that stands elsewhere", [](Board& s) { s.f.Cell(2, 5)->AddItem(s.a); },
+         "cell (2, 5) holds a stack of colour 1 at (0, 5) that stands elsewhere"},
+        {"a cell marked holding without a stack", [](Board& s) { s.f.Cell(2, 5)->itemAdded = true; },
+         "cell (2, 5) is marked holding but names no live stack"},
+        {"a cell naming a stack without being marked", [](Board& s) { s.f.Cell(1, 5)->itemAdded = false; },
+         "cell (1, 5) names a stack but is not marked holding"},
+        {"two stacks on one cell",
+         [](Board& s) {
+             s.f.Cell(1, 5)->RemoveItem();
+             s.b->CurrentCellbase = s.f.Cell(0, 5);
+         },
+         "cell (0, 5) holds two stacks: a stack of colour 1 at (0, 5) and a stack of colour 1 at (0, 5)"},
+        {"a stack its cell has forgotten", [](Board& s) { s.f.Cell(3, 5)->RemoveItem(); },
+         "a stack of colour 2 at (3, 5) is not placed on its cell"},
+        {"a coin lost without a trace",
+         [](Board& s) {
+             s.a->CoinsList.pop_back();
+             s.a->CoinData.Coin_Amount = 2;
+         },
+         "coins not conserved: 6 made, 5 in stacks, 0 gift coins waiting, 0 gone with tens, 0 removed with "
+         "their stacks"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board board;
+        c.breakIt(board);
+        EXPECT_EQ(InvariantChecker::Check(*board.f.gm), c.expected);
+    }
+}
+
+TEST(InvariantChecker, DestroyedStacksAndCoinsStillListedAreCaught)
+{
+    {
+        Board board;
+        tf::Destroy(&board.c->gameObject());
+        board.f.host.Step();
+        EXPECT_EQ(InvariantChecker::Check(*board.f.gm), "the play area lists a destroyed stack");
+    }
+    {
+        Board board;
+        tf::Destroy(&board.b->CoinsList.front()->gameObject());
+        board.f.host.Step();
+        EXPECT_EQ(InvariantChecker::Check(*board.f.gm), "stack of colour 1 at (1, 5) lists a destroyed coin");
+    }
+}
+
+TEST(InvariantChecker, StacksRemovedWithTheirCoinsKeepTheBooksBalanced)
+{
+    Board board;
+    board.f.Cell(0, 5)->CleanUpCell();
+    board.f.host.Step();
+    EXPECT_EQ(board.f.gm->coinTally.destroyedWithStacks, 3);
+    EXPECT_EQ(InvariantChecker::Check(*board.f.gm), "");
+}
+
+TEST(InvariantChecker, TheSceneComponentLogsTheFirstViolationOnce)
+{
+    Board board;
+    InvariantChecker* checker = board.f.engine().CreateObject("Checker")->AddComponent<InvariantChecker>();
+    checker->_gridManager = board.f.gm;
+    checker->checkEveryFrame = true;
+    board.f.host.StepFrames(3);
+    EXPECT_TRUE(checker->violation.empty());
+    board.a->CoinData.Coin_Amount = 9;
+    board.f.host.StepFrames(3);
+    EXPECT_EQ(checker->violation, "stack of colour 1 at (0, 5) lists 3 coins but counts 9");
+    EXPECT_GT(checker->violationFrame, 0u);
+    EXPECT_EQ(board.f.log().Count("Invariant violated: stack of colour 1 at (0, 5) lists 3 coins but counts 9"), 1);
+    board.f.host.StepFrames(3);
+    EXPECT_EQ(board.f.log().Count("Invariant violated: stack of colour 1 at (0, 5) lists 3 coins but counts 9"), 1);
+    EXPECT_FALSE(checker->CheckNow());
+}
+
+} // namespace
+} // namespace tenfold::boardtest
