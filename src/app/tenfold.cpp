@@ -16,6 +16,7 @@
 
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
+#include "tools/InvariantChecker.h"
 #include "platform/core/Engine.h"
 #include "platform/services/FileSaveStore.h"
 #include "platform/services/Random.h"
@@ -65,6 +66,7 @@ bool LoadContent(tenfold::GameContent& content)
 // Every scene the game has, under its build index.
 void RegisterScenes(tf::Engine& engine, const tenfold::GameContent& content)
 {
+    if (tenfold::kCheckInvariantsEveryFrame) tenfold::InstallInvariantChecks();
     tenfold::RegisterFlowScenes(engine, content);
     tenfold::RegisterGameScenes(engine, content);
 }

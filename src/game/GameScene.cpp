@@ -7,7 +7,7 @@
 #include "rules/board/CellTemplate.h"
 #include "rules/board/GridManager.h"
 #include "rules/coins/CoinTemplate.h"
-#include "tools/InvariantChecker.h"
+#include "scenes/LevelLoader.h"
 #include "rules/pieces/CoinSpawner.h"
 #include "rules/pieces/InputControl.h"
 #include "rules/pieces/PieceTemplate.h"
@@ -45,6 +45,12 @@ tf::Template MakeEffectTemplate(const char* name, const char* effect, bool playO
 }
 
 } // namespace
+
+namespace {
+GameSceneHook gSceneHook;
+} // namespace
+
+void SetGameSceneHook(GameSceneHook hook) { gSceneHook = std::move(hook); }
 
 void BuildGameScene(tf::Engine& engine, const GameContent& content)
 {
@@ -108,8 +114,10 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     // once it is done, the overlay shows nothing and the goal panel starts play.
     BuildOnboarding(engine, *hud);
 
+    // The HUD is the rules' screen; the level loader, where there is one, their flow.
+    gridManager->Flow = LevelLoader::Instance();
     // Last, so that each frame it sees what every other per-frame step has done.
-    engine.CreateObject("InvariantChecker")->AddComponent<InvariantChecker>()->_gridManager = gridManager;
+    if (gSceneHook) gSceneHook(engine, *gridManager);
 
     engine.EndConstruction();
 }

@@ -1,9 +1,7 @@
 #include "scenes/LevelLoader.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "config/AssetNames.h"
+#include "config/DebugKeys.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Engine.h"
@@ -12,23 +10,6 @@
 #include "scenes/SceneContoller.h"
 
 namespace tenfold {
-
-namespace {
-
-// -1 until decided: then 0 or 1.
-int gDebugKeys = -1;
-
-bool DebugKeysFromBuild()
-{
-#ifdef NDEBUG
-    const char* env = std::getenv("TENFOLD_DEBUG_KEYS");
-    return env && std::strcmp(env, "1") == 0;
-#else
-    return true;
-#endif
-}
-
-} // namespace
 
 void LevelLoader::OnCreate()
 {
@@ -85,12 +66,8 @@ void LevelLoader::LoadScene(int no)
     engine().LoadScene(no);
 }
 
-bool LevelLoader::DebugKeysEnabled()
-{
-    if (gDebugKeys < 0) gDebugKeys = DebugKeysFromBuild() ? 1 : 0;
-    return gDebugKeys == 1;
-}
+bool LevelLoader::DebugKeysEnabled() { return debug_keys::Enabled(); }
 
-void LevelLoader::SetDebugKeys(bool on) { gDebugKeys = on ? 1 : 0; }
+void LevelLoader::SetDebugKeys(bool on) { debug_keys::Set(on); }
 
 } // namespace tenfold

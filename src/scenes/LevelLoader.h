@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "rules/PlayView.h"
 
 namespace tf {
 class SharedBool;
@@ -13,7 +14,8 @@ class SharedInt;
 
 namespace tenfold {
 
-class LevelLoader : public tf::Component {
+// The flow's side of the rules' view: the map after a win, a reload for a retry.
+class LevelLoader : public PlayView {
 public:
     tf::SharedInt* HomeStatusINT = nullptr;
     tf::SharedInt* LevelNoInt = nullptr;
@@ -39,6 +41,16 @@ public:
     static bool DebugKeysEnabled();
     static void SetDebugKeys(bool on);
 
+    bool ReturnToMap() override
+    {
+        LoadMapScene();
+        return true;
+    }
+    bool Reload() override
+    {
+        ReloadCurrentScene();
+        return true;
+    }
 private:
     void LoadScene(int no);
 

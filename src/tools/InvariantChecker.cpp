@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
 #include "rules/stacks/Container.h"
+#include "game/GameScene.h"
 
 namespace tenfold {
 
@@ -130,6 +131,17 @@ bool InvariantChecker::CheckNow()
     violationTime = engine().time();
     tf::GameLog().Error("Invariant violated: " + violation);
     return false;
+}
+
+} // namespace tenfold
+
+namespace tenfold {
+
+void InstallInvariantChecks()
+{
+    SetGameSceneHook([](tf::Engine& engine, GridManager& gm) {
+        engine.CreateObject("InvariantChecker")->AddComponent<InvariantChecker>()->_gridManager = &gm;
+    });
 }
 
 } // namespace tenfold

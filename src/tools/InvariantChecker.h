@@ -47,3 +47,10 @@ public:
 };
 
 } // namespace tenfold
+
+namespace tenfold {
+
+// Every game scene built from now on ends with an InvariantChecker on its board.
+void InstallInvariantChecks();
+
+} // namespace tenfold

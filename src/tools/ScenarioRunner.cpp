@@ -134,6 +134,7 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         tf::AssetRegistry::Int(kTotalCoinsAsset).Set(scenario.coins);
         tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(scenario.tutorialDone);
     }
+    InstallInvariantChecks();
     RegisterFlowScenes(engine, content);
     RegisterGameScenes(engine, content);
     engine.LoadSceneNow(scenario.startAtBoot ? kBootSceneIndex : kGameSceneIndex);

@@ -68,7 +68,7 @@ void CanvasManager::OnUpdate()
     const GridManager* gm = _GridManager.get();
     if (!gm || !gm->TotalCoins) return;
     // Formatted only when the total changes: the labels are refreshed every frame.
-    const int coins = gm->TotalCoins->Get();
+    const int coins = ShownCoins();
     if (coins != shownCoins_ || shownTotal_.empty()) {
         shownCoins_ = coins;
         shownTotal_ = std::to_string(coins);
@@ -118,43 +118,92 @@ void CanvasManager::SpawnTargetsStacksForFail(tf::Transform* UiPos)
 
 TargetCoinStack* CanvasManager::GetTargetDatainUI(int c_Type) const
 {
-    for (const tf::Ref<TargetCoinStack>& t : allTargets)
-        if (t && t->ColorTypeNeeded == c_Type && !t->isCompleted) return t.get();
-    for (const tf::Ref<TargetCoinStack>& t : allTargets)
-        if (t && t->ColorTypeNeeded == -1 && !t->isCompleted) return t.get();
-    return nullptr;
+    const GridManager* gm = _GridManager.get();
+    const int index = gm ? gm->play.CounterFor(c_Type) : -1;
+    return index >= 0 && static_cast<size_t>(index) < allTargets.size() ? allTargets[static_cast<size_t>(index)].get()
+                                                                        : nullptr;
 }
 
 bool CanvasManager::checkTargets() const
 {
-    for (const tf::Ref<TargetCoinStack>& t : allTargets)
-        if (t && !t->isCompleted) return false;
-    return true;
+    const GridManager* gm = _GridManager.get();
+    return !gm || gm->play.AllTargetsMet();
 }
 
 void CanvasManager::checkLevelComplete()
 {
-    GridManager* gm = _GridManager.get();
-    if (!gm || !checkTargets()) return;
-    if (gm->isGameWin || gm->isGameFail) return;
-    gm->isGameWin = true;
-    StartRoutine(waitCall());
+    if (GridManager* gm = _GridManager.get()) gm->CheckWin();
 }
 
-tf::Routine CanvasManager::waitCall()
+std::optional<tf::Vec3> CanvasManager::CounterPosition(int index) const
 {
-    // The panel waits until the board is at rest and no completed stack is still flying.
-    co_await tf::Until([this] {
-        const GridManager* gm = _GridManager.get();
-        return gm && gm->CheckallContainerStatus() && !gm->TargetsMoving;
+    if (index < 0 || static_cast<size_t>(index) >= allTargets.size() || !allTargets[static_cast<size_t>(index)])
+        return std::nullopt;
+    return allTargets[static_cast<size_t>(index)]->FlyToPosition();
+}
+
+void CanvasManager::CounterReached(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= allTargets.size()) return;
+    if (TargetCoinStack* counter = allTargets[static_cast<size_t>(index)].get()) counter->ReduceCount();
+}
+
+void CanvasManager::ShowPieceCount(int count, bool animate)
+{
+    // The old count is shown until the new one has slid into its place.
+    if (PuzzlePiece_Count_Text) PuzzlePiece_Count_Text->SetText(std::to_string(count + 1));
+    if (!animate || !PuzzlePiece_Count_Text || !Dummy_Piece_Count_Text) {
+        if (PuzzlePiece_Count_Text) PuzzlePiece_Count_Text->SetText(std::to_string(count));
+        return;
+    }
+    Dummy_Piece_Count_Text->SetText(std::to_string(count));
+    // The old count leaves by the width between the two homes while the new one takes its place:
+    // world x 2 and 0 for homes at -2 and 0.
+    const float home = Text_Pos_2 ? Text_Pos_2->position().x : 0.0f;
+    const float out = Text_Pos_1 && Text_Pos_2 ? home + (home - Text_Pos_1->position().x) : 2.0f;
+    tf::TweenEngine& tweens = engine().tweens();
+    tweens.MoveX(PuzzlePiece_Count_Text->transform(), out, 0.35f).SetEase(tf::Ease::Linear);
+    const tf::Ref<CanvasManager> self(this);
+    tweens.MoveX(Dummy_Piece_Count_Text->transform(), home, 0.35f).SetEase(tf::Ease::Linear).OnComplete([self] {
+        if (self) self->StartRoutine(self->ResetCounterLabels());
     });
-    Actiavate_WinPanel();
+}
+
+tf::Routine CanvasManager::ResetCounterLabels()
+{
+    co_await tf::Seconds(0.05);
+    tf::TweenEngine& tweens = engine().tweens();
+    if (PuzzlePiece_Count_Text) {
+        const GridManager* gm = _GridManager.get();
+        PuzzlePiece_Count_Text->SetText(std::to_string(gm ? gm->Puzzles_remaining : 0));
+        if (Text_Pos_2) tweens.Move(PuzzlePiece_Count_Text->transform(), Text_Pos_2->position(), 0);
+    }
+    if (Dummy_Piece_Count_Text && Text_Pos_1)
+        tweens.Move(Dummy_Piece_Count_Text->transform(), Text_Pos_1->position(), 0);
+}
+
+void CanvasManager::ReactivatePanels()
+{
+    if (Winpanel) Winpanel->gameObject().SetActive(true);
+    if (FailPanel) FailPanel->gameObject().SetActive(true);
+    if (ingamepanel) ingamepanel->SetActive(true);
+}
+
+void CanvasManager::LevelAdvanced()
+{
+    if (LevelShowNo) LevelShowNo->Set(LevelShowNo->Get() + 1);
+}
+
+int CanvasManager::ShownCoins() const
+{
+    if (countingUp_) return LastRecorded_Value + countedUp_;
+    const GridManager* gm = _GridManager.get();
+    return gm && gm->TotalCoins ? gm->TotalCoins->Get() : 0;
 }
 
 void CanvasManager::Actiavate_WinPanel()
 {
     haptic::Heavy();
-    if (GridManager* gm = _GridManager.get()) gm->isGameWin = true;
     if (Winpanel) Winpanel->OpenPanel();
     if (FailPanel) FailPanel->gameObject().SetActive(false);
 }
@@ -173,7 +222,7 @@ void CanvasManager::Activate_FailPanel(int id)
 int CanvasManager::RewardToPay() const
 {
     const GridManager* gm = _GridManager.get();
-    const int pieces = gm ? gm->Puzzles_remaining : 0;
+    const int pieces = gm ? gm->PiecesNotShot() : 0;
     // A won level never costs coins, whatever the counter or the content say.
     return std::max(0, pieces + CurentLevel_reward_Amount);
 }
@@ -186,14 +235,17 @@ void CanvasManager::NextButton()
     nextused = true;
     LastRecorded_Value = gm->TotalCoins ? gm->TotalCoins->Get() : 0;
     const int amount = RewardToPay();
+    // The whole reward and the next level are stored together now, in one frame: a game ended
+    // during the count-up has either all of the win or none of it. The count-up is only shown.
+    countingUp_ = true;
+    countedUp_ = 0;
+    gm->AddCoins(amount);
+    gm->AdvanceLevel();
     const tf::Ref<CanvasManager> self(this);
-    const auto finish = [self, amount] {
+    const auto finish = [self] {
         if (!self || !self->_GridManager) return;
-        GridManager& grid = *self->_GridManager;
-        // The coins counted in one by one are replaced by the one sum they add up to.
-        if (grid.TotalCoins) grid.TotalCoins->Set(self->LastRecorded_Value);
-        grid.AddCoins(amount);
-        grid.LevelCompleted();
+        self->countingUp_ = false;
+        self->_GridManager->LevelCompleted();
     };
     // Nothing to fly in: the level still completes.
     if (amount <= 0) {
@@ -252,8 +304,7 @@ void CanvasManager::SpawnRewardCoin(tf::Vec3 spawn, tf::Vec3 euler, tf::Transfor
     if (!Coin_Prefab) {
         // No picture to fly: the coin lands at once.
         ++*arrivals;
-        if (_GridManager && _GridManager->TotalCoins)
-            _GridManager->TotalCoins->Set(_GridManager->TotalCoins->Get() + 1);
+        ++countedUp_;
         if (*arrivals == MoneyAmount && callback) callback();
         return;
     }
@@ -282,8 +333,7 @@ void CanvasManager::SpawnRewardCoin(tf::Vec3 spawn, tf::Vec3 euler, tf::Transfor
                 ++*arrivals;
                 if (self) self->ScaleEffect();
                 if (coinRef) tf::Destroy(coinRef.get());
-                GridManager* gm = self ? self->_GridManager.get() : nullptr;
-                if (gm && gm->TotalCoins) gm->TotalCoins->Set(gm->TotalCoins->Get() + 1);
+                if (self) ++self->countedUp_;
                 if (*arrivals == MoneyAmount && callback) callback();
             });
     tweens.Sequence().Append(burst).AppendInterval(kBurstPause).Append(fly);

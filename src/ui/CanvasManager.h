@@ -14,6 +14,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/routines/Routine.h"
+#include "rules/PlayView.h"
 
 namespace tf {
 class GameObject;
@@ -29,7 +30,7 @@ class GridManager;
 class PanelControl;
 class TargetCoinStack;
 
-class CanvasManager : public tf::Component {
+class CanvasManager : public PlayView {
 public:
     tf::SharedInt* LevelShowNo = nullptr;
     // The coin picture the reward animation spawns.
@@ -57,6 +58,11 @@ public:
     tf::Ref<GoalIndicator> GoalIndicatorPanel;
     bool nextused = false;
     std::int32_t LastRecorded_Value = 0;
+    // The piece counter: the shown count and the one sliding in, with their two homes.
+    tf::Ref<tf::Text> PuzzlePiece_Count_Text;
+    tf::Ref<tf::Text> Dummy_Piece_Count_Text;
+    tf::Transform* Text_Pos_1 = nullptr;
+    tf::Transform* Text_Pos_2 = nullptr;
 
     void OnStart() override;
     void OnUpdate() override;
@@ -67,12 +73,21 @@ public:
     void SpawnTargetsStacksForFail(tf::Transform* UiPos);
     // The open counter of exactly that colour, else an open any-colour counter, else null.
     TargetCoinStack* GetTargetDatainUI(int c_Type) const;
-    // Every counter met (true when there are none).
+    // Every target met (true when there are none), as the play state says.
     bool checkTargets() const;
-    // The win check, after every count-down.
+    // The rules' win check.
     void checkLevelComplete();
     void Actiavate_WinPanel();
     void Activate_FailPanel(int id);
+
+    // The rules' view of the screen.
+    void OpenWinPanel() override { Actiavate_WinPanel(); }
+    void OpenFailPanel(int failId) override { Activate_FailPanel(failId); }
+    std::optional<tf::Vec3> CounterPosition(int index) const override;
+    void CounterReached(int index) override;
+    void ShowPieceCount(int count, bool animate) override;
+    void ReactivatePanels() override;
+    void LevelAdvanced() override;
 
     // The result panels' buttons.
     void NextButton();
@@ -80,16 +95,20 @@ public:
     void PlayOnButton();
 
     // The reward animation: MoneyAmount coins fly from the win panel into the coin counter, each
-    // adding one to the total; the callback runs when the last one lands.
+    // adding one to the shown total (the saved total already holds them all); the callback runs
+    // when the last one lands.
     tf::Routine CashExplode(int MoneyAmount, std::function<void()> callback);
-    // The coins a win pays: the level's reward plus one per piece left over, never below 0.
+    // The coins a win pays: the level's reward plus one per piece never shot, never below 0.
     int RewardToPay() const;
 
     void MoveIngameUiParts_Up(float dur);
     void MoveIngameUiParts_Down();
 
+    // The total the coin counter shows: during the reward count-up, the coins landed so far.
+    int ShownCoins() const;
+
 private:
-    tf::Routine waitCall();
+    tf::Routine ResetCounterLabels();
     // The goal panel's callback: the HUD shows, the pieces are dealt, the level's stacks placed.
     void BeginPlay();
     void SpawnRewardCoin(tf::Vec3 spawn, tf::Vec3 euler, tf::Transform* parent, int MoneyAmount,
@@ -97,6 +116,8 @@ private:
     void ScaleEffect();
 
     bool isOnPlay = false;
+    bool countingUp_ = false;
+    int countedUp_ = 0;
     int shownCoins_ = 0;
     std::string shownTotal_;
 };

@@ -102,7 +102,7 @@ void OnClick(tf::GameObject& button, const tf::Ref<CanvasManager>& hud, F handle
     });
 }
 
-void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager& hud, GridManager& gm)
+void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager& hud)
 {
     tf::GameObject* panel = Element(engine, "InGamePanel", canvas, kStretch);
     tf::GameObject* basics = Element(engine, "BasicItems_Container", *panel, kStretch);
@@ -134,10 +134,10 @@ void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager&
     const tf::Vec2 slot{100, 90};
     tf::GameObject* home1 = Element(engine, "Text_Pos_1", *window, Centred({-slot.x, 0}, slot));
     tf::GameObject* home2 = Element(engine, "Text_Pos_2", *window, Centred({}, slot));
-    gm.PuzzlePiece_Count_Text = Label(engine, "PuzzlePiece_Count_Text", *window, Centred({}, slot), 60);
-    gm.Dummy_Piece_Count_Text = Label(engine, "Dummy_Piece_Count_Text", *window, Centred({-slot.x, 0}, slot), 60);
-    gm.Text_Pos_1 = &home1->transform();
-    gm.Text_Pos_2 = &home2->transform();
+    hud.PuzzlePiece_Count_Text = Label(engine, "PuzzlePiece_Count_Text", *window, Centred({}, slot), 60);
+    hud.Dummy_Piece_Count_Text = Label(engine, "Dummy_Piece_Count_Text", *window, Centred({-slot.x, 0}, slot), 60);
+    hud.Text_Pos_1 = &home1->transform();
+    hud.Text_Pos_2 = &home2->transform();
 
     tf::GameObject* targets =
         Element(engine, "Target_UI_HoldPos", *panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {960, 180}});
@@ -311,7 +311,7 @@ CanvasManager* BuildGameHud(tf::Engine& engine, GridManager& gridManager)
     gridManager.CanvasManager = hud;
 
     // In drawing order: the HUD below the panels, the result panels on top.
-    BuildInGamePanel(engine, *canvas, *hud, gridManager);
+    BuildInGamePanel(engine, *canvas, *hud);
     hud->GoalIndicatorPanel = BuildGoalPanel(engine, *canvas, *hud, gridManager);
     hud->Winpanel = BuildWinPanel(engine, *canvas, *hud);
     hud->FailPanel = BuildFailPanel(engine, *canvas, *hud);

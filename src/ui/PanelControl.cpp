@@ -73,7 +73,6 @@ void PanelControl::DisableAll()
         Bg->SetAlpha(0);
     }
 
-    GridManager* gm = Grid();
     if (_PanelType == PanelType::FailPanel) {
         for (const tf::Ref<tf::GameObject>& part : parts) ScaleNow(part);
         Activate(playOnButtonDummy, false);
@@ -81,14 +80,12 @@ void PanelControl::DisableAll()
         SetPressable(playOnButton, false);
         SetPressable(retryButton, false);
         is_PanelActive = false;
-        if (gm) gm->isGameFail = false;
     } else {
         Activate(Coin_Container, false);
         gameObject().SetActive(true);
         for (const tf::Ref<tf::GameObject>& part : parts) ScaleNow(part);
         SetPressable(NextButton, false);
         is_PanelActive = false;
-        if (gm) gm->isGameWin = false;
     }
 }
 
@@ -96,12 +93,6 @@ void PanelControl::OpenPanel()
 {
     if (is_PanelActive) return;
     is_PanelActive = true;
-    if (GridManager* gm = Grid()) {
-        if (_PanelType == PanelType::FailPanel)
-            gm->isGameFail = true;
-        else
-            gm->isGameWin = true;
-    }
     const tf::Ref<PanelControl> self(this);
     const auto chain = [self] {
         if (!self) return;

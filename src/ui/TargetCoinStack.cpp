@@ -12,7 +12,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIWorldPosition.h"
-#include "ui/CanvasManager.h"
 
 namespace tenfold {
 
@@ -56,7 +55,6 @@ void TargetCoinStack::ReduceCount()
         if (countText) countText->gameObject().SetActive(false);
         isCompleted = true;
     }
-    if (_gridManager && _gridManager->CanvasManager) _gridManager->CanvasManager->checkLevelComplete();
 
     if (anim) return;
     // Taken at once, not when the punch starts: a second arrival in the same frame must not punch

@@ -34,7 +34,7 @@ public:
     void OnCreate() override;
 
     void InitTarget(const TargetCoinData& t, GridManager* _grid);
-    // One completed stack arrived.
+    // One completed stack arrived: the play state has counted it, the counter shows it.
     void ReduceCount();
     // A quiet count-down that nothing calls.
     void CountReduce();

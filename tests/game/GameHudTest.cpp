@@ -89,7 +89,7 @@ TEST_F(GameHudTest, AShotThatCompletesATenCountsItsTargetDownAndWins)
     EXPECT_TRUE(hud().checkTargets());
     EXPECT_EQ(gm().coinTally.goneWithTens, 10);
     EXPECT_TRUE(BoardStill());
-    EXPECT_FALSE(gm().TargetsMoving);
+    EXPECT_FALSE(gm().TargetsMoving());
     EXPECT_EQ(checker().violation, "");
     EXPECT_EQ(InvariantChecker::Check(gm()), "");
 }

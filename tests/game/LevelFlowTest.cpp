@@ -148,7 +148,7 @@ TEST_F(LevelFlowTest, ALastPieceThatMeetsTheLastTargetWinsInstead)
     ShootInto(2);
     ASSERT_TRUE(host.RunUntil([this] { return hud().Winpanel->is_PanelActive; }, 10));
     host.RunFor(3);
-    EXPECT_TRUE(log().Contains("No Pieces left")) << "the piece-fail check ran";
+    EXPECT_FALSE(log().Contains("No Pieces left")) << "a won level deals nothing more and checks no piece fail";
     EXPECT_FALSE(gm().isGameFail);
     EXPECT_FALSE(hud().FailPanel->is_PanelActive);
     EXPECT_TRUE(gm().isGameWin);
@@ -200,9 +200,9 @@ TEST_F(LevelFlowTest, KeyCOpensTheWinPanelWhoseNextButtonTakesATapAndLeavesForTh
     host.PointerRelease(at);
     host.Step();
     EXPECT_TRUE(hud().nextused);
-    // 20 for the level and one for each of the two pieces still to come.
+    // 20 for the level and one for each piece never shot: the one in play and the 22 to come.
     ASSERT_TRUE(host.RunUntil([this] { return log().Contains("Scene 1 is not registered"); }, 5));
-    EXPECT_EQ(tf::AssetRegistry::Int(kTotalCoinsAsset).Get(), 7 + 22);
+    EXPECT_EQ(tf::AssetRegistry::Int(kTotalCoinsAsset).Get(), 7 + 23);
     EXPECT_EQ(tf::AssetRegistry::Int(kLevelNoAsset).Get(), 2);
     EXPECT_EQ(tf::AssetRegistry::Int(kLevelShowNoAsset).Get(), 2);
 }

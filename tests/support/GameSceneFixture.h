@@ -11,6 +11,7 @@
 #include "rules/board/GridManager.h"
 #include "config/GameContent.h"
 #include "game/GameScene.h"
+#include "tools/InvariantChecker.h"
 #include "rules/pieces/CoinSpawner.h"
 #include "rules/pieces/InputControl.h"
 #include "rules/pieces/PieceController.h"
@@ -110,6 +111,7 @@ protected:
         engine.random().Seed(kSeed);
         tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(tutorialDone);
         tf::AssetRegistry::Int(kLevelNoAsset).Set(levelNo);
+        InstallInvariantChecks();
         RegisterGameScenes(engine, content);
         engine.LoadSceneNow(kGameSceneIndex);
         host.Step();

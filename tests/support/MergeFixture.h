@@ -54,6 +54,9 @@ public:
         data.Count = count;
         counter->InitTarget(data, gm);
         canvas->allTargets.emplace_back(counter);
+        // The rules count the level's targets; the counter only shows one.
+        gm->CurrentLevelTargetData.TargetCoins.push_back(data);
+        gm->play.Begin(gm->CurrentLevelTargetData.TargetCoins, gm->Puzzles_remaining);
         return counter;
     }
 
@@ -89,7 +92,7 @@ public:
     bool Quiet() const
     {
         return gm->CheckallContainerStatus() && gm->CheckallContainerMoveStatus() && gm->CurrentlyMerging.empty() &&
-               gm->Currently_Merging_List.empty() && !gm->TargetsMoving;
+               gm->Currently_Merging_List.empty() && !gm->TargetsMoving();
     }
 
     // Quiet for a tenth of a second on end: a settle routine takes a frame or two to begin packing.

@@ -59,6 +59,12 @@ public:
         tf::Button* button = obj ? obj->GetComponent<tf::Button>() : nullptr;
         return button && button->IsInteractable() ? button : nullptr;
     }
+    // A completed ten reaching counter i, as the rules count it.
+    void Land(int i)
+    {
+        gm->CarrierStarted();
+        gm->CarrierLanded(i);
+    }
     bool RunUntilPressable(const char* name, double limit = 5)
     {
         return host.RunUntil([this, name] { return Pressable(name) != nullptr; }, limit);

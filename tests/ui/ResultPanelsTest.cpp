@@ -40,11 +40,11 @@ TEST(FailPanel, PlayOnIsOfferedWhenTheTotalCoversThePrice)
     for (const Case& c : cases) {
         SCOPED_TRACE("fail " + std::to_string(c.failId) + " with " + std::to_string(c.coins) + " coins");
         HudFixture f({Target(1, 3), Target(2, 1)});
-        f.Counter(0).ReduceCount();
-        f.Counter(1).ReduceCount();
+        f.Land(0);
+        f.Land(1);
         f.coins.Set(c.coins);
+        f.gm->isGameFail = true; // the rules declare the loss, the panel shows it
         f.hud->Activate_FailPanel(c.failId);
-        EXPECT_TRUE(f.gm->isGameFail);
         EXPECT_EQ(f.hud->FailID, c.failId);
         EXPECT_EQ(f.Fail().FailID, c.failId);
         EXPECT_FALSE(f.Win().gameObject().activeSelf());
@@ -134,8 +134,8 @@ TEST_F(WinPanelTest, NextPaysTheRewardPlusOneCoinPerPieceOnceThenTheLevelAdvance
     HudFixture f({Target(1, 1)}, ThreeLevels(100));
     f.gm->Puzzles_remaining = 3;
     f.coins.Set(40);
+    f.gm->isGameWin = true; // the rules declare the win, the panel shows it
     f.hud->Actiavate_WinPanel();
-    EXPECT_TRUE(f.gm->isGameWin);
     EXPECT_FALSE(f.Fail().gameObject().activeSelf());
     f.host.RunFor(2.5);
     EXPECT_EQ(f.Pressable(kNextButtonName), nullptr) << "Next is fully shown 3.15 s after the panel opens";

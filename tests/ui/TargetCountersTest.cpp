@@ -41,11 +41,11 @@ TEST(TargetCounters, AStackGoesToItsOwnColourFirstThenToAnyColourThenNowhere)
     TargetCoinStack* red2 = &f.Counter(2);
     EXPECT_EQ(f.hud->GetTargetDatainUI(1), red1) << "an exact counter wins over an earlier any-colour one";
     EXPECT_EQ(f.hud->GetTargetDatainUI(2), any);
-    red1->ReduceCount();
+    f.Land(1);
     EXPECT_EQ(f.hud->GetTargetDatainUI(1), red2) << "a met counter takes no more";
-    red2->ReduceCount();
+    f.Land(2);
     EXPECT_EQ(f.hud->GetTargetDatainUI(1), any);
-    any->ReduceCount();
+    f.Land(0);
     EXPECT_EQ(f.hud->GetTargetDatainUI(1), nullptr);
     EXPECT_EQ(f.hud->GetTargetDatainUI(2), nullptr);
 }
@@ -89,31 +89,34 @@ TEST(TargetCounters, ReductionsWithinOnePunchRaiseOneSignal)
 TEST(TargetCounters, MeetingEveryTargetWinsOnceTheBoardIsAtRest)
 {
     HudFixture f({Target(1, 1), Target(2, 1)});
-    f.Counter(0).ReduceCount();
+    f.Land(0);
     EXPECT_FALSE(f.gm->isGameWin);
-    f.gm->TargetsMoving = true; // another completed stack still flying
-    f.Counter(1).ReduceCount();
+    f.gm->CarrierStarted(); // another completed stack still flying
+    f.Land(1);
     EXPECT_TRUE(f.hud->checkTargets());
     EXPECT_TRUE(f.gm->isGameWin) << "declared at once, before the wait";
     f.host.RunFor(0.5);
     EXPECT_FALSE(f.Win().is_PanelActive);
-    f.gm->TargetsMoving = false;
+    f.gm->CarrierLanded(-1);
     f.host.RunFor(0.1);
     EXPECT_TRUE(f.Win().is_PanelActive);
-    f.Counter(1).ReduceCount();
+    f.Land(1);
     f.host.RunFor(0.1);
     EXPECT_TRUE(f.Win().is_PanelActive) << "a stack reaching a met counter wins nothing more";
     EXPECT_TRUE(f.gm->isGameWin);
 }
 
-TEST(TargetCounters, MeetingTheLastTargetAfterALossDoesNothing)
+TEST(TargetCounters, MeetingTheLastTargetWhileTheFailPanelIsOpenWinsAtOnce)
 {
     HudFixture f({Target(1, 1)});
     f.gm->isGameFail = true;
-    f.Counter(0).ReduceCount();
-    f.host.RunFor(0.2);
-    EXPECT_FALSE(f.gm->isGameWin);
-    EXPECT_FALSE(f.Win().is_PanelActive);
+    f.hud->Activate_FailPanel(0);
+    f.Land(0);
+    EXPECT_TRUE(f.gm->isGameWin);
+    EXPECT_FALSE(f.gm->isGameFail);
+    f.host.RunFor(0.5);
+    EXPECT_TRUE(f.Win().is_PanelActive);
+    EXPECT_FALSE(f.Fail().gameObject().activeSelf());
 }
 
 TEST(TargetCounters, ALevelWithoutTargetsHasNoCountersAndAllAreMet)

@@ -9,6 +9,8 @@
 #include "rules/coins/Coin.h"
 #include "rules/pieces/CoinSpawner.h"
 #include "rules/pieces/InputControl.h"
+#include "config/AssetNames.h"
+#include "config/DebugKeys.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
@@ -20,15 +22,9 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/tween/TweenEngine.h"
-#include "platform/ui/Text.h"
-#include "scenes/FlowScenes.h"
-#include "scenes/LevelLoader.h"
 #include "rules/stacks/Container.h"
 #include "rules/stacks/PossibleListData.h"
-#include "ui/CanvasManager.h"
 #include "feel/GameHaptics.h"
-#include "ui/PanelControl.h"
-#include "ui/TargetCoinStack.h"
 
 namespace tenfold {
 
@@ -62,8 +58,6 @@ void GridManager::ApplySceneValues(const GameSceneValues& values)
 void GridManager::OnCreate()
 {
     engine().targetFrameRate = 120;
-    isGameWin = false;
-    isGameFail = false;
     _inputControl = gameObject().GetComponent<::tenfold::InputControl>();
     Currently_Merging_List.clear();
 
@@ -78,7 +72,7 @@ void GridManager::OnCreate()
                             std::to_string(GameData.All_Level_Targets.size()) + " levels)");
         CurrentLevelTargetData = LevelData{};
     }
-    Puzzles_remaining = CurrentLevelTargetData.Total_No_Puzzles_Allowed;
+    play.Begin(CurrentLevelTargetData.TargetCoins, CurrentLevelTargetData.Total_No_Puzzles_Allowed);
 
     All_Containers_inPlayArea.clear();
     AllShapesUsed = nullptr;
@@ -92,7 +86,7 @@ void GridManager::OnCreate()
 
 void GridManager::OnUpdate()
 {
-    if (!LevelLoader::DebugKeysEnabled()) return;
+    if (!debug_keys::Enabled()) return;
     const tf::Input& input = engine().input();
     if (input.KeyDown('R')) RetryLevel();
     if (input.KeyDown('S')) checkForTransfer();
@@ -157,10 +151,7 @@ tf::Material GridManager::Get_Trail_MaterialCoin(int ColorID) const
 
 void GridManager::RetryLevel()
 {
-    if (LevelLoader* loader = LevelLoader::Instance()) {
-        loader->ReloadCurrentScene();
-        return;
-    }
+    if (Flow && Flow->Reload()) return;
     // A game scene started on its own (a test, a tool) reloads itself without the transition.
     engine().LoadScene(engine().activeSceneIndex());
 }
@@ -171,7 +162,8 @@ void GridManager::OpenWinPanel()
         tf::GameLog().Error("GridManager: the win panel needs the CanvasManager, which this scene does not have");
         return;
     }
-    CanvasManager->Actiavate_WinPanel();
+    isGameWin = true;
+    CanvasManager->OpenWinPanel();
 }
 
 // ---- Merge scheduling ----
@@ -572,8 +564,7 @@ Container* GridManager::Get_New_Container(CellBase* c, Container* from_c)
 void GridManager::SendExcessWithCompletedTen(Container* from_c, int q)
 {
     if (!from_c || q <= 0) return;
-    TargetCoinStack* counter =
-        CanvasManager ? CanvasManager->GetTargetDatainUI(from_c->CoinData.Coin_Color_Id) : nullptr;
+    const int counter = play.CounterFor(from_c->CoinData.Coin_Color_Id);
     std::vector<tf::Ref<Coin>> leaving;
     for (int i = 0; i < q && !from_c->CoinsList.empty(); ++i) {
         leaving.push_back(from_c->CoinsList.back());
@@ -585,7 +576,7 @@ void GridManager::SendExcessWithCompletedTen(Container* from_c, int q)
     from_c->SetCoinText();
     if (leaving.empty()) return;
 
-    if (!counter) {
+    if (counter < 0) {
         const Coin* middle = leaving[leaving.size() / 2].get();
         if (smokeEffect && middle) {
             tf::GameObject* smoke = tf::Instantiate(smokeEffect, middle->transform().position() + kSmokeOffset, {});
@@ -600,7 +591,7 @@ void GridManager::SendExcessWithCompletedTen(Container* from_c, int q)
             if (coin) tf::Destroy(&coin->gameObject());
         return;
     }
-    const tf::Vec3 to = counter->FlyToPosition();
+    const tf::Vec3 to = CounterPosition(counter, from_c->transform().position());
     tf::TweenEngine& tweens = engine().tweens();
     for (const tf::Ref<Coin>& coin : leaving) {
         if (!coin) continue;
@@ -614,39 +605,64 @@ void GridManager::SendExcessWithCompletedTen(Container* from_c, int q)
     }
 }
 
+// ---- Completed tens ----
+
+int GridManager::ReserveCounter(int color) { return play.ReserveCounter(color); }
+
+tf::Vec3 GridManager::CounterPosition(int index, tf::Vec3 fallback) const
+{
+    if (index < 0 || !CanvasManager) return fallback;
+    return CanvasManager->CounterPosition(index).value_or(fallback);
+}
+
+void GridManager::CarrierLanded(int index)
+{
+    play.CarrierLanded();
+    if (index < 0) return;
+    play.CounterReached(index);
+    if (CanvasManager) CanvasManager->CounterReached(index);
+    CheckWin();
+}
+
 // ---- Win, fail and moves ----
 
 void GridManager::Reduce_Puzzle_Count(bool animate)
 {
-    if (PuzzlePiece_Count_Text) PuzzlePiece_Count_Text->SetText(std::to_string(Puzzles_remaining));
     --Puzzles_remaining;
-    if (!animate || !PuzzlePiece_Count_Text || !Dummy_Piece_Count_Text) {
-        if (PuzzlePiece_Count_Text) PuzzlePiece_Count_Text->SetText(std::to_string(Puzzles_remaining));
-        return;
-    }
-    Dummy_Piece_Count_Text->SetText(std::to_string(Puzzles_remaining));
-    // The old count leaves by the width between the two homes while the new one takes its place:
-    // world x 2 and 0 for homes at -2 and 0.
-    const float home = Text_Pos_2 ? Text_Pos_2->position().x : 0.0f;
-    const float out = Text_Pos_1 && Text_Pos_2 ? home + (home - Text_Pos_1->position().x) : 2.0f;
-    tf::TweenEngine& tweens = engine().tweens();
-    tweens.MoveX(PuzzlePiece_Count_Text->transform(), out, 0.35f).SetEase(tf::Ease::Linear);
-    const tf::Ref<GridManager> self(this);
-    tweens.MoveX(Dummy_Piece_Count_Text->transform(), home, 0.35f).SetEase(tf::Ease::Linear).OnComplete([self] {
-        if (self) self->StartRoutine(self->ResetCounterLabels());
-    });
+    if (CanvasManager) CanvasManager->ShowPieceCount(Puzzles_remaining, animate);
 }
 
-tf::Routine GridManager::ResetCounterLabels()
+void GridManager::CheckWin()
 {
-    co_await tf::Seconds(0.05);
-    tf::TweenEngine& tweens = engine().tweens();
-    if (PuzzlePiece_Count_Text) {
-        PuzzlePiece_Count_Text->SetText(std::to_string(Puzzles_remaining));
-        if (Text_Pos_2) tweens.Move(PuzzlePiece_Count_Text->transform(), Text_Pos_2->position(), 0);
+    if (!play.WinDue()) return;
+    // A ten that lands while a fail panel is open still counts: its second chance is not needed.
+    const bool failPanelOpen = isGameFail;
+    isGameFail = false;
+    isGameWin = true;
+    if (failPanelOpen) {
+        OpenWinPanel();
+        return;
     }
-    if (Dummy_Piece_Count_Text && Text_Pos_1)
-        tweens.Move(Dummy_Piece_Count_Text->transform(), Text_Pos_1->position(), 0);
+    StartRoutine(OpenWinPanelWhenSettled());
+}
+
+tf::Routine GridManager::OpenWinPanelWhenSettled()
+{
+    // The panel waits until the board is at rest and no completed stack is still flying.
+    co_await tf::Until([this] { return CheckallContainerStatus() && !TargetsMoving(); });
+    OpenWinPanel();
+}
+
+int GridManager::PiecesNotShot() const
+{
+    return std::max(0, Puzzles_remaining) + (PieceInPlay() ? 1 : 0);
+}
+
+bool GridManager::PieceInPlay() const
+{
+    const InputControl* input = _inputControl.get();
+    // Dealt and not yet picked up, or picked up and not yet let go.
+    return input && (input->ObjectToMove || (input->isDragging && input->currentObjectInMovement));
 }
 
 bool GridManager::checkgridFail() const
@@ -656,22 +672,18 @@ bool GridManager::checkgridFail() const
     return false;
 }
 
-bool GridManager::CheckTargetAndremainigItems() const
-{
-    const bool targetsMet = CanvasManager && CanvasManager->checkTargets();
-    return !targetsMet && Puzzles_remaining == 0;
-}
+bool GridManager::CheckTargetAndremainigItems() const { return !play.AllTargetsMet() && Puzzles_remaining <= 0; }
 
 bool GridManager::ReadyForBoardFail() const
 {
     // The cheap flags first: every waiting routine asks this once a frame.
-    return !TargetsMoving && !CheckingMovement && CurrentlyMerging.empty() && checkgridFail() &&
-           CheckallContainerStatus();
+    return play.BoardFailDue(!CheckingMovement && CurrentlyMerging.empty() && checkgridFail(),
+                             CheckallContainerStatus());
 }
 
 bool GridManager::SettledForPieceFail() const
 {
-    return !TargetsMoving && CheckallContainerStatus() && CheckallContainerMoveStatus();
+    return !TargetsMoving() && CheckallContainerStatus() && CheckallContainerMoveStatus();
 }
 
 tf::Routine GridManager::CheckGameFail()
@@ -685,10 +697,10 @@ tf::Routine GridManager::CheckGameFail()
     }
     // Several stacks run this side by side; only the first to get here declares the loss. A level
     // already won is never lost.
-    if (isGameFail || isGameWin || !ReadyForBoardFail()) co_return;
+    if (!play.Undecided() || !ReadyForBoardFail()) co_return;
     tf::GameLog().Error("fail Condition Met");
     isGameFail = true;
-    if (CanvasManager) CanvasManager->Activate_FailPanel(0);
+    if (CanvasManager) CanvasManager->OpenFailPanel(0);
 }
 
 tf::Routine GridManager::FailDueToNo_pieces()
@@ -699,9 +711,9 @@ tf::Routine GridManager::FailDueToNo_pieces()
         co_await tf::Until([this] { return SettledForPieceFail(); });
     }
     // A last piece that met the last target has won instead; a won level is never lost.
-    if (!CheckTargetAndremainigItems() || isGameFail || isGameWin) co_return;
+    if (!play.PieceFailDue(SettledForPieceFail(), PieceInPlay())) co_return;
     isGameFail = true;
-    if (CanvasManager) CanvasManager->Activate_FailPanel(1);
+    if (CanvasManager) CanvasManager->OpenFailPanel(1);
 }
 
 void GridManager::AddCoins(int Amount)
@@ -709,32 +721,27 @@ void GridManager::AddCoins(int Amount)
     if (TotalCoins) TotalCoins->Set(TotalCoins->Get() + Amount);
 }
 
-void GridManager::LevelCompleted()
+void GridManager::AdvanceLevel()
 {
+    if (levelAdvanced_) return;
+    levelAdvanced_ = true;
     if (LevelNo) LevelNo->Set(LevelNo->Get() + 1);
-    if (CanvasManager && CanvasManager->LevelShowNo)
-        CanvasManager->LevelShowNo->Set(CanvasManager->LevelShowNo->Get() + 1);
+    if (CanvasManager) CanvasManager->LevelAdvanced();
     // The level just won was the last one: play loops back.
     if (LevelNo && LevelNo->Get() - 1 >= static_cast<int>(GameData.All_Level_Targets.size()))
         LevelNo->Set(GameData.Loop_Level_From);
-    LevelLoader* loader = LevelLoader::Instance();
-    tf::SharedInt* home = loader && loader->HomeStatusINT
-                              ? loader->HomeStatusINT
-                              : &tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus);
-    home->Set(0);
-    if (loader)
-        loader->LoadMapScene();
-    else
-        engine().LoadScene(kMapSceneIndex);
+    tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus).Set(0);
+}
+
+void GridManager::LevelCompleted()
+{
+    AdvanceLevel();
+    if (!Flow || !Flow->ReturnToMap()) engine().LoadScene(kMapSceneIndex);
 }
 
 void GridManager::ReactivatePanels()
 {
-    ::tenfold::CanvasManager* hud = CanvasManager.get();
-    if (!hud) return;
-    if (hud->Winpanel) hud->Winpanel->gameObject().SetActive(true);
-    if (hud->FailPanel) hud->FailPanel->gameObject().SetActive(true);
-    if (hud->ingamepanel) hud->ingamepanel->SetActive(true);
+    if (CanvasManager) CanvasManager->ReactivatePanels();
 }
 
 void GridManager::CleanUp2Rows()
@@ -749,6 +756,13 @@ void GridManager::CleanUp2Rows()
     checkingFailGrid = false;
     isGameWin = false;
     isGameFail = false;
+    // Tens that landed while the panel was open may have met every target.
+    CheckWin();
+    // The last piece was the one that filled the board: once the cleared board is quiet, the
+    // level is lost on pieces (with its own second chance), never left without a way on.
+    const CoinSpawner* dealer = CoinSpawner::Instance();
+    if (play.Undecided() && Puzzles_remaining <= 0 && !PieceInPlay() && !(dealer && dealer->ShapeinHold))
+        StartRoutine(FailDueToNo_pieces());
 }
 
 void GridManager::Add5ExtraPieces()
@@ -764,6 +778,7 @@ void GridManager::Add5ExtraPieces()
     checkingFailGrid = false;
     isGameWin = false;
     isGameFail = false;
+    CheckWin();
 }
 
 } // namespace tenfold

@@ -8,6 +8,8 @@
 
 #include "rules/board/ColumnData.h"
 #include "rules/board/RowData.h"
+#include "rules/PlayState.h"
+#include "rules/PlayView.h"
 #include "config/GameData.h"
 #include "config/GameSceneValues.h"
 #include "config/LevelData.h"
@@ -23,13 +25,11 @@ namespace tf {
 class GameSignal;
 class SharedBool;
 class SharedInt;
-class Text;
 class Transform;
 } // namespace tf
 
 namespace tenfold {
 
-class CanvasManager;
 class CellBase;
 class Coin;
 class Container;
@@ -47,13 +47,12 @@ public:
     tf::SharedBool* OnboardingStatus = nullptr;
     tf::SharedInt* LevelNo = nullptr;
     tf::SharedInt* TotalCoins = nullptr;
-    tf::Ref<::tenfold::CanvasManager> CanvasManager;
+    // The screen: the HUD, through the one view the rules have of it.
+    tf::Ref<PlayView> CanvasManager;
+    // The scene flow (the level loader); absent in a scene started on its own.
+    tf::Ref<PlayView> Flow;
     tf::Transform* TargetPos_1 = nullptr;
     tf::Transform* Container_Holder = nullptr;
-    tf::Ref<tf::Text> PuzzlePiece_Count_Text;
-    tf::Ref<tf::Text> Dummy_Piece_Count_Text;
-    tf::Transform* Text_Pos_1 = nullptr;
-    tf::Transform* Text_Pos_2 = nullptr;
     tf::Template smokeEffect;
     tf::Template StarTrail;
     float speed = 0;
@@ -66,7 +65,9 @@ public:
     tf::Template CellPrefab;
     tf::Template ContainerPrefab;
     tf::Template CoinPrefab;
-    int Puzzles_remaining = 0;
+    // The level's play state; the fields below are its own under their established names.
+    PlayState play;
+    int& Puzzles_remaining = play.Puzzles_remaining;
     std::vector<ColumnData> Allcolumns;
     std::vector<RowData> AllRows;
     // The game record's own list, not a copy.
@@ -94,9 +95,10 @@ public:
     std::vector<std::shared_ptr<PossibleListData>> CurrentlyMerging;
     LevelData CurrentLevelTargetData;
     int CurrentLevelDataNo = 0;
-    bool isGameWin = false;
-    bool isGameFail = false;
-    bool TargetsMoving = false;
+    bool& isGameWin = play.isGameWin;
+    bool& isGameFail = play.isGameFail;
+    // A completed ten is still flying.
+    bool TargetsMoving() const { return play.TensMoving(); }
     bool LockControlsFor_Tutorial = false;
 
 private:
@@ -115,7 +117,7 @@ public:
 
     // Creation step: level record, piece counter, the grid, the dealer's colour weights.
     void OnCreate() override;
-    // Debug keys R, S and C, while LevelLoader::DebugKeysEnabled().
+    // Debug keys R, S and C, while debug_keys::Enabled().
     void OnUpdate() override;
 
     CellBase* SpawnCellBase();
@@ -180,8 +182,22 @@ public:
     void CountCoinsGoneWithTen(int n) { coinTally.goneWithTens += n; }
     void CountCoinsDestroyed(int n) { coinTally.destroyedWithStacks += n; }
 
+    // Completed tens and their counters. A ten reserves its counter when it is sent (-1: no
+    // counter wants the colour and it goes up in smoke); CounterPosition is where it flies.
+    int ReserveCounter(int color);
+    tf::Vec3 CounterPosition(int index, tf::Vec3 fallback) const;
+    void CarrierStarted() { play.CarrierStarted(); }
+    // A carrier reached its counter (index -1: it went away without one).
+    void CarrierLanded(int index);
+
     // Win, fail and moves.
     void Reduce_Puzzle_Count(bool animate);
+    // The win rule, after every ten that lands and after a second chance.
+    void CheckWin();
+    // Pieces the player never shot: those still to deal and one dealt but not yet shot.
+    int PiecesNotShot() const;
+    // The level has targets and the tens on their way meet every one of them.
+    bool TargetsAllOnTheirWay() const { return !play.targets().empty() && play.AllTargetsOnTheirWay(); }
     // A stack waits outside a full column.
     bool checkgridFail() const;
     // Targets still open and no piece left to deal.
@@ -192,7 +208,9 @@ public:
     // The piece-fail check, run by the dealer when it has no next piece.
     tf::Routine FailDueToNo_pieces();
     void AddCoins(int Amount);
-    // Advances the level numbers (looping past the last level) and returns to the map.
+    // Advances the level numbers (looping past the last level), once per won level.
+    void AdvanceLevel();
+    // Advances the level numbers, if the win has not already, and returns to the map.
     void LevelCompleted();
     // Second chance after a board fail: the twelve cells nearest the shooter are cleared.
     void CleanUp2Rows();
@@ -206,11 +224,12 @@ private:
     void SpawnPreBoard(const std::vector<PreBoardData>& entries);
     const ColorData* FindColor(int ColorID) const;
     void OpenWinPanel();
-    tf::Routine ResetCounterLabels();
+    tf::Routine OpenWinPanelWhenSettled();
     bool ReadyForBoardFail() const;
     bool SettledForPieceFail() const;
     // The result panels and the in-game HUD come back for a second chance.
     void ReactivatePanels();
+    bool PieceInPlay() const;
     Coin* GetCoin(tf::Transform* Transform, Container* startContainer, int ColorID);
     bool EligibleForGift(const CellBase* cell) const;
     std::vector<tf::Ref<Container>> CollectGiftReceivers(const Container* from) const;
@@ -219,6 +238,7 @@ private:
     CellBase* ClaimAnyLandingCell();
 
     std::vector<tf::Ref<Coin>> pendingGiftCoins;
+    bool levelAdvanced_ = false;
 };
 
 } // namespace tenfold

@@ -28,8 +28,9 @@ bool InputControl::InputLocked() const
 {
     const GridManager* gm = _GridManager.get();
     if (!gm) return true;
+    // Once the last target's ten is on its way the level is won: no further piece is taken up.
     return gm->isGameWin || gm->isGameFail || !gm->CheckallContainerStatus() || !CanMoveRelese ||
-           gm->LockControlsFor_Tutorial;
+           gm->LockControlsFor_Tutorial || gm->TargetsAllOnTheirWay();
 }
 
 void InputControl::OnUpdate()
@@ -107,7 +108,8 @@ tf::Routine InputControl::Settle()
     co_await tf::Until([this] { return BoardAtRest(); });
     CanMoveRelese = true;
     isDragging = false;
-    if (_GridManager->Puzzles_remaining < 0) co_return;
+    // A won level deals no further piece: the pieces never shot are paid out with the reward.
+    if (_GridManager->Puzzles_remaining < 0 || _GridManager->TargetsAllOnTheirWay()) co_return;
     CoinSpawner* dealer = _CoinSpawner ? _CoinSpawner.get() : CoinSpawner::Instance();
     dealer->GetNextToMove();
 }

@@ -18,9 +18,7 @@
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
 #include "rules/stacks/PossibleListData.h"
-#include "ui/CanvasManager.h"
 #include "feel/HapticController.h"
-#include "ui/TargetCoinStack.h"
 
 namespace tenfold {
 
@@ -759,8 +757,8 @@ tf::Routine Container::CoinStackCompleteAnimation()
         co_await tf::Seconds(kNoGiveawayPause);
     }
     gm = _GridManager.get();
-    const tf::Ref<TargetCoinStack> t =
-        gm && gm->CanvasManager ? gm->CanvasManager->GetTargetDatainUI(CoinData.Coin_Color_Id) : nullptr;
+    // The counter is reserved now, so that a second ten completed alongside goes elsewhere.
+    const int t = gm ? gm->ReserveCounter(CoinData.Coin_Color_Id) : -1;
     std::vector<tf::Ref<Coin>> ten;
     GetLastSetOfCoins(ten);
     for (const tf::Ref<Coin>& c : ten) {
@@ -774,10 +772,10 @@ tf::Routine Container::CoinStackCompleteAnimation()
         gm->CountCoinsGoneWithTen(static_cast<int>(ten.size()));
         ++gm->coinTally.tens;
     }
-    if (!t)
+    if (t < 0)
         CoinDelete(std::move(ten));
     else
-        CreateSubTransferItem(t.get(), std::move(ten));
+        CreateSubTransferItem(t, std::move(ten));
 }
 
 void Container::GetLastSetOfCoins(std::vector<tf::Ref<Coin>>& tempList) const
@@ -811,10 +809,10 @@ void Container::CoinDelete(std::vector<tf::Ref<Coin>> TempList)
     CheckContainerDestroy();
 }
 
-void Container::CreateSubTransferItem(TargetCoinStack* t, std::vector<tf::Ref<Coin>> TempCoinsList)
+void Container::CreateSubTransferItem(int t, std::vector<tf::Ref<Coin>> TempCoinsList)
 {
     const tf::Ref<GridManager> gm = _GridManager;
-    if (gm) gm->TargetsMoving = true;
+    if (gm) gm->CarrierStarted();
     tf::GameObject* holder = engine().CreateObject("Transfer-Holder");
     tf::Transform& H = holder->transform();
     if (gm && gm->StarTrail) {
@@ -839,7 +837,7 @@ void Container::CreateSubTransferItem(TargetCoinStack* t, std::vector<tf::Ref<Co
     tweens.Scale(H, kCarrierScale, kCarrierRise).SetEase(tf::Ease::Linear);
     const tf::Ref<Container> self(this);
     const tf::Ref<Coin> top = TempCoinsList.empty() ? tf::Ref<Coin>() : TempCoinsList.back();
-    const tf::Ref<TargetCoinStack> target(t);
+    const int target = t;
     tf::Ref<tf::GameObject> carrier(holder);
     tweens.Move(H, from + kCarrierRiseOffset, kCarrierRise)
         .SetEase(tf::Ease::Linear)
@@ -852,14 +850,11 @@ void Container::CreateSubTransferItem(TargetCoinStack* t, std::vector<tf::Ref<Co
             }
             if (top) top->SetText(kCompleteCount);
         })
-        .OnUpdate([gm] {
-            if (gm) gm->TargetsMoving = true;
-        })
         .OnComplete([gm, target, carrier] {
             if (!carrier) return;
             tf::Transform& h = carrier->transform();
             const tf::Vec3 start = h.position();
-            const tf::Vec3 end = (target ? target->FlyToPosition() : start) + kCarrierEndOffset;
+            const tf::Vec3 end = (gm ? gm->CounterPosition(target, start) : start) + kCarrierEndOffset;
             const tf::Vec3 middle = (start + end) * 0.5f + kPathBend;
             tf::TweenEngine& service = tf::Engine::Current().tweens();
             service.Path(h, {middle, end}, kCarrierPath)
@@ -872,9 +867,8 @@ void Container::CreateSubTransferItem(TargetCoinStack* t, std::vector<tf::Ref<Co
                 })
                 .OnComplete([gm, target, carrier] {
                     HapticController::Instance().HapticLight();
-                    if (gm) gm->TargetsMoving = false;
-                    if (target) target->ReduceCount();
                     if (carrier) tf::Destroy(carrier.get());
+                    if (gm) gm->CarrierLanded(target);
                 });
         });
 }

@@ -26,7 +26,6 @@ class Coin;
 class ColumnData;
 class GridManager;
 class PieceController;
-class TargetCoinStack;
 struct PossibleListData;
 
 class Container : public tf::Component {
@@ -115,7 +114,7 @@ public:
     // Completion at ten coins or more.
     void CheckMerge();
     // The top ten fly to the HUD counter t on a carrier.
-    void CreateSubTransferItem(TargetCoinStack* t, std::vector<tf::Ref<Coin>> TempCoinsList);
+    void CreateSubTransferItem(int t, std::vector<tf::Ref<Coin>> TempCoinsList);
 
     // Neighbour scan and merge tree.
     std::vector<tf::Ref<Container>> CheckNeighbours();

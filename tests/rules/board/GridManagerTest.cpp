@@ -7,6 +7,7 @@
 
 #include "platform/ui/Text.h"
 #include "scenes/LevelLoader.h"
+#include "ui/CanvasManager.h"
 #include "rules/stacks/PossibleListData.h"
 #include "support/BoardFixture.h"
 
@@ -171,10 +172,14 @@ TEST(GridManagerPieceCounter, CountingDownUpdatesTheLabels)
     home1->transform().SetPosition({-1, 0, 0});
     counter->transform().SetPosition({1, 0, 0});
     dummy->transform().SetPosition({-1, 0, 0});
-    f.gm->PuzzlePiece_Count_Text = counter;
-    f.gm->Dummy_Piece_Count_Text = dummy;
-    f.gm->Text_Pos_2 = &home2->transform();
-    f.gm->Text_Pos_1 = &home1->transform();
+    // The labels are the HUD's: the board only tells its view the new count.
+    auto* hud = engine.CreateWithComponent<CanvasManager>("CanvasManager");
+    hud->PuzzlePiece_Count_Text = counter;
+    hud->Dummy_Piece_Count_Text = dummy;
+    hud->Text_Pos_2 = &home2->transform();
+    hud->Text_Pos_1 = &home1->transform();
+    hud->_GridManager = f.gm;
+    f.gm->CanvasManager = hud;
     f.gm->Puzzles_remaining = 3;
 
     f.gm->Reduce_Puzzle_Count(false);

@@ -58,12 +58,12 @@ TEST(BoardFail, TheCheckWaitsForTheBoardToBeReadyAndCountsFromThere)
     HudFixture f({Target(1, 1)});
     FillColumn(f, 2);
     // A completed stack still flying to its counter holds the check up.
-    f.gm->TargetsMoving = true;
+    f.gm->CarrierStarted();
     const Container* stack = f.Fire(2, 1, 1);
     ArriveOutside(f, *stack);
     f.host.RunFor(1.5);
     EXPECT_FALSE(f.gm->isGameFail);
-    f.gm->TargetsMoving = false;
+    f.gm->CarrierLanded(-1);
     const double ready = f.engine().time();
     ASSERT_TRUE(f.host.RunUntil([&] { return f.gm->isGameFail; }, 3));
     EXPECT_GE(f.engine().time() - ready, kFourPauses - 1e-6);
@@ -77,7 +77,7 @@ TEST(BoardFail, AWonLevelIsNeverLost)
     const Container* stack = f.Fire(2, 1, 1);
     ArriveOutside(f, *stack);
     // The last target is met while the stack still waits.
-    f.Counter(0).ReduceCount();
+    f.Land(0);
     EXPECT_TRUE(f.gm->isGameWin);
     f.host.RunFor(2);
     EXPECT_FALSE(f.gm->isGameFail);

@@ -153,7 +153,7 @@ TEST(Completion, ExactlyTenFliesToItsCounterOnACarrierLabelledTen)
     int alive = 1;
     tf::GameObject* carrier = f.Carriers().front();
     const tf::Ref<tf::GameObject> carrierRef(carrier);
-    EXPECT_TRUE(f.gm->TargetsMoving);
+    EXPECT_TRUE(f.gm->TargetsMoving());
     EXPECT_TRUE(stack->CoinsList.empty());
     EXPECT_TRUE(stack->isEmpty) << "used up as its rise begins";
     std::vector<Coin*> riders;
@@ -179,7 +179,7 @@ TEST(Completion, ExactlyTenFliesToItsCounterOnACarrierLabelledTen)
     while (carrierRef && alive < 240) {
         lastScale = carrierRef->transform().localScale().x;
         lastPosition = carrierRef->transform().position();
-        EXPECT_TRUE(f.gm->TargetsMoving);
+        EXPECT_TRUE(f.gm->TargetsMoving());
         EXPECT_EQ(counter->CountRemaining, 2);
         f.host.Step();
         ++alive;
@@ -190,7 +190,7 @@ TEST(Completion, ExactlyTenFliesToItsCounterOnACarrierLabelledTen)
     EXPECT_LT(tf::Distance(lastPosition, end), 0.05f * tf::Distance(risen, end)) << "bound for the counter";
     EXPECT_GT(lastScale, 0.3f) << "gone before its half-second shrink has finished";
     EXPECT_EQ(counter->CountRemaining, 1);
-    EXPECT_FALSE(f.gm->TargetsMoving);
+    EXPECT_FALSE(f.gm->TargetsMoving());
     EXPECT_EQ(*f.smokeMade, 0);
 
     ASSERT_TRUE(f.RunUntilQuiet());
