@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make play` and `make test`. Each installs what is
 # missing, configures, builds and runs.
-.PHONY: all deps build test soak sim play bench asan asan-test format clean
+.PHONY: all deps build test soak sim play bench asan asan-test asan-unit format format-check clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -15,6 +15,7 @@ build: deps
 
 test: build
 	@ctest --preset debug -j $(JOBS)
+	@$(MAKE) --no-print-directory asan-unit
 	@$(MAKE) --no-print-directory soak
 	@$(MAKE) --no-print-directory sim
 
@@ -49,6 +50,15 @@ asan: deps
 
 asan-test: asan
 	@ctest --preset asan -j $(JOBS)
+
+# The unit and scenario tests under the sanitizers; the render tests draw through Mesa, which is
+# not built for them, and run in the debug build only.
+asan-unit: asan
+	@ctest --preset asan -j $(JOBS) -LE render
+
+# The tree follows .clang-format.
+format-check:
+	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format --dry-run --Werror
 
 format:
 	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -11,7 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/MapManager.h"
-#include "feel/HapticController.h"
+#include "feel/GameHaptics.h"
 
 namespace tenfold {
 
@@ -103,7 +103,7 @@ void MapIcon::RefreshVisualforCurrent()
     Load_CurrentImage();
     if (HomeState() != 0) return;
     if (ConfettiEffect) ConfettiEffect->Play();
-    HapticController::Instance().HapticMedium();
+    haptic::Medium();
 }
 
 void MapIcon::ShowBarFill(IconCallback Callback, IconCallback CompleteCallBack)

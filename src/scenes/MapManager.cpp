@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapIcon.h"
-#include "feel/HapticController.h"
+#include "feel/GameHaptics.h"
 
 namespace tenfold {
 
@@ -206,7 +206,7 @@ MapIcon* MapManager::GetCurrentICon() const
 
 void MapManager::PlayButton()
 {
-    HapticController::Instance().HapticLight();
+    haptic::Light();
     if (LevelLoader* loader = LevelLoader::Instance())
         loader->LoadGameLevel();
     else

@@ -7,7 +7,7 @@
 #include "platform/services/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "feel/HapticController.h"
+#include "feel/GameHaptics.h"
 
 namespace tenfold {
 
@@ -38,7 +38,7 @@ void SettingUI::OnStart()
 
 void SettingUI::SettingButtonListner()
 {
-    HapticController::Instance().HapticLight();
+    haptic::Light();
     FlipHolder();
 }
 
@@ -57,7 +57,7 @@ void SettingUI::HapticBtnListner()
 
 void SettingUI::SoundBtnListner()
 {
-    HapticController::Instance().HapticLight();
+    haptic::Light();
     sound = !sound;
     engine().saveStore().SetBool(kSoundKey, sound);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "config/DebugKeys.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Haptics.h"
@@ -154,6 +155,58 @@ TEST_F(LevelFlowTest, ALastPieceThatMeetsTheLastTargetWinsInstead)
     EXPECT_TRUE(gm().isGameWin);
 }
 
+// A level of three pieces whose first shot, into column 2, completes its only target.
+void OneShotWins(GameContent& content)
+{
+    LevelData& level = content.Game.All_Level_Targets[0];
+    level.Total_No_Puzzles_Allowed = 3;
+    level.Reward_Amound = 20;
+    level.AllowedColors = {Weight(1, 1)};
+    level.AllPreBoardDatas = {PreBoard(2, 5, 1, 5), PreBoard(2, 4, 1, 4)};
+    level.TargetCoins = {Target(1, 1)};
+}
+
+TEST_F(LevelFlowTest, AWinningShotDealsNoFurtherPieceAndPaysEveryPieceNeverShot)
+{
+    OneShotWins(content);
+    Load();
+    ShootInto(2);
+    bool offered = false;
+    ASSERT_TRUE(host.RunUntil(
+        [&] {
+            offered = offered || waiting() != nullptr;
+            return hud().Winpanel->is_PanelActive;
+        },
+        10));
+    EXPECT_FALSE(offered) << "no piece can be picked up once the last target's ten is on its way";
+    EXPECT_EQ(gm().Puzzles_remaining, 2);
+    EXPECT_EQ(hud().RewardToPay(), 20 + 2) << "the two pieces never shot are paid";
+}
+
+TEST_F(LevelFlowTest, NextStoresTheWholeRewardWithTheNextLevelBeforeTheCountUp)
+{
+    OneShotWins(content);
+    content.Game.All_Level_Targets.push_back(content.Game.All_Level_Targets[0]);
+    tf::AssetRegistry::Int(kTotalCoinsAsset).Set(7);
+    Load();
+    ShootInto(2);
+    ASSERT_TRUE(RunUntilPressable(kNextButtonName, 12));
+    Pressable(kNextButtonName)->Click();
+    // One frame holds the whole win: a game ended during the count-up keeps all of it.
+    EXPECT_EQ(tf::AssetRegistry::Int(kTotalCoinsAsset).Get(), 7 + 22);
+    EXPECT_EQ(tf::AssetRegistry::Int(kLevelNoAsset).Get(), 2);
+    host.Step();
+    EXPECT_EQ(hud().totalCoinsText->text, "7") << "the count-up starts from the old total";
+    ASSERT_TRUE(host.RunUntil([this] { return hud().totalCoinsText->text != "7"; }, 3));
+    const int shown = std::stoi(hud().totalCoinsText->text);
+    EXPECT_GT(shown, 7);
+    EXPECT_LT(shown, 7 + 22) << "the coins are counted up one by one";
+    EXPECT_EQ(tf::AssetRegistry::Int(kTotalCoinsAsset).Get(), 7 + 22);
+    ASSERT_TRUE(host.RunUntil([this] { return log().Contains("Scene 1 is not registered"); }, 5));
+    EXPECT_EQ(tf::AssetRegistry::Int(kTotalCoinsAsset).Get(), 7 + 22);
+    EXPECT_EQ(tf::AssetRegistry::Int(kLevelNoAsset).Get(), 2) << "advanced once";
+}
+
 TEST_F(LevelFlowTest, PlayOnAfterRunningOutChargesAndDealsFiveMorePieces)
 {
     OnePieceUnmetTarget();
@@ -186,8 +239,12 @@ TEST_F(LevelFlowTest, KeyCOpensTheWinPanelWhoseNextButtonTakesATapAndLeavesForTh
     Load();
     auto& haptics = static_cast<tf::LoggingHaptics&>(engine().haptics());
     haptics.Clear();
+    // The key is a debug key: on in every build for this test, whatever the build's default.
+    const bool keysBefore = debug_keys::Enabled();
+    debug_keys::Set(true);
     host.Key('C');
     host.Step();
+    debug_keys::Set(keysBefore);
     EXPECT_TRUE(gm().isGameWin);
     EXPECT_TRUE(hud().Winpanel->is_PanelActive);
     ASSERT_EQ(haptics.played().size(), 1u);

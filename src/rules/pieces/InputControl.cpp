@@ -10,7 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
 #include "rules/stacks/Container.h"
-#include "feel/HapticController.h"
+#include "feel/GameHaptics.h"
 
 namespace tenfold {
 
@@ -48,7 +48,7 @@ void InputControl::OnUpdate()
                 isDragging = true;
                 ObjectToMove = nullptr;
                 currentObjectInMovement->ShootSpecialRay();
-                HapticController::Instance().HapticLight();
+                haptic::Light();
             }
         } else if (isDragging) {
             // A drag whose release went unseen resumes from the new touch, without a jump.

@@ -9,7 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "rules/stacks/Container.h"
-#include "feel/HapticController.h"
+#include "feel/GameHaptics.h"
 
 namespace tenfold {
 
@@ -45,7 +45,7 @@ void PieceController::ShootShape()
         tf::GameLog().Error("Piece has no column to enter; the shot is refused");
         return;
     }
-    HapticController::Instance().HapticLight();
+    haptic::Light();
     for (const tf::Ref<Container>& stack : allContainers)
         if (stack) stack->isDraggable = false;
     ShoorNormalRay();

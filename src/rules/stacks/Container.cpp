@@ -18,7 +18,7 @@
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
 #include "rules/stacks/PossibleListData.h"
-#include "feel/HapticController.h"
+#include "feel/GameHaptics.h"
 
 namespace tenfold {
 
@@ -737,7 +737,7 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
         else
             delay = static_cast<float>(kExcessLaterDelay);
         A->TurnOffCoinText();
-        HapticController::Instance().HapticLight();
+        haptic::Light();
         A->JumpCoin(R, Jump_height, tf::Ease::OutQuart, delay, Jump_duration, false, i == q - 1, false, R, pair,
                     landed);
         co_await tf::Seconds(duration);
@@ -788,7 +788,7 @@ void Container::GetLastSetOfCoins(std::vector<tf::Ref<Coin>>& tempList) const
 
 void Container::CoinDelete(std::vector<tf::Ref<Coin>> TempList)
 {
-    HapticController::Instance().HapticMedium();
+    haptic::Medium();
     GridManager* gm = _GridManager.get();
     if (gm && gm->smokeEffect && !TempList.empty()) {
         const Coin* middle = TempList[TempList.size() / 2].get();
@@ -831,7 +831,7 @@ void Container::CreateSubTransferItem(int t, std::vector<tf::Ref<Coin>> TempCoin
         coin->transform().SetParent(&H, false);
         coin->transform().SetLocalPosition({0, gap * static_cast<float>(i), 0});
     }
-    HapticController::Instance().HapticMedium();
+    haptic::Medium();
 
     tf::TweenEngine& tweens = engine().tweens();
     tweens.Scale(H, kCarrierScale, kCarrierRise).SetEase(tf::Ease::Linear);
@@ -866,7 +866,7 @@ void Container::CreateSubTransferItem(int t, std::vector<tf::Ref<Coin>> TempCoin
                     shrink.Scale(carrier->transform(), 0, kCarrierShrink).SetEase(tf::Ease::Linear);
                 })
                 .OnComplete([gm, target, carrier] {
-                    HapticController::Instance().HapticLight();
+                    haptic::Light();
                     if (carrier) tf::Destroy(carrier.get());
                     if (gm) gm->CarrierLanded(target);
                 });

@@ -70,6 +70,21 @@ TEST(BoardFail, TheCheckWaitsForTheBoardToBeReadyAndCountsFromThere)
     EXPECT_LE(f.engine().time() - ready, kFourPauses + 6 * kFrame);
 }
 
+TEST(BoardFail, EveryTenInFlightHoldsTheCheckNotOnlyTheFirst)
+{
+    HudFixture f({Target(1, 2)});
+    FillColumn(f, 2);
+    f.gm->CarrierStarted();
+    f.gm->CarrierStarted();
+    const Container* stack = f.Fire(2, 1, 1);
+    ArriveOutside(f, *stack);
+    f.gm->CarrierLanded(-1);
+    f.host.RunFor(2);
+    EXPECT_FALSE(f.gm->isGameFail) << "a second ten still flies";
+    f.gm->CarrierLanded(-1);
+    EXPECT_TRUE(f.host.RunUntil([&] { return f.gm->isGameFail; }, 3));
+}
+
 TEST(BoardFail, AWonLevelIsNeverLost)
 {
     HudFixture f({Target(1, 1)});
