@@ -349,16 +349,15 @@ void GridManager::RemoveContainerLinks(Container* c)
 
 bool GridManager::CheckallContainerStatus() const
 {
-    const std::vector<tf::Ref<Container>> snapshot = All_Containers_inPlayArea;
-    for (const tf::Ref<Container>& c : snapshot)
+    // Polled every frame: read in place, nothing here changes the list.
+    for (const tf::Ref<Container>& c : All_Containers_inPlayArea)
         if (c && (c->is_Sorting || c->isMerging || c->iscompleted_Container)) return false;
     return true;
 }
 
 bool GridManager::CheckallContainerMoveStatus() const
 {
-    const std::vector<tf::Ref<Container>> snapshot = All_Containers_inPlayArea;
-    for (const tf::Ref<Container>& c : snapshot)
+    for (const tf::Ref<Container>& c : All_Containers_inPlayArea)
         if (c && Travelling(*c)) return false;
     return true;
 }
@@ -372,8 +371,6 @@ constexpr float kGiftJumpStep = 0.85f;
 constexpr float kGiftFlight = 0.2f;
 constexpr double kGiftGap = 0.01;
 constexpr float kExcessFlight = 0.4f;
-constexpr double kSmokeLife = 5.0;
-const tf::Vec3 kSmokeOffset{0, 2, -1};
 
 bool InColumn(const ColumnData& column, const CellBase* cell)
 {
@@ -577,16 +574,7 @@ void GridManager::SendExcessWithCompletedTen(Container* from_c, int q)
     if (leaving.empty()) return;
 
     if (counter < 0) {
-        const Coin* middle = leaving[leaving.size() / 2].get();
-        if (smokeEffect && middle) {
-            tf::GameObject* smoke = tf::Instantiate(smokeEffect, middle->transform().position() + kSmokeOffset, {});
-            if (auto* fx = smoke->GetComponent<tf::ParticleEffect>()) {
-                if (const Coin* last = leaving.back().get(); last && last->_CoinMesh)
-                    fx->SetStartColor(last->_CoinMesh->material);
-                fx->Play();
-            }
-            tf::Destroy(smoke, kSmokeLife);
-        }
+        PlaySmoke(leaving, from_c->transform().position());
         for (const tf::Ref<Coin>& coin : leaving)
             if (coin) tf::Destroy(&coin->gameObject());
         return;
@@ -606,6 +594,24 @@ void GridManager::SendExcessWithCompletedTen(Container* from_c, int q)
 }
 
 // ---- Completed tens ----
+
+namespace {
+constexpr double kSmokeLife = 5.0;
+const tf::Vec3 kSmokeOffset{0, 2, -1};
+} // namespace
+
+void GridManager::PlaySmoke(const std::vector<tf::Ref<Coin>>& coins, tf::Vec3 fallback) const
+{
+    if (!smokeEffect || coins.empty()) return;
+    const Coin* middle = coins[coins.size() / 2].get();
+    const tf::Vec3 at = (middle ? middle->transform().position() : fallback) + kSmokeOffset;
+    tf::GameObject* smoke = tf::Instantiate(smokeEffect, at);
+    if (auto* effect = smoke->GetComponentInChildren<tf::ParticleEffect>()) {
+        if (const Coin* last = coins.back().get(); last && last->_CoinMesh) effect->SetStartColor(last->_CoinMesh->material);
+        effect->Play();
+    }
+    tf::Destroy(smoke, kSmokeLife);
+}
 
 int GridManager::ReserveCounter(int color) { return play.ReserveCounter(color); }
 

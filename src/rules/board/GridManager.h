@@ -187,6 +187,9 @@ public:
     int ReserveCounter(int color);
     tf::Vec3 CounterPosition(int index, tf::Vec3 fallback) const;
     void CarrierStarted() { play.CarrierStarted(); }
+    // Coins that leave with no counter to go to go up in smoke of their colour, over the middle
+    // coin (or `fallback`).
+    void PlaySmoke(const std::vector<tf::Ref<Coin>>& coins, tf::Vec3 fallback) const;
     // A carrier reached its counter (index -1: it went away without one).
     void CarrierLanded(int index);
 

@@ -630,8 +630,6 @@ constexpr float kCarrierPathDelay = 0.05f;
 constexpr float kCarrierShrink = 0.5f;
 const tf::Vec3 kCarrierEndOffset{-0.5f, 0, 0};
 const tf::Vec3 kPathBend{-2.5f, 0, 0};
-const tf::Vec3 kSmokeOffset{0, 2, -1};
-constexpr double kSmokeLifetime = 5;
 
 tf::Material CoinColour(const Coin* c) { return c && c->_CoinMesh ? c->_CoinMesh->material : tf::Material{}; }
 
@@ -789,17 +787,7 @@ void Container::GetLastSetOfCoins(std::vector<tf::Ref<Coin>>& tempList) const
 void Container::CoinDelete(std::vector<tf::Ref<Coin>> TempList)
 {
     haptic::Medium();
-    GridManager* gm = _GridManager.get();
-    if (gm && gm->smokeEffect && !TempList.empty()) {
-        const Coin* middle = TempList[TempList.size() / 2].get();
-        const tf::Vec3 at = (middle ? middle->transform().position() : transform().position()) + kSmokeOffset;
-        tf::GameObject* smoke = tf::Instantiate(gm->smokeEffect, at);
-        if (auto* effect = smoke->GetComponentInChildren<tf::ParticleEffect>()) {
-            effect->SetStartColor(CoinColour(TempList.back().get()));
-            effect->Play();
-        }
-        tf::Destroy(smoke, kSmokeLifetime);
-    }
+    if (GridManager* gm = _GridManager.get()) gm->PlaySmoke(TempList, transform().position());
     for (const tf::Ref<Coin>& c : TempList) {
         CoinsList.erase(std::remove(CoinsList.begin(), CoinsList.end(), c), CoinsList.end());
         if (c) c->gameObject().SetActive(false);
