@@ -18,6 +18,7 @@ test: build
 	@$(MAKE) --no-print-directory asan-unit
 	@$(MAKE) --no-print-directory soak
 	@$(MAKE) --no-print-directory sim
+	@$(MAKE) --no-print-directory format-check
 
 # Every shipped level played headless under the address and undefined-behaviour sanitizers:
 # no crash, no unplayable move, no broken invariant.
