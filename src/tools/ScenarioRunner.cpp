@@ -37,9 +37,12 @@ using nlohmann::ordered_json;
 
 bool PieceOffered(const InputControl& input, const GridManager& grid)
 {
-    return input.ObjectToMove && input.canMoveShape && input.CanMoveRelese && !input.isDragging && !grid.isGameWin &&
-           !grid.isGameFail && !grid.LockControlsFor_Tutorial && grid.CheckallContainerStatus();
+    (void)grid;
+    return input.ObjectToMove && input.canMoveShape && !input.isDragging && !input.InputLocked();
 }
+
+// Won or lost, or about to be won: the last target's ten is on its way and input has stopped.
+bool LevelDecided(const GridManager& grid) { return grid.isGameWin || grid.isGameFail || grid.TargetsAllOnTheirWay(); }
 
 int AimedColumn(const PieceController& piece)
 {
@@ -338,7 +341,7 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         }
         if (!aimed && pieceRef && AimedColumn(*piece) == column) aimed = true;
         // The level was decided while the piece was in hand: input has stopped, as for a player.
-        if (!aimed && (grid->isGameWin || grid->isGameFail)) {
+        if (!aimed && LevelDecided(*grid)) {
             host.PointerRelease(pointer);
             step();
             dragging = false;
@@ -366,7 +369,7 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
         }
         dragging = false;
         if (sceneGone()) continue;
-        if (pieceRef && !pieceRef->isShot() && (grid->isGameWin || grid->isGameFail)) break;
+        if (pieceRef && !pieceRef->isShot() && LevelDecided(*grid)) break;
         if (pieceRef && !pieceRef->isShot()) {
             error_ =
                 "move " + std::to_string(m + 1) + ": the game refused the release at column " + std::to_string(column);

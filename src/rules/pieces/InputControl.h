@@ -28,8 +28,11 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-private:
+    // No piece is taken up or moved: the level is decided or about to be, the board is busy, the
+    // tutorial holds the controls.
     bool InputLocked() const;
+
+private:
     void Drag(PieceController& piece, tf::Vec2 pointer);
     void Release(PieceController& piece);
     bool BoardAtRest() const;
