@@ -19,7 +19,7 @@ struct GameSceneValues {
     // Dealer: where the next piece is shown and where a new piece is created.
     tf::Vec3 NextHoldPos{2.6f, 0, -2.6f};
     tf::Vec3 SpawnPos{5.0f, 0, -2.6f};
-    float NextScale = 0.6f;
+    float NextScale = 0.5f;
     // Camera looking down at the board from the player's side.
     tf::Vec3 CameraPosition{0, 11.5f, -8.5f};
     tf::Vec3 CameraEuler{52, 0, 0};

@@ -92,6 +92,7 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     dealer->InputControl = input;
     dealer->NextHoldPos = nextHold;
     dealer->SpawnPos = spawnAt;
+    dealer->NextScale = scene.NextScale;
     // Every piece lines its columns up with the board's columns and rows.
     const PieceTemplate::Layout layout{scene.CellSize.x + scene.CellOffsetPos.x,
                                        scene.CellSize.z + scene.CellOffsetPos.z};

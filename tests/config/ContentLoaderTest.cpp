@@ -58,6 +58,7 @@ TEST(ShippedContent, LoadsWithoutFaultsOrWarnings)
     for (int id = 0; id < 8; ++id) EXPECT_EQ(game.AllColorData[static_cast<size_t>(id)].ColorNo, id);
     EXPECT_EQ(content.Scene.Column, 6);
     EXPECT_EQ(content.Scene.Row, 6);
+    EXPECT_FLOAT_EQ(content.Scene.NextScale, 0.5f) << "the next piece is shown at half size";
 }
 
 TEST(ShippedContent, PiecesCoverOneTwoAndThreeColumnsAndDoubleDepth)

@@ -18,7 +18,6 @@
 namespace tenfold {
 
 namespace {
-constexpr float kNextScale = 0.5f;
 constexpr float kTutorialNextScale = 0.3f;
 constexpr float kPromoteSeconds = 0.25f;
 } // namespace
@@ -70,7 +69,7 @@ void CoinSpawner::SpawnNextAtStart()
     if (!piece) return;
     tf::Transform& t = piece->transform();
     const tf::Vec3 hold = (NextHoldPos ? NextHoldPos->position() : tf::Vec3{}) + piece->NextOffset;
-    engine().tweens().Scale(t, kNextScale, 0).OnComplete([&t, hold] { t.SetPosition(hold); });
+    engine().tweens().Scale(t, NextScale, 0).OnComplete([&t, hold] { t.SetPosition(hold); });
     ShapeinHold = piece;
 }
 

@@ -37,6 +37,8 @@ public:
     tf::Ref<::tenfold::InputControl> InputControl;
     tf::Transform* NextHoldPos = nullptr;
     tf::Transform* SpawnPos = nullptr;
+    // The size the next piece is shown at beside the play slot (the scene's NextScale).
+    float NextScale = 0.5f;
     tf::Ref<PieceController> NextShape;
     tf::Ref<PieceController> ShapeinHold;
     std::vector<ProbilityOfColors> AllowedColors;

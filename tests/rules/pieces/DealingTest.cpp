@@ -45,16 +45,26 @@ INSTANTIATE_TEST_SUITE_P(PieceCounts, DealingTest, ::testing::Values(1, 2, 3));
 
 class NextPieceTest : public GameSceneFixture {};
 
-TEST_F(NextPieceTest, TheNextPieceIsShownAtHalfSizeBesideThePlaySlot)
+TEST_F(NextPieceTest, TheNextPieceIsShownAtTheScenesNextScaleBesideThePlaySlot)
 {
-    content.Game.AllShapesUsed = {MakeShape("Offset", 0, 1, 0, {-100, 100}, {0.3f, 0, 0.2f})};
-    Load();
-    host.Step();
-    PieceController* next = dealer().ShapeinHold.get();
-    ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(tf::NearlyEqual(next->transform().localScale(), {0.5f, 0.5f, 0.5f}));
-    EXPECT_TRUE(tf::NearlyEqual(next->transform().position(), content.Scene.NextHoldPos + tf::Vec3{0.3f, 0, 0.2f}));
-    for (const auto& stack : next->allContainers) EXPECT_FALSE(stack->isDraggable);
+    // Half size is what the shipped scene asks for; any other value must be the one shown.
+    for (const float scale : {GameSceneValues{}.NextScale, 0.8f, 0.35f}) {
+        tf::HeadlessHost own{1.0f / 120.0f};
+        tf::AssetRegistry::ResetAll();
+        GameContent c = testing::MakeTestContent();
+        c.Game.AllShapesUsed = {MakeShape("Offset", 0, 1, 0, {-100, 100}, {0.3f, 0, 0.2f})};
+        c.Scene.NextScale = scale;
+        tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(true);
+        RegisterGameScenes(own.engine(), c);
+        own.engine().LoadSceneNow(kGameSceneIndex);
+        ASSERT_TRUE(own.RunUntil([] { return static_cast<bool>(CoinSpawner::Instance()->ShapeinHold); }, 5));
+        own.Step();
+        SCOPED_TRACE("NextScale " + std::to_string(scale));
+        PieceController* next = CoinSpawner::Instance()->ShapeinHold.get();
+        EXPECT_TRUE(tf::NearlyEqual(next->transform().localScale(), {scale, scale, scale}));
+        EXPECT_TRUE(tf::NearlyEqual(next->transform().position(), c.Scene.NextHoldPos + tf::Vec3{0.3f, 0, 0.2f}));
+        for (const auto& stack : next->allContainers) EXPECT_FALSE(stack->isDraggable);
+    }
 }
 
 TEST_F(NextPieceTest, PromotionTakesAQuarterSecondAndOnlyThenCanThePieceBePickedUp)
