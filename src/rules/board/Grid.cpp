@@ -35,9 +35,10 @@ void Grid::CreateBoardCells()
             if (!cell) continue;
             gm.AllPlayAreaCells.emplace_back(cell);
             cell->InitializeCell(&gm, i + j, GridCoordinate{i, j}, &cellList);
-            // The first term uses the column count, not the row's width: the lattice is centred
-            // on the offset only for unit-wide cells, which is the layout content is made for.
-            const float x = O.x + (-W * 0.5f + S.x * 0.5f) + static_cast<float>(i) * (S.x + G.x);
+            // The row's cells are centred on the offset whatever their width; the gaps then add
+            // the same shift to the right as they always have, so unit-wide cells stand where
+            // the shipped layout puts them.
+            const float x = O.x + (1 - W) * S.x * 0.5f + static_cast<float>(i) * (S.x + G.x);
             const float z = O.z + static_cast<float>(j + 1) * G.z + static_cast<float>(j) * S.z;
             cell->transform().SetLocalPosition({x, 0, z});
             availableCellList.emplace_back(cell);

@@ -59,6 +59,38 @@ TEST(GridLayout, UnevenGapsPlaceRowsByTheirOwnGap)
     EXPECT_TRUE(tf::NearlyEqual(f.Cell(1, 1)->transform().localPosition(), {-1.4f, 0, 1.4f}));
 }
 
+TEST(GridLayout, TheRowIsCentredOnTheOffsetForAnyCellWidth)
+{
+    struct Case {
+        int columns;
+        float width, gap, offsetX;
+        float firstX, lastX;
+    };
+    // Without gaps the row's outer edges lie symmetric about the offset; a gap shifts the row
+    // right by half the gaps it holds, as in the shipped layout (first case).
+    const Case cases[] = {
+        {6, 1.0f, 0.1f, 0, -2.5f, 3.0f}, {6, 2.0f, 0.1f, 0, -5.0f, 5.5f},  {4, 0.5f, 0, 0, -0.75f, 0.75f},
+        {5, 1.5f, 0.2f, 1, -2.0f, 4.8f}, {3, 0.8f, 0, -1, -1.8f, -0.2f},   {1, 3.0f, 0.4f, 2, 2.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        BoardSetup setup;
+        setup.columns = c.columns;
+        setup.cellSize = {c.width, 0, 1};
+        setup.cellGap = {c.gap, 0, 0.1f};
+        setup.gridOffset = {c.offsetX, 0, 0};
+        BoardFixture f(setup);
+        SCOPED_TRACE(std::to_string(c.columns) + " columns " + std::to_string(c.width) + " wide, gap " +
+                     std::to_string(c.gap));
+        const float first = f.Cell(0, 0)->transform().localPosition().x;
+        const float last = f.Cell(c.columns - 1, 2)->transform().localPosition().x;
+        EXPECT_NEAR(first, c.firstX, 1e-4f);
+        EXPECT_NEAR(last, c.lastX, 1e-4f);
+        if (c.gap == 0) {
+            EXPECT_NEAR((first - c.width * 0.5f) + (last + c.width * 0.5f), 2 * c.offsetX, 1e-4f);
+        }
+    }
+}
+
 TEST(GridLayout, SourceCellsLineUpBelowTheBoardAndAreNeverLookedUp)
 {
     BoardFixture f;
