@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "config/LevelLoop.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -27,9 +28,11 @@ void MapManager::OnCreate()
     LevelInfosList.clear();
     const std::vector<::tenfold::LevelData>& levels = LevelData.All_Level_Targets;
     LevelInfosList.insert(LevelInfosList.end(), levels.begin(), levels.end());
-    // Past the last level play loops back, so the map shows the looped run four more times.
-    const size_t loopFrom = static_cast<size_t>(std::max(0, LevelData.Loop_Level_From));
-    for (int pass = 0; pass < 4; ++pass)
+    // Past the last level play loops back, so the map shows the looped run four more times, and
+    // more when the player has come further than that.
+    const size_t loopFrom = static_cast<size_t>(LoopLevelFrom(LevelData) - 1);
+    const size_t current = static_cast<size_t>(std::max(0, CurrentPosition()));
+    for (int pass = 0; loopFrom < levels.size() && (pass < 4 || LevelInfosList.size() < current); ++pass)
         for (size_t i = loopFrom; i < levels.size(); ++i) LevelInfosList.push_back(levels[i]);
     SpawnIcons();
 }
@@ -49,7 +52,7 @@ void MapManager::SpawnIcons()
         tf::GameLog().Error("MapManager: no icon template set");
         return;
     }
-    const int current = ValueOf(LevelNoINT);
+    const int current = CurrentPosition();
     for (int i = static_cast<int>(LevelInfosList.size()) - 1; i >= 0; --i) {
         tf::GameObject* obj = tf::Instantiate(IconPrefab, {}, {}, IconSpawnPos);
         // Placed by the content's layout, not by the world origin Instantiate used.
@@ -73,7 +76,7 @@ tf::Routine MapManager::StartUp()
 {
     co_await tf::Seconds(kStartDelay);
     const int home = ValueOf(HomeStateINT);
-    if (home == 1 || ValueOf(LevelNoINT) < 2) {
+    if (home == 1 || CurrentPosition() < 2) {
         if (MapIcon* current = GetCurrentICon()) {
             current->RefreshVisualforCurrent();
             ScrolltoItem(RectOf(current), 0, {});
@@ -104,6 +107,15 @@ tf::Routine MapManager::ShowAnimation()
         // confetti and the haptic a second time when the scroll ends, so it only hands on.
         if (current) current->ShowBarFill({}, {});
     });
+}
+
+int MapManager::CurrentPosition() const
+{
+    // The shown number counts every level played, looped runs included; it places the player
+    // unless it disagrees with the level to play, which then counts as not yet looped.
+    const int level = ValueOf(LevelNoINT);
+    const int shown = ValueOf(LevelShowINT);
+    return shown >= 1 && LevelPlayedAt(LevelData, shown) == level ? shown : level;
 }
 
 tf::RectTransform* MapManager::RectOf(MapIcon* icon)

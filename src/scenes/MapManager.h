@@ -71,6 +71,10 @@ public:
     void PlayButton();
     void EnableProgressText() {}
 
+    // Where the player stands in the order levels are played (counted from 1): the icon that
+    // is current; every icon below it is won.
+    int CurrentPosition() const;
+
 private:
     tf::Routine StartUp();
     tf::Routine FirstJump();

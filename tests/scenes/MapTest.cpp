@@ -61,9 +61,11 @@ protected:
 
 TEST_F(MapTest, ShowsEveryLevelAndFourMoreRunsOfTheLoopedLevels)
 {
+    // A run goes from Loop_Level_From, counted from 1, to the last level; a loop start outside
+    // the list loops within it.
     const struct {
         int levels, loopFrom, icons;
-    } cases[] = {{20, 5, 80}, {3, 2, 7}, {3, 3, 3}, {3, 5, 3}, {1, 0, 5}};
+    } cases[] = {{20, 5, 84}, {3, 2, 11}, {3, 3, 7}, {3, 1, 15}, {3, 5, 7}, {1, 0, 5}};
     for (const auto& c : cases) {
         tf::HeadlessHost own;
         tf::AssetRegistry::ResetAll();
@@ -159,6 +161,45 @@ TEST_F(MapTest, WithoutAWinTheSameSequencePlaysWithoutConfettiOrHaptic)
     EXPECT_EQ(Logged("Current Visual - Update"), 1);
     EXPECT_EQ(Icon(3).ConfettiEffect->playCount, 0);
     EXPECT_EQ(MediumHaptics(), 0);
+}
+
+TEST_F(MapTest, AfterTheLoopEveryWonLevelIsWonAndTheShownLevelIsCurrent)
+{
+    const struct {
+        int levels, loopFrom, levelNo, shown, icons;
+    } cases[] = {
+        {3, 2, 2, 4, 11}, {3, 2, 3, 5, 11}, {3, 2, 2, 6, 11}, {6, 5, 5, 9, 14},
+        {3, 1, 1, 4, 15}, // level 1 again, but not a first visit
+        {3, 3, 3, 12, 12}, // past four runs the map grows to hold the player
+        {6, 5, 4, 4, 14},  // before the loop both numbers agree
+        {6, 5, 3, 1, 14},  // a shown number the level disagrees with: the level places the player
+    };
+    for (const auto& c : cases) {
+        tf::HeadlessHost own;
+        tf::AssetRegistry::ResetAll();
+        tf::AssetRegistry::Int(kLevelNoAsset).Set(c.levelNo);
+        tf::AssetRegistry::Int(kLevelShowNoAsset).Set(c.shown);
+        tf::AssetRegistry::Int(kHomeStatusAsset).Set(0);
+        RegisterFlowScenes(own.engine(), FlowContent(c.levels, c.loopFrom));
+        own.engine().LoadSceneNow(kMapSceneIndex);
+        own.RunFor(3);
+        SCOPED_TRACE(std::to_string(c.levels) + " levels from " + std::to_string(c.loopFrom) + ", level " +
+                     std::to_string(c.levelNo) + " shown as " + std::to_string(c.shown));
+        const MapManager& m = *own.engine().FindObjectOfType<MapManager>();
+        const int at = c.shown >= c.levelNo ? c.shown : c.levelNo;
+        ASSERT_EQ(m.IconsList.size(), static_cast<size_t>(c.icons));
+        for (const tf::Ref<MapIcon>& icon : m.IconsList) {
+            const int n = icon->LevelNo;
+            EXPECT_EQ(icon->look(), n < at ? "completed" : n == at ? "current" : "locked") << "icon " << n;
+        }
+        ASSERT_NE(m.GetCurrentICon(), nullptr);
+        EXPECT_EQ(m.GetCurrentICon()->LevelNo, at);
+        EXPECT_EQ(m.GetCurrentICon()->ConfettiEffect->playCount, 1) << "arrived from a win";
+        EXPECT_EQ(own.engine().log().Count("Completed Level"), at > 1 ? 1 : 0);
+        if (c.shown == at) {
+            EXPECT_EQ(m.LevelNoText->text, "Level " + std::to_string(at)) << "the bar agrees";
+        }
+    }
 }
 
 TEST_F(MapTest, OnLevelOneOrSettledTheMapOnlyLightsUpTheCurrentIcon)

@@ -1,6 +1,6 @@
 // Progress across a relaunch: a first level won, the app quit and started again from the boot
-// scene, the save file in between. The win panel's Next is stood in for by the level advance it
-// makes: coins added, level numbers raised (looping past the last level), home status 0, the map.
+// scene, the save file in between. The win panel's Next is stood in for by what it does once its
+// coin animation is over: the coins added, then the level advance (looping past the last level).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -53,13 +53,7 @@ void WinLevel(tf::Engine& e)
     GridManager& gm = *e.FindObjectOfType<GridManager>();
     Int(kTotalCoinsAsset)
         .Set(Int(kTotalCoinsAsset).Get() + gm.Puzzles_remaining + gm.CurrentLevelTargetData.Reward_Amound);
-    tf::SharedInt& level = Int(kLevelNoAsset);
-    level.Set(level.Get() + 1);
-    Int(kLevelShowNoAsset).Set(Int(kLevelShowNoAsset).Get() + 1);
-    if (level.Get() - 1 >= static_cast<int>(gm.GameData.All_Level_Targets.size()))
-        level.Set(gm.GameData.Loop_Level_From);
-    Int(kHomeStatusAsset).Set(0);
-    LevelLoader::Instance()->LoadMapScene();
+    gm.LevelCompleted();
 }
 
 class ProgressTest : public ::testing::Test {
@@ -142,8 +136,12 @@ TEST_F(ProgressTest, WinningTheLastLevelLoopsBackAndTheMapKeepsCounting)
     app->host.Step();
     MapManager& map = app->map();
     EXPECT_EQ(map.LevelNoText->text, "Level 4");
-    EXPECT_EQ(map.IconsList.size(), 7u);
-    EXPECT_EQ(map.GetCurrentICon()->LevelNo, 2);
+    EXPECT_EQ(map.IconsList.size(), 11u) << "levels 1 to 3, then four runs of levels 2 and 3";
+    EXPECT_EQ(map.GetCurrentICon()->LevelNo, 4) << "the icon agrees with the bar";
+    app->host.RunFor(2);
+    for (const tf::Ref<MapIcon>& icon : map.IconsList)
+        EXPECT_EQ(icon->look(), icon->LevelNo < 4 ? "completed" : icon->LevelNo == 4 ? "current" : "locked")
+            << "icon " << icon->LevelNo;
     tf::FileSaveStore reread(SavePath());
     EXPECT_EQ(reread.GetInt("DataLevelNo", -1), 2);
     EXPECT_EQ(reread.GetInt("DataLevelShowNo", -1), 4);

@@ -6,6 +6,7 @@
 
 #include "rules/board/CellBase.h"
 #include "rules/board/Grid.h"
+#include "config/LevelLoop.h"
 #include "rules/coins/Coin.h"
 #include "rules/pieces/CoinSpawner.h"
 #include "rules/pieces/InputControl.h"
@@ -731,11 +732,9 @@ void GridManager::AdvanceLevel()
 {
     if (levelAdvanced_) return;
     levelAdvanced_ = true;
-    if (LevelNo) LevelNo->Set(LevelNo->Get() + 1);
+    // Past the last level play loops back; the map reads the same order.
+    if (LevelNo) LevelNo->Set(LevelAfter(GameData, LevelNo->Get()));
     if (CanvasManager) CanvasManager->LevelAdvanced();
-    // The level just won was the last one: play loops back.
-    if (LevelNo && LevelNo->Get() - 1 >= static_cast<int>(GameData.All_Level_Targets.size()))
-        LevelNo->Set(GameData.Loop_Level_From);
     tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus).Set(0);
 }
 

@@ -160,7 +160,9 @@ TEST(LevelAdvance, TheLevelNumbersGoUpAndLoopPastTheLast)
     struct Case {
         int levels, loopFrom, levelNo, expected;
     };
-    const Case cases[] = {{3, 2, 1, 2}, {3, 2, 2, 3}, {3, 2, 3, 2}, {6, 5, 6, 5}, {1, 1, 1, 1}};
+    // A loop start outside the level list (refused in shipped content) loops within it.
+    const Case cases[] = {{3, 2, 1, 2}, {3, 2, 2, 3}, {3, 2, 3, 2}, {6, 5, 6, 5},
+                          {1, 1, 1, 1}, {3, 0, 3, 1}, {3, 7, 3, 3}, {3, 1, 4, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.levelNo) + " of " + std::to_string(c.levels));
         BoardSetup setup;
