@@ -3,6 +3,7 @@
 // level, the coin balance, and the second chance that clears the two rows nearest the shooter.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "tools/InvariantChecker.h"
@@ -83,6 +84,44 @@ TEST(BoardFail, EveryTenInFlightHoldsTheCheckNotOnlyTheFirst)
     EXPECT_FALSE(f.gm->isGameFail) << "a second ten still flies";
     f.gm->CarrierLanded(-1);
     EXPECT_TRUE(f.host.RunUntil([&] { return f.gm->isGameFail; }, 3));
+}
+
+TEST(BoardFail, TheCheckWaitsWhileAMergeOrAStackOnTheBoardIsBusy)
+{
+    // Each hold-up is set before the stack arrives outside and kept for longer than four pauses.
+    const struct {
+        const char* name;
+        void (*hold)(GridManager&, Container& busy, bool on);
+    } cases[] = {
+        {"a merge group started and not finished",
+         [](GridManager& gm, Container& busy, bool on) {
+             if (on)
+                 gm.CurrentlyMerging.push_back(std::make_shared<PossibleListData>(PossibleListData{{&busy}}));
+             else
+                 gm.CurrentlyMerging.clear();
+         }},
+        {"the board being packed", [](GridManager& gm, Container&, bool on) { gm.CheckingMovement = on; }},
+        {"a stack exchanging coins", [](GridManager&, Container& busy, bool on) { busy.is_Sorting = on; }},
+        {"a stack in a merge", [](GridManager&, Container& busy, bool on) { busy.isMerging = on; }},
+        {"a stack completing", [](GridManager&, Container& busy, bool on) { busy.iscompleted_Container = on; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HudFixture f({Target(1, 1)});
+        FillColumn(f, 2);
+        Container* busy = f.Place(0, 5, 1, 2);
+        c.hold(*f.gm, *busy, true);
+        const Container* stack = f.Fire(2, 1, 1);
+        ArriveOutside(f, *stack);
+        f.host.RunFor(1.5);
+        EXPECT_FALSE(f.gm->isGameFail);
+        c.hold(*f.gm, *busy, false);
+        const double ready = f.engine().time();
+        ASSERT_TRUE(f.host.RunUntil([&] { return f.gm->isGameFail; }, 3));
+        EXPECT_GE(f.engine().time() - ready, kFourPauses - 1e-6);
+        EXPECT_LE(f.engine().time() - ready, kFourPauses + 6 * kFrame);
+        EXPECT_EQ(f.log().Count(kFailLine), 1);
+    }
 }
 
 TEST(BoardFail, AWonLevelIsNeverLost)
