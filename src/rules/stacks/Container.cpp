@@ -606,8 +606,7 @@ tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool
 
 bool Container::GetAllCoinStatus(const std::vector<tf::Ref<Coin>>& cList) const
 {
-    const std::vector<tf::Ref<Coin>> snapshot = cList;
-    for (const tf::Ref<Coin>& c : snapshot)
+    for (const tf::Ref<Coin>& c : cList)
         if (c && (!c->is_reachePos || c->is_moving)) return false;
     return true;
 }
