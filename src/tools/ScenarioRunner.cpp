@@ -24,6 +24,7 @@
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIEventSystem.h"
 #include "scenes/FlowScenes.h"
 #include "rules/stacks/Container.h"
 #include "ui/CanvasManager.h"
@@ -35,14 +36,10 @@ namespace {
 
 using nlohmann::ordered_json;
 
-bool PieceOffered(const InputControl& input, const GridManager& grid)
+bool PieceOffered(const InputControl& input)
 {
-    (void)grid;
     return input.ObjectToMove && input.canMoveShape && !input.isDragging && !input.InputLocked();
 }
-
-// Won or lost, or about to be won: the last target's ten is on its way and input has stopped.
-bool LevelDecided(const GridManager& grid) { return grid.isGameWin || grid.isGameFail || grid.TargetsAllOnTheirWay(); }
 
 int AimedColumn(const PieceController& piece)
 {
@@ -109,294 +106,411 @@ int GreedyColumn(const GridManager& grid, const PieceController& piece, const st
     return best;
 }
 
-} // namespace
+// One run of a scenario: the headless game, the runner's finger on it, and what the run came to.
+// The game scene may come and go (retry, next level, the map); the run follows the live one.
+class ScenarioPlay {
+public:
+    ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
+                 const std::function<void(tf::Engine&)>& onFrame);
 
-ordered_json ScenarioRunner::Run(const Scenario& scenario)
+    // The scripted moves and the policy's, then the rest of the run and the buttons left.
+    void Play();
+    ordered_json Report();
+
+    std::string error;
+    ScenarioRunner::Stats stats;
+
+private:
+    enum class Move { Played, Skipped, Again, Stop };
+
+    static GameContent ContentFor(const Scenario& scenario, const GameContent& shipped);
+    static int LevelNoFor(const Scenario& scenario);
+
+    void Follow();
+    void DealScripted();
+    void Step();
+    bool RunUntil(const std::function<bool()>& done, double seconds);
+    void ReadOutcome();
+
+    tf::Button* Available(const std::string& name);
+    bool ButtonsLeft() const { return nextButton_ < scenario_.buttons.size(); }
+    void PressButtons();
+
+    bool Offered() const;
+    bool Decided() const;
+    bool SceneGone() const { return !grid_ || !input_; }
+    bool WaitForOffer();
+    int ChooseColumn(size_t m, const PieceController& piece);
+    Move PlayMove(size_t m);
+    bool PickUp(PieceController& piece, tf::Vec2& pointer);
+    bool AimAt(const tf::Ref<PieceController>& piece, int column, tf::Vec2& pointer);
+    bool Release(const tf::Ref<PieceController>& piece, tf::Vec2 pointer);
+    void Finish();
+
+    const Scenario& scenario_;
+    const GameContent content_;
+    const double offerTimeout_;
+    const std::function<void(tf::Engine&)>& onFrame_;
+    tf::HeadlessHost host_;
+    tf::Engine& engine_;
+    const PieceTemplate::Layout layout_;
+    float screenW_ = 0, screenH_ = 0;
+    // World units the piece follows one pixel of the finger by, in one frame.
+    float worldPerPixel_ = 0;
+
+    tf::Ref<GridManager> grid_;
+    tf::Ref<CoinSpawner> dealer_;
+    tf::Ref<InputControl> input_;
+    bool scriptedDealt_ = false;
+
+    std::string outcome_ = "playing";
+    int failId_ = -1;
+    std::uint64_t violationFrame_ = 0;
+    double violationTime_ = 0;
+
+    size_t nextButton_ = 0;
+    int buttonPhase_ = 0; // 0 waiting for the button, 1 pressed, 2 released
+    tf::Vec2 buttonAt_{};
+    bool clicked_ = false;
+    tf::ListenerId clickListener_ = 0;
+    tf::Ref<tf::Button> pressing_;
+    double lastPress_ = -1;
+
+    bool dragging_ = false; // the runner's own finger is on a piece
+    int played_ = 0;
+};
+
+GameContent ScenarioPlay::ContentFor(const Scenario& scenario, const GameContent& shipped)
 {
-    error_.clear();
-    last_ = {};
-    GameContent content = content_;
-    int levelNo = 1;
-    if (scenario.shippedLevel > 0 || scenario.startAtBoot) {
-        levelNo = std::max(1, scenario.shippedLevel);
-    } else {
+    GameContent content = shipped;
+    if (scenario.shippedLevel <= 0 && !scenario.startAtBoot) {
         content.Game.All_Level_Targets = {scenario.level};
         content.Game.Loop_Level_From = 1;
     }
     if (scenario.columns > 0) content.Scene.Column = scenario.columns;
     if (scenario.rows > 0) content.Scene.Row = scenario.rows;
+    return content;
+}
 
-    tf::AssetRegistry::ResetAll();
-    tf::HeadlessHost host;
-    tf::Engine& engine = host.engine();
-    engine.random().Seed(scenario.seed);
-    if (!scenario.savePath.empty()) engine.SetSaveStore(std::make_unique<tf::FileSaveStore>(scenario.savePath));
+int ScenarioPlay::LevelNoFor(const Scenario& scenario)
+{
+    return scenario.shippedLevel > 0 || scenario.startAtBoot ? std::max(1, scenario.shippedLevel) : 1;
+}
+
+ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
+                           const std::function<void(tf::Engine&)>& onFrame)
+    : scenario_(scenario), content_(ContentFor(scenario, shipped)), offerTimeout_(offerTimeoutSeconds),
+      onFrame_(onFrame), engine_(host_.engine()),
+      layout_{content_.Scene.CellSize.x + content_.Scene.CellOffsetPos.x,
+              content_.Scene.CellSize.z + content_.Scene.CellOffsetPos.z}
+{
+    engine_.random().Seed(scenario.seed);
+    if (!scenario.savePath.empty()) engine_.SetSaveStore(std::make_unique<tf::FileSaveStore>(scenario.savePath));
     if (!scenario.startAtBoot) {
         // Started straight in the game scene: the scenario, not a save, says where the player is.
-        tf::AssetRegistry::Int(kLevelNoAsset, 1).Set(levelNo);
+        tf::AssetRegistry::Int(kLevelNoAsset, 1).Set(LevelNoFor(scenario));
         tf::AssetRegistry::Int(kTotalCoinsAsset).Set(scenario.coins);
         tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(scenario.tutorialDone);
     }
     InstallInvariantChecks();
-    RegisterFlowScenes(engine, content);
-    RegisterGameScenes(engine, content);
-    engine.LoadSceneNow(scenario.startAtBoot ? kBootSceneIndex : kGameSceneIndex);
+    RegisterFlowScenes(engine_, content_);
+    RegisterGameScenes(engine_, content_);
+    engine_.LoadSceneNow(scenario.startAtBoot ? kBootSceneIndex : kGameSceneIndex);
 
-    // The game scene may come and go (retry, next level, the map); these follow the live one.
-    tf::Ref<GridManager> gridRef;
-    tf::Ref<CoinSpawner> dealerRef;
-    tf::Ref<InputControl> inputRef;
-    bool scriptedDealt = false;
-    const PieceTemplate::Layout layout{content.Scene.CellSize.x + content.Scene.CellOffsetPos.x,
-                                       content.Scene.CellSize.z + content.Scene.CellOffsetPos.z};
-    auto follow = [&] {
-        if (gridRef || engine.activeSceneIndex() != kGameSceneIndex) return;
-        gridRef = engine.FindObjectOfType<GridManager>();
-        dealerRef = engine.FindObjectOfType<CoinSpawner>();
-        inputRef = engine.FindObjectOfType<InputControl>();
-        if (!gridRef || !dealerRef || scriptedDealt) return;
-        // Scripted pieces go to the first game scene's dealer, before its first deal.
-        scriptedDealt = true;
-        for (const Scenario::Piece& p : scenario.deal) {
-            PieceShape shape;
-            shape.name = "scripted";
-            for (int c = 0; c < 3; ++c) shape.columns[c] = static_cast<int>(p.columns[c].size());
-            shape.MinMaxValue = {-1000, 1000}; // the board narrows it
-            CoinSpawner::ScriptedPiece scripted;
-            scripted.shape = PieceTemplate::Make(shape, gridRef->ContainerPrefab, layout, gridRef);
-            for (int c : {1, 0, 2})
-                scripted.coins.insert(scripted.coins.end(), p.columns[c].begin(), p.columns[c].end());
-            dealerRef->ScriptedDeals.push_back(std::move(scripted));
-        }
-    };
-    follow();
+    const tf::Input& in = engine_.input();
+    screenW_ = static_cast<float>(in.screenWidth());
+    screenH_ = static_cast<float>(in.screenHeight());
+    const float frameStep = std::clamp(host_.frameTime() * content_.Game.SnapSpeed, 0.0f, 1.0f);
+    worldPerPixel_ = content_.Game.SnapThreshold * frameStep;
+    Follow();
+}
 
-    std::string outcome = "playing";
-    int failId = -1;
-    std::uint64_t violationFrame = 0;
-    double violationTime = 0;
-    size_t nextButton = 0;
-    int buttonPhase = 0; // 0 waiting for the button, 1 pressed, 2 released
-    tf::Vec2 buttonAt{};
-    bool clicked = false;
-    tf::ListenerId clickListener = 0;
-    tf::Ref<tf::Button> pressing;
-    bool dragging = false; // the runner's own finger is on a piece
-    double lastPress = -1;
+void ScenarioPlay::Follow()
+{
+    if (grid_ || engine_.activeSceneIndex() != kGameSceneIndex) return;
+    grid_ = engine_.FindObjectOfType<GridManager>();
+    dealer_ = engine_.FindObjectOfType<CoinSpawner>();
+    input_ = engine_.FindObjectOfType<InputControl>();
+    if (grid_ && dealer_ && !scriptedDealt_) DealScripted();
+}
 
-    // Finds a button that a player could press now: shown, opaque and interactable.
-    auto available = [&](const std::string& name) -> tf::Button* {
-        tf::GameObject* obj = engine.FindObject(Scenario::ButtonObject(name));
-        if (!obj || !obj->activeInHierarchy()) return nullptr;
-        tf::Button* b = obj->GetComponent<tf::Button>();
-        if (!b || !b->IsInteractable() || tf::AlphaGroup::EffectiveAlpha(*obj) < 0.99f) return nullptr;
-        return b;
-    };
-    // Presses and releases the next button with the real pointer, one frame each.
-    auto pressButtons = [&] {
-        if (dragging || nextButton >= scenario.buttons.size() || !error_.empty()) return;
-        if (buttonPhase == 0) {
-            tf::Button* b = available(scenario.buttons[nextButton]);
-            if (!b) return;
-            const tf::RectTransform* rt = b->gameObject().GetComponent<tf::RectTransform>();
-            if (!rt) return;
-            const tf::Rect r = rt->ScreenRect();
-            buttonAt = {r.x + r.width / 2, r.y + r.height / 2};
-            pressing = b;
-            clicked = false;
-            clickListener = b->onClick.AddListener([&clicked] { clicked = true; });
-            host.PointerPress(buttonAt);
-            buttonPhase = 1;
-        } else if (buttonPhase == 1) {
-            host.PointerRelease(buttonAt);
-            buttonPhase = 2;
-        } else {
-            if (pressing) pressing->onClick.RemoveListener(clickListener);
-            if (!clicked)
-                error_ = "button " + std::to_string(nextButton + 1) + " (" + scenario.buttons[nextButton] +
-                         ") was shown but a press did not reach it";
-            ++nextButton;
-            buttonPhase = 0;
-            lastPress = engine.time();
-        }
-    };
-    auto step = [&] {
-        host.Step();
-        follow();
-        if (GridManager* g = gridRef.get()) {
-            // The board's bookkeeping is checked after every frame, in every build; the first fault is kept.
-            if (last_.invariantViolation.empty()) {
-                last_.invariantViolation = InvariantChecker::Check(*g);
-                violationFrame = engine.frameCount();
-                violationTime = engine.time();
-            }
-            if (g->isGameWin) {
-                outcome = "won";
-            } else if (g->isGameFail) {
-                const CanvasManager* hud = engine.FindObjectOfType<CanvasManager>();
-                failId = hud ? hud->FailID : 0;
-                outcome = failId == 0 ? "failed_board" : "failed_pieces";
-            } else if (outcome != "won") {
-                outcome = "playing"; // a second chance puts the level back in play
-            }
-        }
-        pressButtons();
-        if (onFrame) onFrame(engine);
-    };
-    auto runUntil = [&](const std::function<bool()>& done, double seconds) {
-        const double end = engine.time() + seconds;
-        while (engine.time() < end - 1e-9) {
-            step();
-            if (done()) return true;
-        }
-        return done();
-    };
-
-    const tf::Input& in = engine.input();
-    const float screenW = static_cast<float>(in.screenWidth());
-    const float screenH = static_cast<float>(in.screenHeight());
-    const float frameStep = std::clamp(host.frameTime() * content.Game.SnapSpeed, 0.0f, 1.0f);
-    const float worldPerPixel = content.Game.SnapThreshold * frameStep;
-    // The level is decided (running out of pieces ends in the fail routine, or in a win).
-    auto over = [&] {
-        const GridManager* g = gridRef.get();
-        return g && (g->isGameWin || g->isGameFail);
-    };
-    auto offered = [&] { return gridRef && inputRef && buttonPhase == 0 && PieceOffered(*inputRef, *gridRef); };
-    // A policy plays on past the scripted moves, within the level's allowance and a margin.
-    const size_t policyMoves = scenario.policy == Scenario::Policy::None
-                                   ? 0
-                                   : static_cast<size_t>(std::max(0, gridRef ? gridRef->Puzzles_remaining : 0)) + 60;
-
-    int played = 0;
-    for (size_t m = 0; m < scenario.moves.size() + policyMoves; ++m) {
-        if (!runUntil([&] { return offered() || over(); }, offerTimeoutSeconds)) break;
-        if (!offered()) break;
-        GridManager* grid = gridRef.get();
-        InputControl* input = inputRef.get();
-        PieceController* piece = input->ObjectToMove.get();
-        const tf::Ref<PieceController> pieceRef(piece);
-        // The scene is not changed under a move: buttons wait while the finger is on the piece.
-        auto sceneGone = [&] { return !gridRef || !inputRef; };
-
-        int column = 0;
-        if (m < scenario.moves.size()) {
-            column = scenario.moves[m];
-        } else {
-            const std::vector<int> options = ReachableColumns(*piece, static_cast<int>(grid->Allcolumns.size()));
-            if (options.empty()) break;
-            column = scenario.policy == Scenario::Policy::Greedy
-                         ? GreedyColumn(*grid, *piece, options)
-                         : options[static_cast<size_t>(engine.random().Range(0, static_cast<int>(options.size())))];
-        }
-
-        // Press in the lower half, then slide until the centre stack aims at the column. A press
-        // in a frame where the input stands aside (a merge began meanwhile) picks nothing up; the
-        // player lifts the finger and tries again once the piece is offered.
-        dragging = true;
-        tf::Vec2 pointer{screenW * 0.5f, screenH * 0.25f};
-        for (int attempt = 0; attempt < 5 && !sceneGone(); ++attempt) {
-            host.PointerPress(pointer);
-            step();
-            if (sceneGone() || (input->isDragging && input->currentObjectInMovement == piece)) break;
-            host.PointerRelease(pointer);
-            step();
-            runUntil([&] { return sceneGone() || (PieceOffered(*input, *grid) && input->ObjectToMove == piece); },
-                     offerTimeoutSeconds);
-        }
-        if (sceneGone()) {
-            dragging = false;
-            continue;
-        }
-        const CellBase* entry = column >= 0 && column < static_cast<int>(grid->Allcolumns.size()) &&
-                                        !grid->Allcolumns[static_cast<size_t>(column)].allCellsinColumn.empty()
-                                    ? grid->Allcolumns[static_cast<size_t>(column)].allCellsinColumn[0].get()
-                                    : nullptr;
-        bool aimed = false;
-        // Frames where the input stands aside (a merge is running) do not move the piece; the
-        // finger holds still through them, within a generous allowance.
-        int still = 0;
-        for (int f = 0; f < 600 && still < 120 * 120 && entry && pieceRef && !sceneGone(); ++f) {
-            const Container* centre = piece->CenterObject.get();
-            if (!centre) break;
-            if (!grid->CheckallContainerStatus()) {
-                ++still;
-                --f;
-                step();
-                continue;
-            }
-            const float rayX = centre->transform().position().x + centre->RayOffset.x;
-            const float dx = entry->transform().position().x - rayX;
-            if (AimedColumn(*piece) == column && std::fabs(dx) < 0.05f) {
-                aimed = true;
-                break;
-            }
-            pointer.x += std::clamp(dx / worldPerPixel, -240.0f, 240.0f);
-            host.PointerMove(pointer);
-            step();
-        }
-        if (sceneGone()) {
-            dragging = false;
-            continue;
-        }
-        if (!aimed && pieceRef && AimedColumn(*piece) == column) aimed = true;
-        // The level was decided while the piece was in hand: input has stopped, as for a player.
-        if (!aimed && LevelDecided(*grid)) {
-            host.PointerRelease(pointer);
-            step();
-            dragging = false;
-            break;
-        }
-        if (!aimed) {
-            error_ = "move " + std::to_string(m + 1) + ": the piece cannot reach column " + std::to_string(column);
-            host.PointerRelease(pointer);
-            dragging = false;
-            break;
-        }
-        host.PointerRelease(pointer);
-        step();
-        // A release in a frame where the input stands aside (a merge started meanwhile) is not
-        // seen and the piece stays in hand; a player taps again once the board is quiet.
-        for (int retry = 0; retry < 5 && !sceneGone() && pieceRef && !pieceRef->isShot() && input->isDragging;
-             ++retry) {
-            runUntil([&] { return sceneGone() || (grid->CheckallContainerStatus() && input->CanMoveRelese); },
-                     offerTimeoutSeconds);
-            if (sceneGone()) break;
-            host.PointerPress(pointer);
-            step();
-            host.PointerRelease(pointer);
-            step();
-        }
-        dragging = false;
-        if (sceneGone()) continue;
-        if (pieceRef && !pieceRef->isShot() && LevelDecided(*grid)) break;
-        if (pieceRef && !pieceRef->isShot()) {
-            error_ =
-                "move " + std::to_string(m + 1) + ": the game refused the release at column " + std::to_string(column);
-            break;
-        }
-        ++played;
+// Scripted pieces go to the first game scene's dealer, before its first deal.
+void ScenarioPlay::DealScripted()
+{
+    scriptedDealt_ = true;
+    for (const Scenario::Piece& p : scenario_.deal) {
+        PieceShape shape;
+        shape.name = "scripted";
+        for (int c = 0; c < 3; ++c) shape.columns[c] = static_cast<int>(p.columns[c].size());
+        shape.MinMaxValue = {-1000, 1000}; // the board narrows it
+        CoinSpawner::ScriptedPiece scripted;
+        scripted.shape = PieceTemplate::Make(shape, grid_->ContainerPrefab, layout_, grid_);
+        for (int c : {1, 0, 2}) scripted.coins.insert(scripted.coins.end(), p.columns[c].begin(), p.columns[c].end());
+        dealer_->ScriptedDeals.push_back(std::move(scripted));
     }
-    if (error_.empty()) runUntil([&] { return !error_.empty(); }, scenario.runSeconds);
-    // Buttons still to be pressed get their chance, within the same allowance again.
-    if (error_.empty() && nextButton < scenario.buttons.size())
-        runUntil([&] { return nextButton >= scenario.buttons.size() || !error_.empty(); }, offerTimeoutSeconds);
-    if (error_.empty() && nextButton < scenario.buttons.size())
-        error_ = "button " + std::to_string(nextButton + 1) + " (" + scenario.buttons[nextButton] + ") was never shown";
-    // What a press starts (the reward count-up, a scene transition) plays out before the report.
-    if (lastPress >= 0 && engine.time() < lastPress + kAfterPressSeconds)
-        runUntil([] { return false; }, lastPress + kAfterPressSeconds - engine.time());
+}
 
-    last_.movesPlayed = played;
-    last_.simSeconds = engine.time();
-    last_.outcome = outcome;
-    GridManager* grid = gridRef.get();
+void ScenarioPlay::Step()
+{
+    host_.Step();
+    Follow();
+    if (GridManager* g = grid_.get()) {
+        // The board's bookkeeping is checked after every frame, in every build; the first fault is kept.
+        if (stats.invariantViolation.empty()) {
+            stats.invariantViolation = InvariantChecker::Check(*g);
+            violationFrame_ = engine_.frameCount();
+            violationTime_ = engine_.time();
+        }
+        ReadOutcome();
+    }
+    PressButtons();
+    if (onFrame_) onFrame_(engine_);
+}
+
+bool ScenarioPlay::RunUntil(const std::function<bool()>& done, double seconds)
+{
+    const double end = engine_.time() + seconds;
+    while (engine_.time() < end - 1e-9) {
+        Step();
+        if (done()) return true;
+    }
+    return done();
+}
+
+void ScenarioPlay::ReadOutcome()
+{
+    const GridManager& g = *grid_;
+    if (g.isGameWin) {
+        outcome_ = "won";
+    } else if (g.isGameFail) {
+        const CanvasManager* hud = engine_.FindObjectOfType<CanvasManager>();
+        failId_ = hud ? hud->FailID : 0;
+        outcome_ = failId_ == 0 ? "failed_board" : "failed_pieces";
+    } else if (outcome_ != "won") {
+        outcome_ = "playing"; // a second chance puts the level back in play
+    }
+}
+
+// A button a player could press now: shown, opaque, interactable, and the one a press at its
+// centre reaches through the event system (no panel backdrop, transition or fade over it).
+tf::Button* ScenarioPlay::Available(const std::string& name)
+{
+    tf::GameObject* obj = engine_.FindObject(Scenario::ButtonObject(name));
+    if (!obj || !obj->activeInHierarchy()) return nullptr;
+    tf::Button* b = obj->GetComponent<tf::Button>();
+    if (!b || !b->IsInteractable() || tf::AlphaGroup::EffectiveAlpha(*obj) < 0.99f) return nullptr;
+    const tf::RectTransform* rt = obj->GetComponent<tf::RectTransform>();
+    if (!rt) return nullptr;
+    const tf::Rect r = rt->ScreenRect();
+    buttonAt_ = {r.x + r.width / 2, r.y + r.height / 2};
+    for (const tf::UIEventSystem* events : engine_.FindObjectsOfType<tf::UIEventSystem>())
+        if (events->enabled) return events->Raycast(buttonAt_).button == b ? b : nullptr;
+    return nullptr;
+}
+
+// Presses and releases the next button with the real pointer, one frame each.
+void ScenarioPlay::PressButtons()
+{
+    if (dragging_ || !ButtonsLeft() || !error.empty()) return;
+    if (buttonPhase_ == 0) {
+        tf::Button* b = Available(scenario_.buttons[nextButton_]);
+        if (!b) return;
+        pressing_ = b;
+        clicked_ = false;
+        clickListener_ = b->onClick.AddListener([this] { clicked_ = true; });
+        host_.PointerPress(buttonAt_);
+        buttonPhase_ = 1;
+    } else if (buttonPhase_ == 1) {
+        host_.PointerRelease(buttonAt_);
+        buttonPhase_ = 2;
+    } else {
+        if (pressing_) pressing_->onClick.RemoveListener(clickListener_);
+        if (!clicked_)
+            error = "button " + std::to_string(nextButton_ + 1) + " (" + scenario_.buttons[nextButton_] +
+                    ") was shown but a press did not reach it";
+        ++nextButton_;
+        buttonPhase_ = 0;
+        lastPress_ = engine_.time();
+    }
+}
+
+bool ScenarioPlay::Offered() const
+{
+    return grid_ && input_ && buttonPhase_ == 0 && PieceOffered(*input_);
+}
+
+// Won or lost, or about to be won: the last target's ten is on its way and input has stopped.
+// (Running out of pieces ends in the fail routine.)
+bool ScenarioPlay::Decided() const
+{
+    const GridManager* g = grid_.get();
+    return g && (g->isGameWin || g->isGameFail || g->TargetsAllOnTheirWay());
+}
+
+// Once the level is decided or its scene gone, only a button still to be pressed (Play on,
+// Retry, Play on the map) can bring a piece back; without one the moves end.
+bool ScenarioPlay::WaitForOffer()
+{
+    RunUntil([this] { return Offered() || ((SceneGone() || Decided()) && !ButtonsLeft()) || !error.empty(); },
+             offerTimeout_);
+    return Offered() && error.empty();
+}
+
+int ScenarioPlay::ChooseColumn(size_t m, const PieceController& piece)
+{
+    if (m < scenario_.moves.size()) return scenario_.moves[m];
+    const std::vector<int> options = ReachableColumns(piece, static_cast<int>(grid_->Allcolumns.size()));
+    if (options.empty()) return -1;
+    if (scenario_.policy == Scenario::Policy::Greedy) return GreedyColumn(*grid_, piece, options);
+    return options[static_cast<size_t>(engine_.random().Range(0, static_cast<int>(options.size())))];
+}
+
+void ScenarioPlay::Play()
+{
+    // A policy plays on past the scripted moves, within the level's allowance and a margin.
+    const size_t policyMoves = scenario_.policy == Scenario::Policy::None
+                                   ? 0
+                                   : static_cast<size_t>(std::max(0, grid_ ? grid_->Puzzles_remaining : 0)) + 60;
+    const size_t moves = scenario_.moves.size() + policyMoves;
+    for (size_t m = 0; m < moves;) {
+        const Move result = PlayMove(m);
+        if (result == Move::Stop) break;
+        if (result == Move::Played) ++played_;
+        // A move cut short by the level's end is played again if play resumes.
+        if (result != Move::Again) ++m;
+    }
+    Finish();
+}
+
+ScenarioPlay::Move ScenarioPlay::PlayMove(size_t m)
+{
+    if (!WaitForOffer()) return Move::Stop;
+    PieceController* piece = input_->ObjectToMove.get();
+    const tf::Ref<PieceController> pieceRef(piece);
+    const int column = ChooseColumn(m, *piece);
+    if (column < 0 && m >= scenario_.moves.size()) return Move::Stop;
+
+    // The scene is not changed under a move: buttons wait while the finger is on the piece.
+    dragging_ = true;
+    tf::Vec2 pointer{screenW_ * 0.5f, screenH_ * 0.25f};
+    const bool picked = PickUp(*piece, pointer);
+    const bool aimed = picked && !SceneGone() && AimAt(pieceRef, column, pointer);
+    if (SceneGone()) {
+        dragging_ = false;
+        return Move::Skipped;
+    }
+    if (!aimed) {
+        host_.PointerRelease(pointer);
+        dragging_ = false;
+        // The level was decided while the piece was in hand: input has stopped, as for a player.
+        if (Decided()) {
+            Step();
+            return Move::Again;
+        }
+        error = "move " + std::to_string(m + 1) + ": the piece cannot reach column " + std::to_string(column);
+        return Move::Stop;
+    }
+    const bool shot = Release(pieceRef, pointer);
+    dragging_ = false;
+    if (SceneGone()) return Move::Skipped;
+    if (shot) return Move::Played;
+    if (Decided()) return Move::Again;
+    error = "move " + std::to_string(m + 1) + ": the game refused the release at column " + std::to_string(column);
+    return Move::Stop;
+}
+
+// Presses in the lower half. A press in a frame where the input stands aside (a merge began
+// meanwhile) picks nothing up; the player lifts the finger and tries again once the piece is
+// offered.
+bool ScenarioPlay::PickUp(PieceController& piece, tf::Vec2& pointer)
+{
+    for (int attempt = 0; attempt < 5 && !SceneGone(); ++attempt) {
+        host_.PointerPress(pointer);
+        Step();
+        if (SceneGone() || (input_->isDragging && input_->currentObjectInMovement == &piece)) break;
+        host_.PointerRelease(pointer);
+        Step();
+        RunUntil([&] { return SceneGone() || (PieceOffered(*input_) && input_->ObjectToMove == &piece); },
+                 offerTimeout_);
+    }
+    return !SceneGone();
+}
+
+// Slides until the centre stack aims at the column.
+bool ScenarioPlay::AimAt(const tf::Ref<PieceController>& piece, int column, tf::Vec2& pointer)
+{
+    const std::vector<ColumnData>& columns = grid_->Allcolumns;
+    const CellBase* entry = column >= 0 && column < static_cast<int>(columns.size()) &&
+                                    !columns[static_cast<size_t>(column)].allCellsinColumn.empty()
+                                ? columns[static_cast<size_t>(column)].allCellsinColumn[0].get()
+                                : nullptr;
+    // Frames where the input stands aside (a merge is running) do not move the piece; the finger
+    // holds still through them, within a generous allowance.
+    int still = 0;
+    for (int f = 0; f < 600 && still < 120 * 120 && entry && piece && !SceneGone(); ++f) {
+        const Container* centre = piece->CenterObject.get();
+        if (!centre) break;
+        if (!grid_->CheckallContainerStatus()) {
+            ++still;
+            --f;
+            Step();
+            continue;
+        }
+        const float rayX = centre->transform().position().x + centre->RayOffset.x;
+        const float dx = entry->transform().position().x - rayX;
+        if (AimedColumn(*piece) == column && std::fabs(dx) < 0.05f) return true;
+        pointer.x += std::clamp(dx / worldPerPixel_, -240.0f, 240.0f);
+        host_.PointerMove(pointer);
+        Step();
+    }
+    return !SceneGone() && piece && AimedColumn(*piece) == column;
+}
+
+// Lets go; true once the piece is shot. A release in a frame where the input stands aside (a
+// merge started meanwhile) is not seen and the piece stays in hand; a player taps again once the
+// board is quiet.
+bool ScenarioPlay::Release(const tf::Ref<PieceController>& piece, tf::Vec2 pointer)
+{
+    host_.PointerRelease(pointer);
+    Step();
+    for (int retry = 0; retry < 5 && !SceneGone() && piece && !piece->isShot() && input_->isDragging; ++retry) {
+        RunUntil([&] { return SceneGone() || (grid_->CheckallContainerStatus() && input_->CanMoveRelese); },
+                 offerTimeout_);
+        if (SceneGone()) break;
+        host_.PointerPress(pointer);
+        Step();
+        host_.PointerRelease(pointer);
+        Step();
+    }
+    return !piece || piece->isShot();
+}
+
+void ScenarioPlay::Finish()
+{
+    if (error.empty()) RunUntil([this] { return !error.empty(); }, scenario_.runSeconds);
+    // Buttons still to be pressed get their chance, within the same allowance again.
+    if (error.empty() && ButtonsLeft())
+        RunUntil([this] { return !ButtonsLeft() || !error.empty(); }, offerTimeout_);
+    if (error.empty() && ButtonsLeft())
+        error = "button " + std::to_string(nextButton_ + 1) + " (" + scenario_.buttons[nextButton_] + ") was never shown";
+    // What a press starts (the reward count-up, a scene transition) plays out before the report.
+    if (lastPress_ >= 0 && engine_.time() < lastPress_ + kAfterPressSeconds)
+        RunUntil([] { return false; }, lastPress_ + kAfterPressSeconds - engine_.time());
+
+    stats.movesPlayed = played_;
+    stats.simSeconds = engine_.time();
+    stats.outcome = outcome_;
+}
+
+ordered_json ScenarioPlay::Report()
+{
+    GridManager* grid = grid_.get();
 
     ordered_json out;
-    if (!error_.empty()) out["error"] = error_;
-    out["sim_seconds"] = Round4(engine.time());
-    out["frames"] = engine.frameCount();
-    out["moves_played"] = played;
+    if (!error.empty()) out["error"] = error;
+    out["sim_seconds"] = Round4(engine_.time());
+    out["frames"] = engine_.frameCount();
+    out["moves_played"] = played_;
 
     std::vector<const CellBase*> cells;
     if (grid)
@@ -429,30 +543,44 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
     out["coins_total"] = tf::AssetRegistry::Int(kTotalCoinsAsset).Get();
 
     ordered_json targets = ordered_json::array();
-    if (const CanvasManager* hud = engine.FindObjectOfType<CanvasManager>())
+    if (const CanvasManager* hud = engine_.FindObjectOfType<CanvasManager>())
         for (const tf::Ref<TargetCoinStack>& t : hud->allTargets)
             if (t) targets.push_back({{"color", t->ColorTypeNeeded}, {"remaining", t->CountRemaining}});
     out["targets"] = targets;
     out["completed"] = grid ? grid->coinTally.tens : 0;
-    if (last_.invariantViolation.empty())
+    if (stats.invariantViolation.empty())
         out["invariants"] = "ok";
     else
         out["invariants"] = {
-            {"frame", violationFrame}, {"t", Round4(violationTime)}, {"violation", last_.invariantViolation}};
+            {"frame", violationFrame_}, {"t", Round4(violationTime_)}, {"violation", stats.invariantViolation}};
 
-    out["outcome"] = outcome;
-    out["fail_id"] = outcome.rfind("failed", 0) == 0 ? ordered_json(failId) : ordered_json(nullptr);
-    out["buttons_pressed"] = nextButton;
-    out["scene"] = engine.activeSceneIndex();
-    out["saved"] = ordered_json::parse(engine.saveStore().Dump().dump());
+    out["outcome"] = outcome_;
+    out["fail_id"] = outcome_.rfind("failed", 0) == 0 ? ordered_json(failId_) : ordered_json(nullptr);
+    out["buttons_pressed"] = nextButton_;
+    out["scene"] = engine_.activeSceneIndex();
+    out["saved"] = ordered_json::parse(engine_.saveStore().Dump().dump());
 
     ordered_json log = ordered_json::array();
-    for (const tf::LogLine& line : engine.log().lines())
+    for (const tf::LogLine& line : engine_.log().lines())
         log.push_back({{"t", Round4(line.time)},
                        {"level", line.level == tf::LogLevel::Error ? "error" : "info"},
                        {"text", line.text}});
     out["log"] = log;
     return out;
+}
+
+} // namespace
+
+ordered_json ScenarioRunner::Run(const Scenario& scenario)
+{
+    // Before the engine is made: the run starts from the shared values' first values.
+    tf::AssetRegistry::ResetAll();
+    ScenarioPlay play(scenario, content_, offerTimeoutSeconds, onFrame);
+    play.Play();
+    ordered_json report = play.Report();
+    error_ = play.error;
+    last_ = play.stats;
+    return report;
 }
 
 } // namespace tenfold
