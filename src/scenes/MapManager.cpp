@@ -21,6 +21,7 @@ namespace tenfold {
 
 namespace {
 int ValueOf(const tf::SharedInt* v) { return v ? v->Get() : 0; }
+constexpr size_t kMostIcons = 2000;
 } // namespace
 
 void MapManager::OnCreate()
@@ -31,7 +32,8 @@ void MapManager::OnCreate()
     // Past the last level play loops back, so the map shows the looped run four more times, and
     // more when the player has come further than that.
     const size_t loopFrom = static_cast<size_t>(LoopLevelFrom(LevelData) - 1);
-    const size_t current = static_cast<size_t>(std::max(0, CurrentPosition()));
+    // A saved number far beyond any real play is not worth an endless map.
+    const size_t current = std::min(static_cast<size_t>(std::max(0, CurrentPosition())), kMostIcons);
     for (int pass = 0; loopFrom < levels.size() && (pass < 4 || LevelInfosList.size() < current); ++pass)
         for (size_t i = loopFrom; i < levels.size(); ++i) LevelInfosList.push_back(levels[i]);
     SpawnIcons();

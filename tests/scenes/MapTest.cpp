@@ -202,6 +202,15 @@ TEST_F(MapTest, AfterTheLoopEveryWonLevelIsWonAndTheShownLevelIsCurrent)
     }
 }
 
+TEST_F(MapTest, AShownNumberFarBeyondAnyPlayBuildsABoundedMap)
+{
+    Int(kLevelShowNoAsset).Set(1000000);
+    OpenMap(3, 2, 3, 3);
+    host.RunFor(1);
+    EXPECT_EQ(map->IconsList.size(), 2000u);
+    EXPECT_EQ(map->GetLastCompletedLevelsCount(), 2000);
+}
+
 TEST_F(MapTest, OnLevelOneOrSettledTheMapOnlyLightsUpTheCurrentIcon)
 {
     const struct {
