@@ -18,10 +18,7 @@ inline int LoopLevelFrom(const GameData& game)
 }
 
 // Levels in one looped run.
-inline int LoopedRunLength(const GameData& game)
-{
-    return std::max(0, LevelCount(game) - LoopLevelFrom(game) + 1);
-}
+inline int LoopedRunLength(const GameData& game) { return std::max(0, LevelCount(game) - LoopLevelFrom(game) + 1); }
 
 // The level played after `levelNo` is won.
 inline int LevelAfter(const GameData& game, int levelNo)

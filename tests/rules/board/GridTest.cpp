@@ -69,8 +69,8 @@ TEST(GridLayout, TheRowIsCentredOnTheOffsetForAnyCellWidth)
     // Without gaps the row's outer edges lie symmetric about the offset; a gap shifts the row
     // right by half the gaps it holds, as in the shipped layout (first case).
     const Case cases[] = {
-        {6, 1.0f, 0.1f, 0, -2.5f, 3.0f}, {6, 2.0f, 0.1f, 0, -5.0f, 5.5f},  {4, 0.5f, 0, 0, -0.75f, 0.75f},
-        {5, 1.5f, 0.2f, 1, -2.0f, 4.8f}, {3, 0.8f, 0, -1, -1.8f, -0.2f},   {1, 3.0f, 0.4f, 2, 2.0f, 2.0f},
+        {6, 1.0f, 0.1f, 0, -2.5f, 3.0f}, {6, 2.0f, 0.1f, 0, -5.0f, 5.5f}, {4, 0.5f, 0, 0, -0.75f, 0.75f},
+        {5, 1.5f, 0.2f, 1, -2.0f, 4.8f}, {3, 0.8f, 0, -1, -1.8f, -0.2f},  {1, 3.0f, 0.4f, 2, 2.0f, 2.0f},
     };
     for (const Case& c : cases) {
         BoardSetup setup;
