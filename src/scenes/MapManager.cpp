@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/LevelLoop.h"
+#include "feel/GameHaptics.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Text.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapIcon.h"
-#include "feel/GameHaptics.h"
 
 namespace tenfold {
 

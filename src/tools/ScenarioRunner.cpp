@@ -4,15 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/ColumnData.h"
-#include "rules/board/GridManager.h"
 #include "game/GameScene.h"
-#include "tools/InvariantChecker.h"
-#include "rules/pieces/CoinSpawner.h"
-#include "rules/pieces/InputControl.h"
-#include "rules/pieces/PieceController.h"
-#include "rules/pieces/PieceTemplate.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
@@ -25,8 +17,16 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIEventSystem.h"
-#include "scenes/FlowScenes.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/ColumnData.h"
+#include "rules/board/GridManager.h"
+#include "rules/pieces/CoinSpawner.h"
+#include "rules/pieces/InputControl.h"
+#include "rules/pieces/PieceController.h"
+#include "rules/pieces/PieceTemplate.h"
 #include "rules/stacks/Container.h"
+#include "scenes/FlowScenes.h"
+#include "tools/InvariantChecker.h"
 #include "ui/CanvasManager.h"
 #include "ui/TargetCoinStack.h"
 
@@ -200,9 +200,8 @@ int ScenarioPlay::LevelNoFor(const Scenario& scenario)
 ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
                            const std::function<void(tf::Engine&)>& onFrame)
     : scenario_(scenario), content_(ContentFor(scenario, shipped)), offerTimeout_(offerTimeoutSeconds),
-      onFrame_(onFrame), engine_(host_.engine()),
-      layout_{content_.Scene.CellSize.x + content_.Scene.CellOffsetPos.x,
-              content_.Scene.CellSize.z + content_.Scene.CellOffsetPos.z}
+      onFrame_(onFrame), engine_(host_.engine()), layout_{content_.Scene.CellSize.x + content_.Scene.CellOffsetPos.x,
+                                                          content_.Scene.CellSize.z + content_.Scene.CellOffsetPos.z}
 {
     engine_.random().Seed(scenario.seed);
     if (!scenario.savePath.empty()) engine_.SetSaveStore(std::make_unique<tf::FileSaveStore>(scenario.savePath));
@@ -334,10 +333,7 @@ void ScenarioPlay::PressButtons()
     }
 }
 
-bool ScenarioPlay::Offered() const
-{
-    return grid_ && input_ && buttonPhase_ == 0 && PieceOffered(*input_);
-}
+bool ScenarioPlay::Offered() const { return grid_ && input_ && buttonPhase_ == 0 && PieceOffered(*input_); }
 
 // Won or lost, or about to be won: the last target's ten is on its way and input has stopped.
 // (Running out of pieces ends in the fail routine.)
@@ -489,10 +485,10 @@ void ScenarioPlay::Finish()
 {
     if (error.empty()) RunUntil([this] { return !error.empty(); }, scenario_.runSeconds);
     // Buttons still to be pressed get their chance, within the same allowance again.
+    if (error.empty() && ButtonsLeft()) RunUntil([this] { return !ButtonsLeft() || !error.empty(); }, offerTimeout_);
     if (error.empty() && ButtonsLeft())
-        RunUntil([this] { return !ButtonsLeft() || !error.empty(); }, offerTimeout_);
-    if (error.empty() && ButtonsLeft())
-        error = "button " + std::to_string(nextButton_ + 1) + " (" + scenario_.buttons[nextButton_] + ") was never shown";
+        error =
+            "button " + std::to_string(nextButton_ + 1) + " (" + scenario_.buttons[nextButton_] + ") was never shown";
     // What a press starts (the reward count-up, a scene transition) plays out before the report.
     if (lastPress_ >= 0 && engine_.time() < lastPress_ + kAfterPressSeconds)
         RunUntil([] { return false; }, lastPress_ + kAfterPressSeconds - engine_.time());

@@ -167,12 +167,16 @@ TEST_F(MapTest, AfterTheLoopEveryWonLevelIsWonAndTheShownLevelIsCurrent)
 {
     const struct {
         int levels, loopFrom, levelNo, shown, icons;
+        const char* what;
     } cases[] = {
-        {3, 2, 2, 4, 11}, {3, 2, 3, 5, 11}, {3, 2, 2, 6, 11}, {6, 5, 5, 9, 14},
-        {3, 1, 1, 4, 15}, // level 1 again, but not a first visit
-        {3, 3, 3, 12, 12}, // past four runs the map grows to hold the player
-        {6, 5, 4, 4, 14},  // before the loop both numbers agree
-        {6, 5, 3, 1, 14},  // a shown number the level disagrees with: the level places the player
+        {3, 2, 2, 4, 11, "the first level of the first looped run"},
+        {3, 2, 3, 5, 11, "the last level of the first looped run"},
+        {3, 2, 2, 6, 11, "the second looped run"},
+        {6, 5, 5, 9, 14, "the shipped loop start"},
+        {3, 1, 1, 4, 15, "level 1 again, but not a first visit"},
+        {3, 3, 3, 12, 12, "past four runs the map grows to hold the player"},
+        {6, 5, 4, 4, 14, "before the loop both numbers agree"},
+        {6, 5, 3, 1, 14, "a shown number the level disagrees with: the level places the player"},
     };
     for (const auto& c : cases) {
         tf::HeadlessHost own;
@@ -183,8 +187,7 @@ TEST_F(MapTest, AfterTheLoopEveryWonLevelIsWonAndTheShownLevelIsCurrent)
         RegisterFlowScenes(own.engine(), FlowContent(c.levels, c.loopFrom));
         own.engine().LoadSceneNow(kMapSceneIndex);
         own.RunFor(3);
-        SCOPED_TRACE(std::to_string(c.levels) + " levels from " + std::to_string(c.loopFrom) + ", level " +
-                     std::to_string(c.levelNo) + " shown as " + std::to_string(c.shown));
+        SCOPED_TRACE(c.what);
         const MapManager& m = *own.engine().FindObjectOfType<MapManager>();
         const int at = c.shown >= c.levelNo ? c.shown : c.levelNo;
         ASSERT_EQ(m.IconsList.size(), static_cast<size_t>(c.icons));

@@ -139,9 +139,10 @@ TEST_F(ProgressTest, WinningTheLastLevelLoopsBackAndTheMapKeepsCounting)
     EXPECT_EQ(map.IconsList.size(), 11u) << "levels 1 to 3, then four runs of levels 2 and 3";
     EXPECT_EQ(map.GetCurrentICon()->LevelNo, 4) << "the icon agrees with the bar";
     app->host.RunFor(2);
-    for (const tf::Ref<MapIcon>& icon : map.IconsList)
-        EXPECT_EQ(icon->look(), icon->LevelNo < 4 ? "completed" : icon->LevelNo == 4 ? "current" : "locked")
-            << "icon " << icon->LevelNo;
+    for (const tf::Ref<MapIcon>& icon : map.IconsList) {
+        const int n = icon->LevelNo;
+        EXPECT_EQ(icon->look(), n < 4 ? "completed" : (n == 4 ? "current" : "locked")) << "icon " << n;
+    }
     tf::FileSaveStore reread(SavePath());
     EXPECT_EQ(reread.GetInt("DataLevelNo", -1), 2);
     EXPECT_EQ(reread.GetInt("DataLevelShowNo", -1), 4);

@@ -4,14 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/Grid.h"
-#include "config/LevelLoop.h"
-#include "rules/coins/Coin.h"
-#include "rules/pieces/CoinSpawner.h"
-#include "rules/pieces/InputControl.h"
 #include "config/AssetNames.h"
 #include "config/DebugKeys.h"
+#include "config/LevelLoop.h"
+#include "feel/GameHaptics.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
@@ -23,9 +19,13 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/tween/TweenEngine.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/Grid.h"
+#include "rules/coins/Coin.h"
+#include "rules/pieces/CoinSpawner.h"
+#include "rules/pieces/InputControl.h"
 #include "rules/stacks/Container.h"
 #include "rules/stacks/PossibleListData.h"
-#include "feel/GameHaptics.h"
 
 namespace tenfold {
 
