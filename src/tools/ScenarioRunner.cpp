@@ -446,7 +446,9 @@ bool ScenarioPlay::AimAt(const tf::Ref<PieceController>& piece, int column, tf::
     for (int f = 0; f < 600 && still < 120 * 120 && entry && piece && !SceneGone(); ++f) {
         const Container* centre = piece->CenterObject.get();
         if (!centre) break;
-        if (!grid_->CheckallContainerStatus()) {
+        if (input_->InputLocked()) {
+            // Held still until the level's end, if that is what stopped the input.
+            if (Decided()) return false;
             ++still;
             --f;
             Step();
@@ -470,9 +472,8 @@ bool ScenarioPlay::Release(const tf::Ref<PieceController>& piece, tf::Vec2 point
     host_.PointerRelease(pointer);
     Step();
     for (int retry = 0; retry < 5 && !SceneGone() && piece && !piece->isShot() && input_->isDragging; ++retry) {
-        RunUntil([&] { return SceneGone() || (grid_->CheckallContainerStatus() && input_->CanMoveRelese); },
-                 offerTimeout_);
-        if (SceneGone()) break;
+        RunUntil([&] { return SceneGone() || Decided() || !input_->InputLocked(); }, offerTimeout_);
+        if (SceneGone() || Decided()) break;
         host_.PointerPress(pointer);
         Step();
         host_.PointerRelease(pointer);
