@@ -774,7 +774,11 @@ void GridManager::Add5ExtraPieces()
 {
     haptic::Light();
     ReactivatePanels();
-    if (_inputControl) _inputControl->currentObjectInMovement = nullptr;
+    // A piece whose release went unseen at the loss is given up with the drag.
+    if (_inputControl) {
+        _inputControl->currentObjectInMovement = nullptr;
+        _inputControl->isDragging = false;
+    }
     Puzzles_remaining += 5;
     CoinSpawner* dealer = CoinSpawner::Instance();
     dealer->SpawnShape();
