@@ -1,5 +1,7 @@
 #include "config/ContentChecker.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -72,8 +74,22 @@ void ContentChecker::Scene()
 {
     const GameSceneValues& s = c_.Scene;
     const char* f = kSceneFile;
+    const auto upTo = [&](const char* key, int v, int max, const char* what) {
+        if (v > max) Error(f, key, std::string("at most ") + std::to_string(max) + " " + what + ", found " + std::to_string(v));
+    };
     if (s.Column < 1) Error(f, "Column", "the board needs at least 1 column, found " + std::to_string(s.Column));
+    upTo("Column", s.Column, kMaxColumns, "columns");
     if (s.Row < 1) Error(f, "Row", "the board needs at least 1 row, found " + std::to_string(s.Row));
+    upTo("Row", s.Row, kMaxRows, "rows");
+    upTo("Source_Cells_No", s.Source_Cells_No, kMaxSourceCells, "source cells");
+    const auto bounded = [&](const char* key, const tf::Vec3& v) {
+        if (std::fabs(v.x) > kMaxLength || std::fabs(v.y) > kMaxLength || std::fabs(v.z) > kMaxLength)
+            Error(f, key, "each part lies between -" + Num(kMaxLength) + " and " + Num(kMaxLength));
+    };
+    bounded("CellSize", s.CellSize);
+    bounded("CellOffsetPos", s.CellOffsetPos);
+    bounded("Grid_Total_Offset", s.Grid_Total_Offset);
+    bounded("Source_Cells_Offset", s.Source_Cells_Offset);
     if (s.Source_Cells_No < ContentChecker::kMinSourceCells)
         Error(f, "Source_Cells_No",
               "needs at least " + std::to_string(ContentChecker::kMinSourceCells) +
@@ -103,10 +119,12 @@ void ContentChecker::Game()
     positive("SnapSpeed", g.SnapSpeed);
     positive("SnapThreshold", g.SnapThreshold);
     positive("CoinHeightgap", g.CoinHeightgap);
-    if (g.PlayOnCostForGridFail < 0)
-        Error(f, "PlayOnCostForGridFail", "cannot be negative, found " + std::to_string(g.PlayOnCostForGridFail));
-    if (g.PlayOnCostForPieceFail < 0)
-        Error(f, "PlayOnCostForPieceFail", "cannot be negative, found " + std::to_string(g.PlayOnCostForPieceFail));
+    const auto cost = [&](const char* key, int v) {
+        if (v < 0 || v > kMaxPlayOnCost)
+            Error(f, key, "a price lies between 0 and " + std::to_string(kMaxPlayOnCost) + " coins, found " + std::to_string(v));
+    };
+    cost("PlayOnCostForGridFail", g.PlayOnCostForGridFail);
+    cost("PlayOnCostForPieceFail", g.PlayOnCostForPieceFail);
     // With no levels at all the level list is blamed, not the loop.
     const int levels = static_cast<int>(g.All_Level_Targets.size());
     if (src_.levels && levels > 0 && (g.Loop_Level_From < 1 || g.Loop_Level_From > levels))
@@ -183,7 +201,46 @@ void ContentChecker::Pieces()
             Error(f, at + ".columns",
                   "the piece spans " + std::to_string(span) + " columns but the board (" + kSceneFile + ") has only " +
                       std::to_string(c_.Scene.Column));
+        else if (columnsOk && src_.scene && c_.Scene.Column >= 1 && c_.Scene.Column <= kMaxColumns)
+            Reach(at, s);
     }
+}
+
+void ContentChecker::Reach(const std::string& at, const PieceShape& shape)
+{
+    // As the board lays out its cells and the piece narrows its drag limits to the board: the
+    // centre stack aims straight ahead, so it can enter the columns whose cells overlap the range
+    // its centre may be dragged over; the side stacks enter the columns beside it.
+    const GameSceneValues& s = c_.Scene;
+    const int columns = s.Column;
+    const auto cellX = [&](int i) {
+        return s.Grid_Total_Offset.x + (-static_cast<float>(columns) * 0.5f + s.CellSize.x * 0.5f) +
+               static_cast<float>(i) * (s.CellSize.x + s.CellOffsetPos.x);
+    };
+    const bool left = shape.columns[0] > 0, right = shape.columns[2] > 0;
+    const int lowColumn = left ? 1 : 0, highColumn = columns - 1 - (right ? 1 : 0);
+    if (lowColumn > highColumn) return;
+    float lo = std::max(shape.MinMaxValue.x, cellX(lowColumn));
+    float hi = std::min(shape.MinMaxValue.y, cellX(highColumn));
+    if (lo > hi) {
+        lo = cellX(lowColumn);
+        hi = cellX(highColumn);
+    }
+    std::vector<bool> reached(static_cast<std::size_t>(columns), false);
+    const float half = s.CellSize.x * 0.5f;
+    for (int c = lowColumn; c <= highColumn; ++c) {
+        if (cellX(c) + half < lo || cellX(c) - half > hi) continue;
+        reached[static_cast<std::size_t>(c)] = true;
+        if (left) reached[static_cast<std::size_t>(c - 1)] = true;
+        if (right) reached[static_cast<std::size_t>(c + 1)] = true;
+    }
+    std::string missed;
+    for (int c = 0; c < columns; ++c)
+        if (!reached[static_cast<std::size_t>(c)]) missed += (missed.empty() ? "" : ", ") + std::to_string(c);
+    if (!missed.empty())
+        Error(kPiecesFile, at + ".MinMaxValue",
+              "with the drag limits " + Num(shape.MinMaxValue.x) + " to " + Num(shape.MinMaxValue.y) + " and the board of " +
+                  kSceneFile + ", this piece can never reach column " + missed);
 }
 
 void ContentChecker::Board(const char* f, const std::string& path, const std::vector<PreBoardData>& board)
@@ -227,13 +284,18 @@ void ContentChecker::Levels()
         if (pieces < 1)
             Error(f, at + ".Total_No_Puzzles_Allowed",
                   "a level needs at least 1 piece, found " + std::to_string(pieces));
+        else if (pieces > kMaxPieces)
+            Error(f, at + ".Total_No_Puzzles_Allowed",
+                  "a level deals at most " + std::to_string(kMaxPieces) + " pieces, found " + std::to_string(pieces));
         else if (i == 0 && pieces < ContentChecker::kTutorialLevelPieces)
             Error(f, at + ".Total_No_Puzzles_Allowed",
                   "level 1 hosts the tutorial, whose scripted pieces use up " +
                       std::to_string(ContentChecker::kTutorialLevelPieces) + " of its pieces; found " +
                       std::to_string(pieces));
-        if (level.Reward_Amound < 0)
-            Error(f, at + ".Reward_Amound", "cannot be negative, found " + std::to_string(level.Reward_Amound));
+        if (level.Reward_Amound < 0 || level.Reward_Amound > kMaxReward)
+            Error(f, at + ".Reward_Amound",
+                  "a reward lies between 0 and " + std::to_string(kMaxReward) + " coins, found " +
+                      std::to_string(level.Reward_Amound));
 
         Allowed(at, level);
         Targets(at, level);
@@ -270,7 +332,10 @@ void ContentChecker::Allowed(const std::string& at, const LevelData& level)
             }
         }
     }
-    if (weightsOk && total <= 0) Error(f, path, "the weights add up to 0, so no colour can be dealt");
+    if (weightsOk && !std::isfinite(total))
+        Error(f, path, "the weights add up to more than a number can hold, so the deal cannot draw from them");
+    else if (weightsOk && total <= 0)
+        Error(f, path, "the weights add up to 0, so no colour can be dealt");
 }
 
 void ContentChecker::Targets(const std::string& at, const LevelData& level)
@@ -281,8 +346,10 @@ void ContentChecker::Targets(const std::string& at, const LevelData& level)
     for (std::size_t j = 0; j < level.TargetCoins.size(); ++j) {
         const TargetCoinData& t = level.TargetCoins[j];
         const std::string el = At(path, j);
-        if (t.Count < 1)
-            Error(f, el + ".count", "a target needs at least 1 completed stack, found " + std::to_string(t.Count));
+        if (t.Count < 1 || t.Count > kMaxTargetCount)
+            Error(f, el + ".count",
+                  "a target needs 1 to " + std::to_string(kMaxTargetCount) + " completed stacks, found " +
+                      std::to_string(t.Count));
         const int id = t.CoinTypeNeeded.ColorNo;
         if (id == kAnyColor || !src_.colors) continue;
         if (!KnownColor(id)) {
@@ -318,8 +385,10 @@ void ContentChecker::Tutorial()
     for (std::size_t i = 0; i < t.AllShapes.size(); ++i) {
         const OnboardingData& piece = t.AllShapes[i];
         const std::string at = At("pieces", i);
-        const int stacks = piece.ShapeToSpawn.StackCount();
-        if (static_cast<int>(piece.CoinsData.size()) < stacks)
+        // A broken template (blamed in its own file) could overflow the sum.
+        long long stacks = 0;
+        for (const int n : piece.ShapeToSpawn.columns) stacks += std::clamp(n, 0, kMaxColumnDepth);
+        if (static_cast<long long>(piece.CoinsData.size()) < stacks)
             Error(f, at + ".coins",
                   "shape \"" + piece.ShapeToSpawn.name + "\" has " + std::to_string(stacks) + " stacks but only " +
                       std::to_string(piece.CoinsData.size()) + " coin entries are given");

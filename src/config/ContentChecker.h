@@ -30,6 +30,17 @@ public:
     static constexpr int kTutorialLevelPieces = 3;
     // The dealt piece enters play on source cell 3.
     static constexpr int kMinSourceCells = 4;
+    // Upper bounds, so that no content builds a board that takes minutes or gigabytes, or a level
+    // whose reward count-up (one step and one save per coin) takes hours.
+    static constexpr int kMaxColumns = 16;
+    static constexpr int kMaxRows = 16;
+    static constexpr int kMaxSourceCells = 32;
+    static constexpr int kMaxPieces = 1000;
+    static constexpr int kMaxTargetCount = 1000;
+    static constexpr int kMaxReward = 10000;
+    static constexpr int kMaxPlayOnCost = 1000000;
+    // World units: far beyond any layout, well inside a float's exact range.
+    static constexpr float kMaxLength = 1000;
 
     static void Check(const GameContent& content, std::vector<ContentError>& errors,
                       std::vector<ContentError>& warnings, const Sources& sources = kAllSources);
@@ -43,6 +54,8 @@ private:
     void Game();
     void Colors();
     void Pieces();
+    // Every board column can take a stack from every piece template within its drag limits.
+    void Reach(const std::string& at, const PieceShape& shape);
     void Levels();
     void Allowed(const std::string& at, const LevelData& level);
     void Targets(const std::string& at, const LevelData& level);

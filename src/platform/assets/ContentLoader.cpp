@@ -1,5 +1,7 @@
 #include "platform/assets/ContentLoader.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -21,16 +23,6 @@ std::string& RootOverride()
 {
     static std::string root;
     return root;
-}
-
-// The parser's message without its own "[json.exception...] parse error at line 1, column 2: "
-// prefix, whose position the caller states better.
-std::string ParseFault(const std::string& message)
-{
-    const std::size_t at = message.find("parse error");
-    if (at == std::string::npos) return message;
-    const std::size_t colon = message.find(": ", at);
-    return colon == std::string::npos ? message : message.substr(colon + 2);
 }
 
 } // namespace
@@ -61,21 +53,14 @@ std::optional<nlohmann::json> ContentLoader::LoadJson(const std::string& relativ
         return std::nullopt;
     };
 
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return fail("", "no such file (content folder " + root_ + ")");
-    if (fs::is_directory(file, ec)) return fail("", "is a folder, not a file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("", "cannot be opened");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return fail("", "cannot be read");
-
-    try {
-        nlohmann::json doc = nlohmann::json::parse(text);
-        lastError_.reset();
-        return doc;
-    } catch (const nlohmann::json::parse_error& e) {
-        return fail(TextPosition(text, e.byte), text.empty() ? std::string("is empty") : ParseFault(e.what()));
-    }
+    JsonFault fault;
+    std::string text;
+    if (!ReadBoundedFile(file, text, fault))
+        return fail("", fault.missing ? "no such file (content folder " + root_ + ")" : fault.what);
+    std::optional<nlohmann::json> doc = ParseJson(text, fault);
+    if (!doc) return fail(fault.where, fault.what);
+    lastError_.reset();
+    return doc;
 }
 
 } // namespace tf

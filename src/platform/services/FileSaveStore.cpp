@@ -11,9 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
-#include "platform/assets/ContentError.h"
+#include "platform/assets/JsonFile.h"
 
 namespace tf {
 
@@ -67,13 +68,15 @@ std::string Timestamp()
 FileSaveStore::FileSaveStore(std::string path, bool autoSaveOnChange)
     : autoSave(autoSaveOnChange), path_(std::move(path))
 {
+    ResolveLink();
+    RemoveStaleTemporaries();
     Load();
 }
 
 void FileSaveStore::Load()
 {
     std::error_code ec;
-    const fs::file_status st = fs::status(path_, ec);
+    const fs::file_status st = fs::status(file_, ec);
     if (!fs::exists(st)) return; // first run: defaults
     if (!fs::is_regular_file(st)) {
         ReportError("SaveStore: " + path_ + " is not a regular file; starting on defaults, saving disabled");
@@ -81,39 +84,76 @@ void FileSaveStore::Load()
         return;
     }
 
-    std::ifstream in(path_, std::ios::binary);
     std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in || in.bad()) {
-        MoveAside("could not be read");
+    JsonFault fault;
+    if (!ReadBoundedFile(file_, text, fault, kMaxSaveBytes)) {
+        if (fault.missing) return;
+        if (fault.denied) {
+            // Nothing is wrong with the bytes; the player may yet give us the right to read them.
+            saveBlocked_ = true;
+            ReportError("SaveStore: " + path_ + " cannot be read (permission denied); left in place, starting on "
+                                                "defaults, saving disabled");
+            return;
+        }
+        MoveAside(fault.what);
         return;
     }
 
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        MoveAside(text.empty() ? std::string("is empty") : "is not valid JSON at " + TextPosition(text, e.byte));
+    const std::optional<nlohmann::json> doc = ParseJson(text, fault);
+    if (!doc) {
+        MoveAside(text.empty() ? std::string("is empty") : "is not valid JSON at " + fault.where + ": " + fault.what);
         return;
     }
     std::string error;
-    if (!FromDocument(doc, error)) MoveAside("has the wrong shape: " + error);
+    if (!FromDocument(*doc, error)) MoveAside("has the wrong shape: " + error);
+}
+
+void FileSaveStore::ResolveLink()
+{
+    // A link is followed to the file it names, so that saves replace that file and the link stays.
+    fs::path p = path_;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) break;
+        const fs::path target = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    file_ = p.string();
+}
+
+void FileSaveStore::RemoveStaleTemporaries()
+{
+    // Left by a kill between creating a temporary file and renaming it; no save is under way yet.
+    const fs::path file(file_);
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code ec;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // mkstemp's six random characters.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc) || it->is_symlink(typeEc)) continue;
+        std::error_code rmEc;
+        fs::remove(it->path(), rmEc);
+    }
 }
 
 void FileSaveStore::MoveAside(const std::string& why)
 {
-    const std::string base = path_ + ".corrupt-" + Timestamp();
+    const std::string base = file_ + ".corrupt-" + Timestamp();
     std::string target = base;
     std::error_code ec;
     for (int n = 1; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-    if (std::rename(path_.c_str(), target.c_str()) != 0) {
+    if (std::rename(file_.c_str(), target.c_str()) != 0) {
         // Keeping the bytes matters more than saving new progress over them.
         saveBlocked_ = true;
         ReportError("SaveStore: " + path_ + " " + why + " and could not be moved aside (" + ErrnoText() +
                     "); starting on defaults, saving disabled");
         return;
     }
-    SyncFolder(fs::path(path_).parent_path());
+    SyncFolder(fs::path(file_).parent_path());
     movedAside_ = target;
     ReportError("SaveStore: " + path_ + " " + why + "; moved aside to " + target + ", starting on defaults");
 }
@@ -121,10 +161,10 @@ void FileSaveStore::MoveAside(const std::string& why)
 bool FileSaveStore::Save()
 {
     if (saveBlocked_) {
-        ReportError("SaveStore: not saving over " + path_ + ", which could not be moved aside");
+        ReportError("SaveStore: not saving over " + path_ + ", whose save could not be read or moved aside");
         return false;
     }
-    const fs::path folder = fs::path(path_).parent_path();
+    const fs::path folder = fs::path(file_).parent_path();
     std::error_code ec;
     if (!folder.empty()) {
         fs::create_directories(folder, ec);
@@ -137,7 +177,7 @@ bool FileSaveStore::Save()
     // Invalid UTF-8 in a record must not make the save throw.
     const std::string bytes = ToDocument().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    std::string tmpName = path_ + ".tmp-XXXXXX";
+    std::string tmpName = file_ + ".tmp-XXXXXX";
     std::vector<char> tmpl(tmpName.begin(), tmpName.end());
     tmpl.push_back('\0');
     const int fd = ::mkstemp(tmpl.data());
@@ -154,7 +194,7 @@ bool FileSaveStore::Save()
     else if (::fsync(fd) != 0)
         failure = "sync: " + ErrnoText();
     if (::close(fd) != 0 && failure.empty()) failure = "close: " + ErrnoText();
-    if (failure.empty() && std::rename(tmpName.c_str(), path_.c_str()) != 0) failure = "rename: " + ErrnoText();
+    if (failure.empty() && std::rename(tmpName.c_str(), file_.c_str()) != 0) failure = "rename: " + ErrnoText();
     if (!failure.empty()) {
         ::unlink(tmpName.c_str());
         ReportError("SaveStore: saving " + path_ + " failed at " + failure);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/assets/JsonFile.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
 
@@ -119,7 +120,7 @@ bool SaveStore::FromDocument(const nlohmann::json& doc, std::string& error)
         const auto type = entry.is_object() ? entry.find("type") : entry.end();
         const auto value = entry.is_object() ? entry.find("value") : entry.end();
         if (!entry.is_object() || type == entry.end() || value == entry.end() || !type->is_string()) {
-            ReportError("SaveStore: entry \"" + key + "\" is malformed; dropped");
+            ReportError("SaveStore: entry \"" + Excerpt(key) + "\" is malformed; dropped");
             continue;
         }
         const std::string& t = type->get_ref<const std::string&>();
@@ -130,9 +131,10 @@ bool SaveStore::FromDocument(const nlohmann::json& doc, std::string& error)
         else if (t == "record")
             entries_[key] = *value;
         else if (t == "int" || t == "bool")
-            ReportError("SaveStore: entry \"" + key + "\" of type " + t + " holds " + value->dump() + "; dropped");
+            ReportError("SaveStore: entry \"" + Excerpt(key) + "\" of type " + t + " holds " + Excerpt(value->dump()) +
+                        "; dropped");
         else
-            ReportError("SaveStore: entry \"" + key + "\" has unknown type \"" + t + "\"; dropped");
+            ReportError("SaveStore: entry \"" + Excerpt(key) + "\" has unknown type \"" + Excerpt(t) + "\"; dropped");
     }
     return true;
 }
