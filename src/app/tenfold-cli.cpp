@@ -175,7 +175,11 @@ int Simulate(const Args& args)
 
 int Dispatch(const Args& words)
 {
-    if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") return Usage(std::cout);
+    if (words.empty()) return Usage(std::cout);
+    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+        Usage(std::cout);
+        return kExitOk;
+    }
     for (const Command& c : kCommands)
         if (words[0] == c.name) return c.run(Args(words.begin() + 1, words.end()));
     std::cerr << "tenfold-cli: unknown command \"" << words[0] << "\"\n";

@@ -6,6 +6,8 @@
 //   tenfold --scenario FILE --at SECONDS --screenshot OUT.png
 //                                                       run a scenario and save what the window shows then
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -254,6 +256,19 @@ int ScreenshotScenario(const std::string&, double, const std::string&, const std
 
 #endif
 
+// A scenario's run is simulated frame by frame up to this moment, so it must be a real, bounded time.
+constexpr double kMaxAtSeconds = 3600;
+
+bool ParseSeconds(const std::string& text, double& out)
+{
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 || v > kMaxAtSeconds) return false;
+    out = v;
+    return true;
+}
+
 int Dispatch(const Args& args)
 {
     if (args.empty()) return Play();
@@ -268,9 +283,13 @@ int Dispatch(const Args& args)
             save = args[i + 1];
         else if (args[i] == "--screenshot")
             out = args[i + 1];
-        else if (args[i] == "--at")
-            at = std::atof(args[i + 1].c_str());
-        else
+        else if (args[i] == "--at") {
+            if (!ParseSeconds(args[i + 1], at)) {
+                std::cerr << "tenfold: --at takes a number of seconds from 0 to " << kMaxAtSeconds << ", found \""
+                          << args[i + 1].substr(0, 40) << "\"\n";
+                return 2;
+            }
+        } else
             return Usage(std::cerr, 2);
     }
     if (args.size() % 2 != 0 || scenario.empty() || out.empty() || at < 0) return Usage(std::cerr, 2);

@@ -346,9 +346,11 @@ void ContentChecker::Targets(const std::string& at, const LevelData& level)
     for (std::size_t j = 0; j < level.TargetCoins.size(); ++j) {
         const TargetCoinData& t = level.TargetCoins[j];
         const std::string el = At(path, j);
-        if (t.Count < 1 || t.Count > kMaxTargetCount)
+        if (t.Count < 1)
+            Error(f, el + ".count", "a target needs at least 1 completed stack, found " + std::to_string(t.Count));
+        else if (t.Count > kMaxTargetCount)
             Error(f, el + ".count",
-                  "a target needs 1 to " + std::to_string(kMaxTargetCount) + " completed stacks, found " +
+                  "a target asks for at most " + std::to_string(kMaxTargetCount) + " completed stacks, found " +
                       std::to_string(t.Count));
         const int id = t.CoinTypeNeeded.ColorNo;
         if (id == kAnyColor || !src_.colors) continue;

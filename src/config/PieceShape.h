@@ -17,7 +17,8 @@ struct PieceShape {
     // Added to the next-piece position when the piece is shown as the next piece.
     tf::Vec3 NextOffset{};
     // Lowest and highest world x the piece may be dragged to (clamped to the board when built).
-    tf::Vec2 MinMaxValue{-2, 2};
+    // The default spans the column centres of the default board, so every column can be reached.
+    tf::Vec2 MinMaxValue{-2.5f, 3.0f};
 
     int StackCount() const { return columns[0] + columns[1] + columns[2]; }
 };

@@ -4,6 +4,7 @@
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/services/Log.h"
 #include "platform/services/SaveStore.h"
 
 namespace tenfold {
@@ -36,17 +37,31 @@ void SaveManager::OnDestroyed()
 
 void SaveManager::LoadAll()
 {
-    const tf::SaveStore& s = store();
+    tf::SaveStore& s = store();
     for (const IntVariableData& entry : datas) {
         tf::SharedInt* v = entry.Variable();
         if (!v) continue;
-        v->Set(s.GetInt(KeyFor(v->name()), entry.DefaultValue()));
+        const int stored = s.GetInt(KeyFor(v->name()), entry.DefaultValue());
+        const int sane = Sane(entry, stored);
+        // Mended in the store too, so the fault is reported once, not on every launch.
+        if (sane != stored) store().SetInt(KeyFor(v->name()), sane);
+        v->Set(sane);
     }
     for (const BoolVariableData& entry : Booldatas) {
         tf::SharedBool* v = entry.Variable();
         if (!v) continue;
         v->Set(s.GetBool(KeyFor(v->name()), entry.DefaultValue()));
     }
+}
+
+int SaveManager::Sane(const IntVariableData& entry, int stored)
+{
+    if (stored >= entry.Min() && stored <= entry.Max()) return stored;
+    const int replacement = stored > entry.Max() ? entry.AboveMax() : entry.DefaultValue();
+    tf::GameLog().Error("SaveManager: saved " + entry.Variable()->name() + " " + std::to_string(stored) +
+                        " lies outside " + std::to_string(entry.Min()) + " to " + std::to_string(entry.Max()) +
+                        "; using " + std::to_string(replacement));
+    return replacement;
 }
 
 void SaveManager::ListenForChanges()

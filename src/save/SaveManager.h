@@ -3,6 +3,7 @@
 // lives across scene loads; a later one reloads the stored values and removes itself.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,29 @@ public:
     public:
         IntVariableData() = default;
         IntVariableData(tf::SharedInt* variable, int defaultValue) : variable_(variable), defaultValue_(defaultValue) {}
+        // A stored value outside min..max is damage (or a save from other content): it loads as
+        // the default, or as `aboveMax` when it lies above the range.
+        IntVariableData(tf::SharedInt* variable, int defaultValue, int min, int max)
+            : variable_(variable), defaultValue_(defaultValue), min_(min), max_(max), aboveMax_(defaultValue)
+        {
+        }
+        IntVariableData(tf::SharedInt* variable, int defaultValue, int min, int max, int aboveMax)
+            : variable_(variable), defaultValue_(defaultValue), min_(min), max_(max), aboveMax_(aboveMax)
+        {
+        }
         tf::SharedInt* Variable() const { return variable_; }
         void SetVariable(tf::SharedInt* variable) { variable_ = variable; }
         int DefaultValue() const { return defaultValue_; }
+        int Min() const { return min_; }
+        int Max() const { return max_; }
+        int AboveMax() const { return aboveMax_; }
 
     private:
         tf::SharedInt* variable_ = nullptr;
         int defaultValue_ = 0;
+        int min_ = std::numeric_limits<int>::min();
+        int max_ = std::numeric_limits<int>::max();
+        int aboveMax_ = 0;
     };
 
     class BoolVariableData {
@@ -73,6 +90,8 @@ public:
 private:
     tf::SaveStore& store() const;
     void LoadAll();
+    // The stored value, or its replacement with one error line when it lies outside its range.
+    static int Sane(const IntVariableData& entry, int stored);
     void ListenForChanges();
 
     static inline tf::Ref<SaveManager> instance;

@@ -1,5 +1,7 @@
 #include "scenes/BootScene.h"
 
+#include <limits>
+
 #include "config/AssetNames.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/GameObject.h"
@@ -42,13 +44,17 @@ void FadeOverlay(const tf::Ref<tf::Image>& image, float to)
 
 } // namespace
 
-void ConfigureSavedProgress(SaveManager& manager)
+void ConfigureSavedProgress(SaveManager& manager, int levelCount, int loopFrom)
 {
+    // A level number past the last level (a save from longer content) carries on where play
+    // loops; one below the first starts over. Either way no level without targets is played.
+    const int lastLevel = levelCount > 0 ? levelCount : kMaxSavedCount;
+    const int loopTo = loopFrom >= kFirstLevelNo && loopFrom <= lastLevel ? loopFrom : kFirstLevelNo;
     manager.datas = {
-        {&tf::AssetRegistry::Int(kLevelNoAsset, kFirstLevelNo), kFirstLevelNo},
-        {&tf::AssetRegistry::Int(kTotalCoinsAsset), 0},
-        {&tf::AssetRegistry::Int(kLevelShowNoAsset, kFirstLevelNo), kFirstLevelNo},
-        {&tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus), kDefaultHomeStatus},
+        {&tf::AssetRegistry::Int(kLevelNoAsset, kFirstLevelNo), kFirstLevelNo, kFirstLevelNo, lastLevel, loopTo},
+        {&tf::AssetRegistry::Int(kTotalCoinsAsset), 0, 0, std::numeric_limits<int>::max()},
+        {&tf::AssetRegistry::Int(kLevelShowNoAsset, kFirstLevelNo), kFirstLevelNo, kFirstLevelNo, kMaxSavedCount},
+        {&tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus), kDefaultHomeStatus, 0, kDefaultHomeStatus},
     };
     manager.Booldatas = {{&tf::AssetRegistry::Bool(kOnboardingStatusAsset), false}};
     // No value of the game is per level yet.
@@ -97,11 +103,11 @@ SceneContoller* BuildSceneContoller(tf::Engine& engine, bool startCovered)
     return controller;
 }
 
-void BuildBootScene(tf::Engine& engine)
+void BuildBootScene(tf::Engine& engine, int levelCount, int loopFrom)
 {
     engine.BeginConstruction();
     // First, so that the stored progress is in place before anything reads it.
-    ConfigureSavedProgress(*engine.CreateObject("SaveManager")->AddComponent<SaveManager>());
+    ConfigureSavedProgress(*engine.CreateObject("SaveManager")->AddComponent<SaveManager>(), levelCount, loopFrom);
 
     LevelLoader* loader = engine.CreateObject("LevelLoader")->AddComponent<LevelLoader>();
     loader->HomeStatusINT = &tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus);

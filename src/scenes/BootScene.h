@@ -15,11 +15,16 @@ inline constexpr float kCoverSeconds = 0.3f;
 // The cover clip reports the screen covered a little after its fade has ended.
 inline constexpr float kCoverClipSeconds = 0.35f;
 
-void BuildBootScene(tf::Engine& engine);
+// Counts that only ever go up by one per won level stay far below the top of an int.
+inline constexpr int kMaxSavedCount = 1000000000;
+
+// `levelCount` and `loopFrom` are the content's: a saved level number outside 1..levelCount is
+// brought back into play (0 levels: only the lower bound holds).
+void BuildBootScene(tf::Engine& engine, int levelCount = 0, int loopFrom = 1);
 
 // The progress the save manager keeps: level number, coin total, shown level number and home
-// status, and the tutorial flag, each with its first-start default.
-void ConfigureSavedProgress(SaveManager& manager);
+// status, and the tutorial flag, each with its first-start default and its sane range.
+void ConfigureSavedProgress(SaveManager& manager, int levelCount = 0, int loopFrom = 1);
 
 // The scene controller on its own overlay canvas. Started covered, the screen is black until the
 // first scene has loaded.

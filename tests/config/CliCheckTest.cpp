@@ -110,7 +110,8 @@ TEST_F(CliCheckTest, HelpAndUnknownCommandsPrintUsage)
     for (const char* arguments : {"--help", "", "frobnicate", "check one two"}) {
         SCOPED_TRACE(arguments);
         const CliRun run = RunCli(arguments);
-        EXPECT_EQ(run.exitCode, 2);
+        // Asked for, the usage is an answer, not a fault.
+        EXPECT_EQ(run.exitCode, std::string(arguments) == "--help" ? 0 : 2);
         EXPECT_NE((run.out + run.err).find("usage: tenfold-cli COMMAND"), std::string::npos);
         EXPECT_NE((run.out + run.err).find("check [DIR]"), std::string::npos);
     }

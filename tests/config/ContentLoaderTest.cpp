@@ -573,7 +573,7 @@ TEST(ContentLoaderTest, OmittedFieldsTakeTheirDefaults)
 
     const PieceShape& p = out.Game.AllShapesUsed.at(0);
     EXPECT_EQ(p.NextOffset, tf::Vec3{});
-    EXPECT_EQ(p.MinMaxValue, (tf::Vec2{-2, 2}));
+    EXPECT_EQ(p.MinMaxValue, (tf::Vec2{-2.5f, 3.0f}));
 
     // A colour without its own trail leaves a trail of its coin colour.
     const ColorData& c = out.Game.AllColorData.at(0);

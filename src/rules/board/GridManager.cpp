@@ -1,6 +1,7 @@
 #include "rules/board/GridManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -723,9 +724,16 @@ tf::Routine GridManager::FailDueToNo_pieces()
     if (CanvasManager) CanvasManager->OpenFailPanel(1);
 }
 
+// Coins stop at the ends of an int rather than wrap to a negative total that would then be saved.
+int GridManager::SaturatingAdd(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 void GridManager::AddCoins(int Amount)
 {
-    if (TotalCoins) TotalCoins->Set(TotalCoins->Get() + Amount);
+    if (TotalCoins) TotalCoins->Set(SaturatingAdd(TotalCoins->Get(), Amount));
 }
 
 void GridManager::AdvanceLevel()

@@ -211,6 +211,7 @@ public:
     // The piece-fail check, run by the dealer when it has no next piece.
     tf::Routine FailDueToNo_pieces();
     void AddCoins(int Amount);
+    static int SaturatingAdd(int a, int b);
     // Advances the level numbers (looping past the last level), once per won level.
     void AdvanceLevel();
     // Advances the level numbers, if the win has not already, and returns to the map.
