@@ -150,7 +150,8 @@ void ReadRunOptions(Reader& r, const json& doc, Scenario& s)
     }
     if (r.Int(doc, "coins", "scenario", s.coins) && s.coins < 0) r.Fail("scenario.coins", "cannot be negative");
     if (doc.contains("seed")) {
-        if (doc["seed"].is_number_unsigned())
+        const json& seed = doc["seed"];
+        if (seed.is_number_unsigned() || (seed.is_number_integer() && seed.get<std::int64_t>() >= 0))
             s.seed = doc["seed"].get<unsigned long long>();
         else
             r.Fail("scenario.seed", "expected a whole number from 0");
@@ -314,11 +315,13 @@ void ReadMoves(Reader& r, const json& doc, int columns, Scenario& s)
     for (size_t i = 0; i < moves->size(); ++i) {
         const std::string at = "moves[" + std::to_string(i) + "]";
         int col = 0;
-        if (!Reader::IntIn((*moves)[i], 0, columns - 1, col)) {
-            r.Fail(at, "expected a column from 0 to " + std::to_string(columns - 1) + ", found " +
-                           Reader::Describe((*moves)[i]));
+        if (!Reader::IntIn((*moves)[i], INT_MIN, INT_MAX, col)) {
+            r.Fail(at, "expected a column number, found " + Reader::Describe((*moves)[i]));
             continue;
         }
+        if (col < 0 || col >= columns)
+            r.Fail(at, "column " + std::to_string(col) + " is off the board (columns 0 to " +
+                           std::to_string(columns - 1) + ")");
         s.moves.push_back(col);
     }
 }
