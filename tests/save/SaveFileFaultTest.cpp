@@ -41,6 +41,8 @@ TEST_P(SaveFileFaultTest, StartsOnTheDefaultLogsOneErrorAndNeverLosesTheFile)
     MakeSaveManager(engine());
 
     EXPECT_EQ(ErrorLines(engine().log()), 1) << "one error line";
+    for (const tf::LogLine& line : engine().log().lines())
+        EXPECT_LT(line.text.size(), 400u) << "an error line quotes only an excerpt";
     if (c.unreadable) {
         EXPECT_EQ(Int(kLevelNoAsset).Get(), 1);
         EXPECT_EQ(Int(kTotalCoinsAsset).Get(), 0);
@@ -86,7 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"FutureVersion", R"({"version": 9, "entries": {}})", true},
                       FaultCase{"BoolUnderAnIntKey", WithLevel(R"({"type": "bool", "value": true})"), false},
                       FaultCase{"TextInAnIntEntry", WithLevel(R"({"type": "int", "value": "six"})"), false},
-                      FaultCase{"IntTooLarge", WithLevel(R"({"type": "int", "value": 99999999999})"), false}),
+                      FaultCase{"IntTooLarge", WithLevel(R"({"type": "int", "value": 99999999999})"), false},
+                      FaultCase{"NumberTooLargeForADouble", WithLevel(R"({"type": "int", "value": 1e400})"), true},
+                      FaultCase{"DeepNesting", WithLevel(("{\"type\": \"record\", \"value\": " +
+                                                          std::string(30000, '[') + std::string(30000, ']') + "}")
+                                                             .c_str()),
+                                true},
+                      FaultCase{"DuplicateKey", WithLevel(R"({"type": "int", "value": 6, "value": 60})"), true},
+                      FaultCase{"HugeUnterminatedString", "{\"entries\": \"" + std::string(2 << 20, 'x'), true},
+                      FaultCase{"TooLarge", std::string(5 << 20, ' ') + kGoodSave, true},
+                      FaultCase{"LevelZero", WithLevel(R"({"type": "int", "value": 0})"), false},
+                      FaultCase{"LevelNegative", WithLevel(R"({"type": "int", "value": -7})"), false},
+                      FaultCase{"LevelAtTheTopOfInt", WithLevel(R"({"type": "int", "value": 2147483647})"), false},
+                      FaultCase{"LevelAtTheBottomOfInt", WithLevel(R"({"type": "int", "value": -2147483648})"), false}),
     [](const ::testing::TestParamInfo<FaultCase>& p) { return std::string(p.param.name); });
 
 } // namespace

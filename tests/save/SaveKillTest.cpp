@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
 
 #include "SaveFixture.h"
@@ -79,6 +80,9 @@ TEST(SaveKillTest, AKillAtAnyMomentOfSavingLeavesAReadableSave)
         MakeSaveManager(next.engine(), AddCounter);
         ASSERT_TRUE(file.movedAsidePath().empty()) << "round " << round << ": the save did not read back";
         ASSERT_EQ(ErrorLines(next.engine().log()), 0) << "round " << round;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            ASSERT_EQ(entry.path().filename().string().find("save.json.tmp-"), std::string::npos)
+                << "round " << round << ": a temporary file the kill left is still there";
         const int counter = tf::AssetRegistry::Int(kCounter).Get();
         // The first save, then one raise per round of saving that was over before the kill.
         ASSERT_GE(counter, last + k) << "round " << round << ": progress was lost";
