@@ -23,12 +23,19 @@ std::string CliPath()
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tenfold-cli").string();
 }
 
+CliRun RunTool(const std::string& tool, const std::string& arguments, const std::string& environment = "");
+
 CliRun RunCli(const std::string& arguments, const std::string& environment = "")
+{
+    return RunTool(CliPath(), arguments, environment);
+}
+
+CliRun RunTool(const std::string& tool, const std::string& arguments, const std::string& environment)
 {
     const std::string errFile =
         (std::filesystem::temp_directory_path() / ("tenfold_cli_err_" + std::to_string(static_cast<long>(getpid()))))
             .string();
-    const std::string command = environment + " '" + CliPath() + "' " + arguments + " 2>'" + errFile + "'";
+    const std::string command = environment + " '" + tool + "' " + arguments + " 2>'" + errFile + "'";
     CliRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -116,6 +123,35 @@ TEST_F(CliCheckTest, HelpAndUnknownCommandsPrintUsage)
         EXPECT_NE((run.out + run.err).find("check [DIR]"), std::string::npos);
     }
     EXPECT_NE(RunCli("frobnicate").err.find("unknown command \"frobnicate\""), std::string::npos);
+}
+
+// Flags that would hang the game (a moment it never reaches) or silently mean something else.
+TEST_F(CliCheckTest, BadFlagsAreRefusedWithAClearLine)
+{
+    const std::string game = (std::filesystem::path(CliPath()).parent_path() / "tenfold").string();
+    ASSERT_TRUE(std::filesystem::exists(game)) << "build the tenfold target first: " << game;
+    struct Case {
+        const char* at;
+    } const cases[] = {{"inf"}, {"1e9"}, {"nan"}, {"abc"}, {"-1"}, {"3s"}, {"''"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        const CliRun run = RunTool(game, std::string("--scenario none.json --at ") + c.at + " --screenshot none.png");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("tenfold: --at takes a number of seconds from 0 to 3600, found"), std::string::npos)
+            << run.err;
+    }
+    const struct {
+        const char* arguments;
+        const char* says;
+    } cli[] = {{"sim --level 1e9 --games 1", "bad value for --level: 1e9"},
+               {"sim --level 1 --games 4294967297", "bad value for --games"},
+               {"scenario", "usage: tenfold-cli COMMAND"}};
+    for (const auto& c : cli) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun run = RunCli(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
 }
 
 } // namespace

@@ -168,6 +168,18 @@ TEST(ScenarioParseTest, BadFilesAreRefusedWithThePlace)
         {"stack of ten dealt", with(R"(, "deal": [{"col_2": [{"color": 0, "count": 10}]}])"),
          "deal[0].col_2[0].count: a dealt stack holds 1 to 9 coins"},
         {"wrong type", with(R"(, "tutorial_done": "yes")"), "scenario.tutorial_done: expected true or false"},
+        // Numbers beyond an int are refused, never wrapped (4294967298 would play column 2).
+        {"move beyond an int", with(R"(, "moves": [4294967298])"), "moves[0]: expected a column number, found 4294967298"},
+        {"move below an int", with(R"(, "moves": [-4294967294])"),
+         "moves[0]: expected a column number, found -4294967294"},
+        {"pieces beyond an int", json::parse(R"({"level": {"pieces": 4294967299}})"),
+         "level.pieces: the number 4294967299 is out of range"},
+        {"board of 100000 columns", with(R"(, "columns": 100000)"), "scenario.columns: a board has 1 to 16 columns"},
+        {"board of 100000 rows", with(R"(, "rows": 100000)"), "scenario.rows: a board has 1 to 16 rows"},
+        {"negative coins", with(R"(, "coins": -5)"), "scenario.coins: cannot be negative"},
+        {"negative seed", with(R"(, "seed": -1)"), "scenario.seed: expected a whole number from 0"},
+        {"huge reward", json::parse(R"({"level": {"pieces": 3, "reward": 1000000}})"),
+         "level.reward: a reward lies between 0 and 10000 coins"},
     };
     for (const BadScenario& c : cases) {
         Scenario scenario;
