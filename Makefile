@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make play` and `make test`. Each installs what is
 # missing, configures, builds and runs.
-.PHONY: all deps build test soak sim play bench asan asan-test asan-unit format format-check clean
+.PHONY: all deps build test soak sim fuzz play bench asan asan-test asan-unit format format-check clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -18,6 +18,7 @@ test: build
 	@$(MAKE) --no-print-directory asan-unit
 	@$(MAKE) --no-print-directory soak
 	@$(MAKE) --no-print-directory sim
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=40
 	@$(MAKE) --no-print-directory format-check
 
 # Every shipped level played headless under the address and undefined-behaviour sanitizers:
@@ -34,6 +35,19 @@ sim: deps
 	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
 	@tools/soak build-release/bin/tenfold-cli 200 random
 	@tools/soak build-release/bin/tenfold-cli 200 greedy --need-wins
+
+# The save, content and scenario readers fed mutated files under the sanitizers, starting from the
+# corpus in fuzz/corpus (new finds go to build-fuzz/corpus, a crashing input to build-fuzz/).
+# `make test` runs it briefly; run it longer by hand: make fuzz FUZZ_SECONDS=3600.
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_readers
+	@mkdir -p build-fuzz/corpus
+	@build-fuzz/bin/fuzz_readers -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=2048 \
+		-artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus 2>build-fuzz/fuzz.log \
+		&& tail -n 1 build-fuzz/fuzz.log \
+		|| { tail -n 60 build-fuzz/fuzz.log; echo "fuzz: a reader failed; the input is in build-fuzz/"; exit 1; }
 
 # Without a display the game says so and the headless demo plays instead.
 play: build
@@ -65,4 +79,4 @@ format:
 	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	@rm -rf build build-release build-asan
+	@rm -rf build build-release build-asan build-fuzz
