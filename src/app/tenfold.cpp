@@ -7,8 +7,8 @@
 //                                                       run a scenario and save what the window shows then
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "config/ContentChecker.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -75,7 +77,8 @@ void ContentChecker::Scene()
     const GameSceneValues& s = c_.Scene;
     const char* f = kSceneFile;
     const auto upTo = [&](const char* key, int v, int max, const char* what) {
-        if (v > max) Error(f, key, std::string("at most ") + std::to_string(max) + " " + what + ", found " + std::to_string(v));
+        if (v > max)
+            Error(f, key, std::string("at most ") + std::to_string(max) + " " + what + ", found " + std::to_string(v));
     };
     if (s.Column < 1) Error(f, "Column", "the board needs at least 1 column, found " + std::to_string(s.Column));
     upTo("Column", s.Column, kMaxColumns, "columns");
@@ -121,7 +124,9 @@ void ContentChecker::Game()
     positive("CoinHeightgap", g.CoinHeightgap);
     const auto cost = [&](const char* key, int v) {
         if (v < 0 || v > kMaxPlayOnCost)
-            Error(f, key, "a price lies between 0 and " + std::to_string(kMaxPlayOnCost) + " coins, found " + std::to_string(v));
+            Error(f, key,
+                  "a price lies between 0 and " + std::to_string(kMaxPlayOnCost) + " coins, found " +
+                      std::to_string(v));
     };
     cost("PlayOnCostForGridFail", g.PlayOnCostForGridFail);
     cost("PlayOnCostForPieceFail", g.PlayOnCostForPieceFail);
@@ -159,7 +164,7 @@ void ContentChecker::Colors()
         for (std::size_t j = 0; j < i && !symbol.empty(); ++j) {
             if (colors[j].col_material.symbol == symbol) {
                 Error(f, at + ".symbol",
-                      "symbol \"" + symbol + "\" is already used by " + At("colors", j) +
+                      "symbol \"" + tf::Excerpt(symbol) + "\" is already used by " + At("colors", j) +
                           "; each colour needs its own so colour-blind players can tell them apart");
                 break;
             }
@@ -178,7 +183,7 @@ void ContentChecker::Pieces()
         if (s.name.empty()) Error(f, at + ".name", "is empty");
         for (std::size_t j = 0; j < i && !s.name.empty(); ++j) {
             if (shapes[j].name == s.name) {
-                Error(f, at + ".name", "name \"" + s.name + "\" is already used by " + At("pieces", j));
+                Error(f, at + ".name", "name \"" + tf::Excerpt(s.name) + "\" is already used by " + At("pieces", j));
                 break;
             }
         }
@@ -239,8 +244,8 @@ void ContentChecker::Reach(const std::string& at, const PieceShape& shape)
         if (!reached[static_cast<std::size_t>(c)]) missed += (missed.empty() ? "" : ", ") + std::to_string(c);
     if (!missed.empty())
         Error(kPiecesFile, at + ".MinMaxValue",
-              "with the drag limits " + Num(shape.MinMaxValue.x) + " to " + Num(shape.MinMaxValue.y) + " and the board of " +
-                  kSceneFile + ", this piece can never reach column " + missed);
+              "with the drag limits " + Num(shape.MinMaxValue.x) + " to " + Num(shape.MinMaxValue.y) +
+                  " and the board of " + kSceneFile + ", this piece can never reach column " + missed);
 }
 
 void ContentChecker::Board(const char* f, const std::string& path, const std::vector<PreBoardData>& board)
@@ -392,8 +397,8 @@ void ContentChecker::Tutorial()
         for (const int n : piece.ShapeToSpawn.columns) stacks += std::clamp(n, 0, kMaxColumnDepth);
         if (static_cast<long long>(piece.CoinsData.size()) < stacks)
             Error(f, at + ".coins",
-                  "shape \"" + piece.ShapeToSpawn.name + "\" has " + std::to_string(stacks) + " stacks but only " +
-                      std::to_string(piece.CoinsData.size()) + " coin entries are given");
+                  "shape \"" + tf::Excerpt(piece.ShapeToSpawn.name) + "\" has " + std::to_string(stacks) +
+                      " stacks but only " + std::to_string(piece.CoinsData.size()) + " coin entries are given");
         for (std::size_t j = 0; j < piece.CoinsData.size(); ++j) {
             const ContainerCoinData& coins = piece.CoinsData[j];
             const std::string el = At(at + ".coins", j);

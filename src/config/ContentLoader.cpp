@@ -7,6 +7,7 @@
 #include "config/ContentChecker.h"
 #include "config/ContentReader.h"
 #include "platform/assets/ContentLoader.h"
+#include "platform/assets/JsonFile.h"
 
 namespace tenfold {
 
@@ -173,7 +174,7 @@ void ReadTutorial(ContentReader& r, const std::vector<ColorData>& colors, const 
                 piece.ShapeToSpawn.columns[1] = 0;
                 if (shapesKnown)
                     p.Error(ContentReader::Member(p.path(), "shape"),
-                            "no piece template named \"" + shapeName + "\" in " + kPiecesFile);
+                            "no piece template named \"" + tf::Excerpt(shapeName) + "\" in " + kPiecesFile);
             }
         }
         for (ContentReader& c : p.Objects("coins", kRequired)) {

@@ -1,5 +1,7 @@
 #include "config/ContentReader.h"
 
+#include "platform/assets/JsonFile.h"
+
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -266,7 +268,7 @@ void ContentReader::WarnUnread()
     for (const auto& [key, value] : object_->items()) {
         (void)value;
         if (key.empty() || key[0] == '_' || read_.count(key)) continue;
-        Warning(Member(path_, key), "unknown key, ignored (misspelt?)");
+        Warning(Member(path_, tf::Excerpt(key)), "unknown key, ignored (misspelt?)");
     }
 }
 

@@ -32,7 +32,8 @@ std::string Deep(const char* open, const char* close, int depth)
 }
 
 const BadContent kCases[] = {
-    {"NumberTooLargeForADouble", [](test::ContentFolder& f) { f.SetText("game.json", R"({"MoveSpeed": 1e400})"); },
+    {"NumberTooLargeForADouble",
+     [](test::ContentFolder& f) { f.SetText("game.json", R"({"MoveSpeed": 1e400})"); },
      {"game.json: line 1, column", "number overflow", "1e400"}},
     {"DeepNesting",
      [](test::ContentFolder& f) { f.SetText("levels.json", "{\"levels\": " + Deep("[", "]", 50000) + "}"); },
@@ -40,15 +41,22 @@ const BadContent kCases[] = {
     {"DuplicateKey",
      [](test::ContentFolder& f) { f.SetText("game_scene.json", R"({"Column": 6, "Row": 6, "Column": 60})"); },
      {"game_scene.json: the top level: ", "the key \"Column\" is given twice"}},
-    {"HugeColumnCount", [](test::ContentFolder& f) { f.Doc("game_scene.json")["Column"] = 100000; },
+    {"HugeColumnCount",
+     [](test::ContentFolder& f) { f.Doc("game_scene.json")["Column"] = 100000; },
      {"game_scene.json: Column: at most 16 columns, found 100000"}},
-    {"HugeRowCount", [](test::ContentFolder& f) { f.Doc("game_scene.json")["Row"] = 100000; },
+    {"HugeRowCount",
+     [](test::ContentFolder& f) { f.Doc("game_scene.json")["Row"] = 100000; },
      {"game_scene.json: Row: at most 16 rows, found 100000"}},
-    {"HugeSourceCellCount", [](test::ContentFolder& f) { f.Doc("game_scene.json")["Source_Cells_No"] = 100000; },
+    {"HugeSourceCellCount",
+     [](test::ContentFolder& f) { f.Doc("game_scene.json")["Source_Cells_No"] = 100000; },
      {"game_scene.json: Source_Cells_No: at most 32 source cells"}},
-    {"HugeCellSize", [](test::ContentFolder& f) { f.Doc("game_scene.json")["CellSize"] = {1e30, 0, 1}; },
+    {"HugeCellSize",
+     [](test::ContentFolder& f) {
+         f.Doc("game_scene.json")["CellSize"] = {1e30, 0, 1};
+     },
      {"game_scene.json: CellSize: each part lies between"}},
-    {"RewardOfAMillion", [](test::ContentFolder& f) { f.Doc("levels.json")["levels"][2]["Reward_Amound"] = 1000000; },
+    {"RewardOfAMillion",
+     [](test::ContentFolder& f) { f.Doc("levels.json")["levels"][2]["Reward_Amound"] = 1000000; },
      {"levels.json: levels[2].Reward_Amound: a reward lies between 0 and 10000 coins, found 1000000"}},
     {"PiecesAtTheTopOfInt",
      [](test::ContentFolder& f) { f.Doc("levels.json")["levels"][1]["Total_No_Puzzles_Allowed"] = INT_MAX; },
@@ -56,30 +64,43 @@ const BadContent kCases[] = {
     {"TargetAtTheTopOfInt",
      [](test::ContentFolder& f) { f.Doc("levels.json")["levels"][1]["targets"][0]["count"] = INT_MAX; },
      {"levels.json: levels[1].targets[0].count: a target asks for at most 1000"}},
-    {"PriceAtTheTopOfInt", [](test::ContentFolder& f) { f.Doc("game.json")["PlayOnCostForGridFail"] = INT_MAX; },
+    {"PriceAtTheTopOfInt",
+     [](test::ContentFolder& f) { f.Doc("game.json")["PlayOnCostForGridFail"] = INT_MAX; },
      {"game.json: PlayOnCostForGridFail: a price lies between 0 and"}},
     {"PieceColumnAtTheTopOfInt",
-     [](test::ContentFolder& f) { f.Doc("pieces.json")["pieces"][0]["columns"] = {0, INT_MAX, 0}; },
+     [](test::ContentFolder& f) {
+         f.Doc("pieces.json")["pieces"][0]["columns"] = {0, INT_MAX, 0};
+     },
      {"pieces.json: pieces[0].columns[1]: a piece column holds 0 to 2 stacks"}},
     {"WeightsWhoseSumOverflows",
      [](test::ContentFolder& f) {
-         f.Doc("levels.json")["levels"][0]["allowed"] = {{{"color", 0}, {"prob", 3e38}}, {{"color", 1}, {"prob", 3e38}}};
+         f.Doc("levels.json")["levels"][0]["allowed"] = {{{"color", 0}, {"prob", 3e38}},
+                                                         {{"color", 1}, {"prob", 3e38}}};
      },
      {"levels.json: levels[0].allowed: the weights add up to more than a number can hold"}},
     {"DragLimitsThatMissAColumn",
-     [](test::ContentFolder& f) { f.Doc("pieces.json")["pieces"][0]["MinMaxValue"] = {-2.5, 1.9}; },
+     [](test::ContentFolder& f) {
+         f.Doc("pieces.json")["pieces"][0]["MinMaxValue"] = {-2.5, 1.9};
+     },
      {"pieces.json: pieces[0].MinMaxValue:", "can never reach column 5"}},
-    {"CellsTooWideForTheDragLimits", [](test::ContentFolder& f) { f.Doc("game_scene.json")["CellSize"] = {3, 0, 1}; },
+    {"CellsTooWideForTheDragLimits",
+     [](test::ContentFolder& f) {
+         f.Doc("game_scene.json")["CellSize"] = {3, 0, 1};
+     },
      {"pieces.json: pieces[0].MinMaxValue:", "can never reach column"}},
     {"HugeUnterminatedString",
      [](test::ContentFolder& f) { f.SetText("colors.json", "{\"colors\": \"" + std::string(2 << 20, 'a')); },
      {"colors.json: line 1, column", "missing closing quote", "aaa..."}},
-    {"Fifo", [](test::ContentFolder&) {}, {"tutorial.json: is not a regular file"},
+    {"Fifo",
+     [](test::ContentFolder&) {},
+     {"tutorial.json: is not a regular file"},
      [](const std::string& dir) {
          std::filesystem::remove(dir + "/tutorial.json");
          ASSERT_EQ(::mkfifo((dir + "/tutorial.json").c_str(), 0600), 0);
      }},
-    {"LinkToAnEndlessDevice", [](test::ContentFolder&) {}, {"game.json: is not a regular file"},
+    {"LinkToAnEndlessDevice",
+     [](test::ContentFolder&) {},
+     {"game.json: is not a regular file"},
      [](const std::string& dir) {
          std::filesystem::remove(dir + "/game.json");
          std::filesystem::create_symlink("/dev/zero", dir + "/game.json");

@@ -90,9 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"TextInAnIntEntry", WithLevel(R"({"type": "int", "value": "six"})"), false},
                       FaultCase{"IntTooLarge", WithLevel(R"({"type": "int", "value": 99999999999})"), false},
                       FaultCase{"NumberTooLargeForADouble", WithLevel(R"({"type": "int", "value": 1e400})"), true},
-                      FaultCase{"DeepNesting", WithLevel(("{\"type\": \"record\", \"value\": " +
-                                                          std::string(30000, '[') + std::string(30000, ']') + "}")
-                                                             .c_str()),
+                      FaultCase{"DeepNesting",
+                                WithLevel(("{\"type\": \"record\", \"value\": " + std::string(30000, '[') +
+                                           std::string(30000, ']') + "}")
+                                              .c_str()),
                                 true},
                       FaultCase{"DuplicateKey", WithLevel(R"({"type": "int", "value": 6, "value": 60})"), true},
                       FaultCase{"HugeUnterminatedString", "{\"entries\": \"" + std::string(2 << 20, 'x'), true},

@@ -41,13 +41,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SavedRangeTest,
                          ::testing::Values(RangeCase{kLevelNoAsset, 7, 7}, RangeCase{kLevelNoAsset, 12, 12},
                                            // Past the last level play loops, as after a win.
                                            RangeCase{kLevelNoAsset, 13, kLoopFrom},
-                                           RangeCase{kLevelNoAsset, INT_MAX, kLoopFrom},
-                                           RangeCase{kLevelNoAsset, 0, 1}, RangeCase{kLevelNoAsset, -1, 1},
-                                           RangeCase{kLevelNoAsset, INT_MIN, 1},
+                                           RangeCase{kLevelNoAsset, INT_MAX, kLoopFrom}, RangeCase{kLevelNoAsset, 0, 1},
+                                           RangeCase{kLevelNoAsset, -1, 1}, RangeCase{kLevelNoAsset, INT_MIN, 1},
                                            RangeCase{kTotalCoinsAsset, INT_MAX, INT_MAX},
                                            RangeCase{kTotalCoinsAsset, -1, 0}, RangeCase{kTotalCoinsAsset, INT_MIN, 0},
-                                           RangeCase{kLevelShowNoAsset, INT_MAX, 1},
-                                           RangeCase{kLevelShowNoAsset, 0, 1}, RangeCase{kHomeStatusAsset, 0, 0},
+                                           RangeCase{kLevelShowNoAsset, INT_MAX, 1}, RangeCase{kLevelShowNoAsset, 0, 1},
+                                           RangeCase{kHomeStatusAsset, 0, 0},
                                            RangeCase{kHomeStatusAsset, 7, kDefaultHomeStatus},
                                            RangeCase{kHomeStatusAsset, -1, kDefaultHomeStatus}),
                          [](const ::testing::TestParamInfo<RangeCase>& p) {
@@ -61,9 +60,13 @@ TEST(CoinArithmetic, SaturatesAtTheEndsOfAnInt)
 {
     struct Case {
         int total, add, sum;
-    } const cases[] = {{100, 250, 350}, {INT_MAX - 10, 250, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX},
-                       {INT_MIN + 5, -100, INT_MIN}, {-5, 5, 0}};
-    for (const Case& c : cases) EXPECT_EQ(GridManager::SaturatingAdd(c.total, c.add), c.sum) << c.total << " + " << c.add;
+    } const cases[] = {{100, 250, 350},
+                       {INT_MAX - 10, 250, INT_MAX},
+                       {INT_MAX, INT_MAX, INT_MAX},
+                       {INT_MIN + 5, -100, INT_MIN},
+                       {-5, 5, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GridManager::SaturatingAdd(c.total, c.add), c.sum) << c.total << " + " << c.add;
 }
 
 // A save of level 6 with 300 coins.

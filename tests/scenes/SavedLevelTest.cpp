@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SavedLevelTest,
                          ::testing::Values(SavedLevelCase{"InRange", 3, 3}, SavedLevelCase{"Last", 5, 5},
                                            SavedLevelCase{"PastTheLast", 6, 2}, SavedLevelCase{"FarPast", 99, 2},
                                            SavedLevelCase{"TopOfInt", INT_MAX, 2}, SavedLevelCase{"Zero", 0, 1},
-                                           SavedLevelCase{"Negative", -4, 1}, SavedLevelCase{"BottomOfInt", INT_MIN, 1}),
+                                           SavedLevelCase{"Negative", -4, 1},
+                                           SavedLevelCase{"BottomOfInt", INT_MIN, 1}),
                          [](const ::testing::TestParamInfo<SavedLevelCase>& p) { return std::string(p.param.name); });
 
 } // namespace

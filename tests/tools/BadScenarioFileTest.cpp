@@ -26,7 +26,10 @@ const GameContent& Shipped()
     return content;
 }
 
-std::string Nested(int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); }
+std::string Nested(int depth)
+{
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
 
 const char* const kLevel = R"("level": {"pieces": 3, "targets": [{"color": 0, "count": 1}]})";
 
@@ -41,7 +44,9 @@ const BadFile kCases[] = {
      [](const std::string& p) { tf::test::WriteFile(p, "{" + std::string(kLevel) + R"(, "run_seconds": 1e400})"); },
      "number overflow parsing '1e400'"},
     {"MovesNestedDeep",
-     [](const std::string& p) { tf::test::WriteFile(p, "{" + std::string(kLevel) + ", \"moves\": " + Nested(100000) + "}"); },
+     [](const std::string& p) {
+         tf::test::WriteFile(p, "{" + std::string(kLevel) + ", \"moves\": " + Nested(100000) + "}");
+     },
      "moves[0][0][0]"},
     {"DuplicateKey",
      [](const std::string& p) { tf::test::WriteFile(p, "{" + std::string(kLevel) + R"(, "seed": 1, "seed": 2})"); },
@@ -50,7 +55,8 @@ const BadFile kCases[] = {
      [](const std::string& p) { tf::test::WriteFile(p, "{\"moves\": \"" + std::string(2 << 20, 'm')); },
      "missing closing quote"},
     {"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is not a regular file"},
-    {"LinkToAnEndlessDevice", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "is not a regular file"},
+    {"LinkToAnEndlessDevice", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+     "is not a regular file"},
     {"Folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder, not a file"},
     {"Missing", [](const std::string&) {}, "no such file"},
 };

@@ -169,7 +169,8 @@ TEST(ScenarioParseTest, BadFilesAreRefusedWithThePlace)
          "deal[0].col_2[0].count: a dealt stack holds 1 to 9 coins"},
         {"wrong type", with(R"(, "tutorial_done": "yes")"), "scenario.tutorial_done: expected true or false"},
         // Numbers beyond an int are refused, never wrapped (4294967298 would play column 2).
-        {"move beyond an int", with(R"(, "moves": [4294967298])"), "moves[0]: expected a column number, found 4294967298"},
+        {"move beyond an int", with(R"(, "moves": [4294967298])"),
+         "moves[0]: expected a column number, found 4294967298"},
         {"move below an int", with(R"(, "moves": [-4294967294])"),
          "moves[0]: expected a column number, found -4294967294"},
         {"pieces beyond an int", json::parse(R"({"level": {"pieces": 4294967299}})"),

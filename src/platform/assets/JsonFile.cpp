@@ -65,8 +65,7 @@ public:
     bool key(string_t& k) override
     {
         Frame& top = frames_.back();
-        if (top.value->contains(k))
-            return Fail(Place(), "the key \"" + Excerpt(k) + "\" is given twice in one object");
+        if (top.value->contains(k)) return Fail(Place(), "the key \"" + Excerpt(k) + "\" is given twice in one object");
         top.key = std::move(k);
         return true;
     }

@@ -91,8 +91,9 @@ void FileSaveStore::Load()
         if (fault.denied) {
             // Nothing is wrong with the bytes; the player may yet give us the right to read them.
             saveBlocked_ = true;
-            ReportError("SaveStore: " + path_ + " cannot be read (permission denied); left in place, starting on "
-                                                "defaults, saving disabled");
+            ReportError("SaveStore: " + path_ +
+                        " cannot be read (permission denied); left in place, starting on "
+                        "defaults, saving disabled");
             return;
         }
         MoveAside(fault.what);
