@@ -99,7 +99,7 @@ std::string ContentReader::Describe(const Json& value)
     case Json::value_t::boolean:
         return value.get<bool>() ? "true" : "false";
     case Json::value_t::string: {
-        std::string text = value.dump();
+        std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
         if (text.size() > 40) text = text.substr(0, 36) + "...\"";
         return "the text " + text;
     }

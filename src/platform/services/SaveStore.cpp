@@ -131,8 +131,8 @@ bool SaveStore::FromDocument(const nlohmann::json& doc, std::string& error)
         else if (t == "record")
             entries_[key] = *value;
         else if (t == "int" || t == "bool")
-            ReportError("SaveStore: entry \"" + Excerpt(key) + "\" of type " + t + " holds " + Excerpt(value->dump()) +
-                        "; dropped");
+            ReportError("SaveStore: entry \"" + Excerpt(key) + "\" of type " + t + " holds " +
+                        Excerpt(value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + "; dropped");
         else
             ReportError("SaveStore: entry \"" + Excerpt(key) + "\" has unknown type \"" + Excerpt(t) + "\"; dropped");
     }
