@@ -728,7 +728,8 @@ tf::Routine GridManager::FailDueToNo_pieces()
 int GridManager::SaturatingAdd(int a, int b)
 {
     const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void GridManager::AddCoins(int Amount)
