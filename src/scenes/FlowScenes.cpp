@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "config/LevelLoop.h"
 #include "scenes/BootScene.h"
 #include "scenes/MapScene.h"
 
@@ -11,7 +12,7 @@ void RegisterFlowScenes(tf::Engine& engine, const GameContent& content)
 {
     auto shared = std::make_shared<const GameContent>(content);
     engine.RegisterScene(kBootSceneIndex, kBootSceneName, [shared](tf::Engine& e) {
-        BuildBootScene(e, static_cast<int>(shared->Game.All_Level_Targets.size()), shared->Game.Loop_Level_From);
+        BuildBootScene(e, LevelCount(shared->Game), LoopLevelFrom(shared->Game));
     });
     engine.RegisterScene(kMapSceneIndex, kMapSceneName, [shared](tf::Engine& e) { BuildMapScene(e, shared->Game); });
 }
