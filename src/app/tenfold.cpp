@@ -30,6 +30,9 @@
 #include "platform/hosts/native/NativeHost.h"
 #include "platform/hosts/native/NativeWindow.h"
 #include "platform/hosts/native/VirtualDisplay.h"
+#ifdef TENFOLD_DEVICE_AUDIO
+#include "platform/audio/OpenAlAudio.h"
+#endif
 #include "platform/input/Input.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
@@ -163,6 +166,11 @@ int Play()
 
     tf::Engine engine;
     engine.random().Seed(ClockSeed());
+#ifdef TENFOLD_DEVICE_AUDIO
+    // The sound front synthesizes the bank into the device's buffers when the boot scene makes it.
+    const std::string noSound = tf::InstallDeviceAudio(engine);
+    if (!noSound.empty()) std::cout << "tenfold: " << noSound << "\n";
+#endif
     // The player's progress: loaded by the save manager at boot, saved at every change.
     engine.SetSaveStore(std::make_unique<tf::FileSaveStore>(tf::FileSaveStore::DefaultSavePath()));
     RegisterScenes(engine, content);

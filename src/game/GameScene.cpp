@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "feel/SignalSounds.h"
 #include "rules/board/CellTemplate.h"
 #include "rules/board/GridManager.h"
 #include "rules/coins/CoinTemplate.h"
@@ -79,6 +80,7 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     gridManager->TotalCoins = &tf::AssetRegistry::Int(kTotalCoinsAsset);
     gridManager->ShootShape = &tf::AssetRegistry::Signal(kShootShapeSignal);
     gridManager->MergeComplete = &tf::AssetRegistry::Signal(kMergeCompleteSignal);
+    boardObject->AddComponent<SignalSounds>()->Listen(gridManager->ShootShape, gridManager->MergeComplete);
     gridManager->ApplySceneValues(scene);
     gridManager->Container_Holder = holder;
     gridManager->CellPrefab = MakeCellTemplate({scene.CellSize, scene.CellOffsetPos});

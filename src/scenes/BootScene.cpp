@@ -16,6 +16,7 @@
 #include "scenes/LevelLoader.h"
 #include "scenes/SceneContoller.h"
 #include "feel/HapticController.h"
+#include "feel/SoundController.h"
 
 namespace tenfold {
 
@@ -116,6 +117,8 @@ void BuildBootScene(tf::Engine& engine, int levelCount, int loopFrom)
 
     BuildSceneContoller(engine, true);
     engine.CreateObject(HapticController::kObjectName)->AddComponent<HapticController>();
+    // Its creation step synthesizes every sound, before the first one is wanted.
+    engine.CreateObject(SoundController::kObjectName)->AddComponent<SoundController>();
     engine.EndConstruction();
 }
 

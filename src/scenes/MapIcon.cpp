@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/MapManager.h"
 #include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 
 namespace tenfold {
 
@@ -104,6 +105,7 @@ void MapIcon::RefreshVisualforCurrent()
     if (HomeState() != 0) return;
     if (ConfettiEffect) ConfettiEffect->Play();
     haptic::Medium();
+    sound::MapNext();
 }
 
 void MapIcon::ShowBarFill(IconCallback Callback, IconCallback CompleteCallBack)

@@ -5,6 +5,7 @@
 
 #include "config/LevelLoop.h"
 #include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -221,6 +222,7 @@ MapIcon* MapManager::GetCurrentICon() const
 void MapManager::PlayButton()
 {
     haptic::Light();
+    sound::Button();
     if (LevelLoader* loader = LevelLoader::Instance())
         loader->LoadGameLevel();
     else

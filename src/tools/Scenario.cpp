@@ -192,7 +192,7 @@ void ReadButtons(Reader& r, const json& doc, Scenario& s)
         const std::string at = "buttons[" + std::to_string(i) + "]";
         const json& b = (*buttons)[i];
         if (!b.is_string() || !Scenario::ButtonObject(b.get<std::string>()))
-            r.Fail(at, "expected one of play_on, next, retry, continue, haptic, settings, play; found " +
+            r.Fail(at, "expected one of play_on, next, retry, continue, haptic, settings, play, sound; found " +
                            Reader::Describe(b));
         else
             s.buttons.push_back(b.get<std::string>());
@@ -355,7 +355,7 @@ const char* Scenario::ButtonObject(const std::string& button)
     static const std::pair<const char*, const char*> kButtons[] = {
         {"play_on", "PlayOnButton"},    {"next", "NextButton"},     {"retry", "RetryButton"},
         {"continue", "ContinueButton"}, {"haptic", "HapticButton"}, {"settings", "SettingsButton"},
-        {"play", "PlayButton"},
+        {"play", "PlayButton"},         {"sound", "SoundButton"},
     };
     for (const auto& [key, object] : kButtons)
         if (button == key) return object;

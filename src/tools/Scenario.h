@@ -37,7 +37,7 @@ struct Scenario {
     // (coins and tutorial then come from the save, not from this file).
     bool startAtBoot = false;
     // Buttons pressed in order, each as soon as it is shown and can be pressed: "play_on", "next",
-    // "retry", "continue", "haptic", "settings", "play".
+    // "retry", "continue", "haptic", "settings", "play", "sound".
     std::vector<std::string> buttons;
     // Set by the tool (--save PATH): the save file; empty runs on an in-memory store.
     std::string savePath;

@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 #include "ui/GoalIndicator.h"
 #include "ui/PanelControl.h"
 #include "ui/TargetCoinStack.h"
@@ -204,6 +205,7 @@ int CanvasManager::ShownCoins() const
 void CanvasManager::Actiavate_WinPanel()
 {
     haptic::Heavy();
+    sound::Win();
     if (Winpanel) Winpanel->OpenPanel();
     if (FailPanel) FailPanel->gameObject().SetActive(false);
 }
@@ -211,6 +213,7 @@ void CanvasManager::Actiavate_WinPanel()
 void CanvasManager::Activate_FailPanel(int id)
 {
     haptic::Failure();
+    sound::Fail(id);
     FailID = id;
     if (FailPanel) {
         FailPanel->FailID = id;
@@ -232,6 +235,7 @@ void CanvasManager::NextButton()
     GridManager* gm = _GridManager.get();
     if (nextused || !gm) return;
     haptic::Light();
+    sound::Button();
     nextused = true;
     LastRecorded_Value = gm->TotalCoins ? gm->TotalCoins->Get() : 0;
     const int amount = RewardToPay();
@@ -258,11 +262,13 @@ void CanvasManager::NextButton()
 void CanvasManager::RetryButton()
 {
     haptic::Light();
+    sound::Button();
     if (GridManager* gm = _GridManager.get()) gm->RetryLevel();
 }
 
 void CanvasManager::PlayOnButton()
 {
+    sound::Button();
     GridManager* gm = _GridManager.get();
     // Only a lost level can be played on, and only once per loss.
     if (!gm || !gm->isGameFail) return;
@@ -331,6 +337,7 @@ void CanvasManager::SpawnRewardCoin(tf::Vec3 spawn, tf::Vec3 euler, tf::Transfor
             })
             .OnComplete([self, coinRef, arrivals, MoneyAmount, callback] {
                 ++*arrivals;
+                sound::Reward(*arrivals);
                 if (self) self->ScaleEffect();
                 if (coinRef) tf::Destroy(coinRef.get());
                 if (self) ++self->countedUp_;

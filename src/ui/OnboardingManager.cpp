@@ -9,6 +9,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Image.h"
 #include "ui/CanvasManager.h"
+#include "feel/GameSounds.h"
 
 namespace tenfold {
 
@@ -47,6 +48,7 @@ void OnboardingManager::TurnOnSet_2()
 
 void OnboardingManager::TapTo_Continue_Button()
 {
+    sound::Button();
     if (GridManager* gm = Grid()) gm->LockControlsFor_Tutorial = false;
     if (onboardingStatus) onboardingStatus->Set(true);
     Show(text, false);

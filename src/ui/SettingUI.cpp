@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 
 namespace tenfold {
 
@@ -25,6 +26,8 @@ void SettingUI::OnStart()
 {
     haptic = engine().saveStore().GetBool(HapticController::kHapticKey, true);
     ShowHapticPicture();
+    sound = engine().saveStore().GetBool(kSoundKey, true);
+    ShowSoundPicture();
     const tf::Ref<SettingUI> self(this);
     if (settingsButton)
         settingsButton->onClick.AddListener([self] {
@@ -34,11 +37,16 @@ void SettingUI::OnStart()
         hapticButton->onClick.AddListener([self] {
             if (self) self->HapticBtnListner();
         });
+    if (soundButton)
+        soundButton->onClick.AddListener([self] {
+            if (self) self->SoundBtnListner();
+        });
 }
 
 void SettingUI::SettingButtonListner()
 {
     haptic::Light();
+    sound::Button();
     FlipHolder();
 }
 
@@ -49,6 +57,7 @@ void SettingUI::HapticBtnListner()
     // The press itself is felt under the switch as it was: turning haptics off gives one last tap.
     HapticController& haptics = HapticController::Instance();
     haptics.HapticLight();
+    sound::Button();
     haptic = !haptic;
     ShowHapticPicture();
     haptics.HapticOn = haptic;
@@ -58,8 +67,19 @@ void SettingUI::HapticBtnListner()
 void SettingUI::SoundBtnListner()
 {
     haptic::Light();
+    // The press is heard only when turning sound off, and is cut short by the silence.
+    sound::Button();
     sound = !sound;
+    ShowSoundPicture();
+    SoundController::Instance().SetSoundOn(sound);
     engine().saveStore().SetBool(kSoundKey, sound);
+}
+
+void SettingUI::ShowSoundPicture()
+{
+    if (!soundButton) return;
+    if (tf::Image* picture = soundButton->gameObject().GetComponent<tf::Image>())
+        picture->SetSprite(sound ? hapticOn : hapticOff);
 }
 
 void SettingUI::FlipHolder()

@@ -1,11 +1,13 @@
-// The settings holder of the HUD: its open/close button and the haptics on/off button, whose
-// picture follows the switch. The player's choice is kept in the save store under "Haptic".
+// The settings holder of the HUD: its open/close button and the haptics and sound on/off
+// buttons, whose pictures follow their switches. The player's choices are kept in the save store
+// under "Haptic" and "Sound".
 #pragma once
 
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "feel/SoundController.h"
 
 namespace tf {
 class Button;
@@ -16,33 +18,36 @@ namespace tenfold {
 
 class SettingUI : public tf::Component {
 public:
-    // The save-store key of the sound switch; see SoundBtnListner.
-    static constexpr const char* kSoundKey = "Sound";
+    // The save-store key of the sound switch.
+    static constexpr const char* kSoundKey = SoundController::kSoundKey;
 
-    // Scene wiring: the two buttons, the haptic button's picture for each state, and the holder.
+    // Scene wiring: the buttons, the switches' picture for each state, and the holder.
     void Wire(tf::Button* settings, tf::Button* hapticSwitch, std::string onPicture, std::string offPicture,
               tf::GameObject* holderObject);
+    void WireSound(tf::Button* soundSwitch) { soundButton = soundSwitch; }
 
-    // Reads the haptics switch, shows its picture and connects the buttons.
+    // Reads both switches, shows their pictures and connects the buttons.
     void OnStart() override;
 
     void SettingButtonListner();
     // The same open/close without the haptic, for a close control the scene may bind.
     void DisableSettingHolder();
     void HapticBtnListner();
-    // Flips and saves the sound switch. The game has no sound yet, so no control is connected to it
-    // and nothing reads the key.
+    // Flips and saves the sound switch; off silences the game at once, on plays a confirmation.
     void SoundBtnListner();
 
     bool SettingsState() const { return setting; }
     bool HapticState() const { return haptic; }
+    bool SoundState() const { return sound; }
 
 private:
     void FlipHolder();
     void ShowHapticPicture();
+    void ShowSoundPicture();
 
     tf::Ref<tf::Button> settingsButton;
     tf::Ref<tf::Button> hapticButton;
+    tf::Ref<tf::Button> soundButton;
     std::string hapticOn;
     std::string hapticOff;
     tf::Ref<tf::GameObject> holder;

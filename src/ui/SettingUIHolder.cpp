@@ -83,19 +83,25 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     Label(engine, *open, "Settings", 40, tf::Alignment::MiddleCenter);
 
     tf::GameObject* holder =
-        TopLeft(engine, kSettingsHolderObject, *root, {corner.x, corner.y - kButtonSize.y - kHolderGap}, {460, 150});
+        TopLeft(engine, kSettingsHolderObject, *root, {corner.x, corner.y - kButtonSize.y - kHolderGap}, {460, 270});
     holder->AddComponent<tf::Image>("panel")->color = kHolderColour;
-    tf::GameObject* caption = Centred(engine, "Caption", *holder, {0, 0.5f}, {150, 0}, {240, 100});
-    Label(engine, *caption, "Vibration", 44, tf::Alignment::MiddleLeft);
-    tf::GameObject* backing = Centred(engine, "HapticSwitch", *holder, {1, 0.5f}, {-95, 0}, {130, 110});
-    backing->AddComponent<tf::Image>("pill")->color = kSwitchColour;
-    // The button's own picture is the one that follows the switch.
-    tf::GameObject* haptic = Centred(engine, kHapticButtonObject, *backing, {0.5f, 0.5f}, {}, {90, 90});
-    haptic->AddComponent<tf::Image>(kHapticOnPicture);
-    tf::Button* hapticButton = Pressable(*haptic);
+    // One row per switch: its caption on the left, its button on the right.
+    auto row = [&](float height, const char* caption, const char* backingName, const char* buttonName) {
+        tf::GameObject* text = Centred(engine, "Caption", *holder, {0, height}, {150, 0}, {240, 100});
+        Label(engine, *text, caption, 44, tf::Alignment::MiddleLeft);
+        tf::GameObject* backing = Centred(engine, backingName, *holder, {1, height}, {-95, 0}, {130, 110});
+        backing->AddComponent<tf::Image>("pill")->color = kSwitchColour;
+        // The button's own picture is the one that follows the switch.
+        tf::GameObject* button = Centred(engine, buttonName, *backing, {0.5f, 0.5f}, {}, {90, 90});
+        button->AddComponent<tf::Image>(kHapticOnPicture);
+        return Pressable(*button);
+    };
+    tf::Button* hapticButton = row(0.75f, "Vibration", "HapticSwitch", kHapticButtonObject);
+    tf::Button* soundButton = row(0.25f, "Sound", "SoundSwitch", kSoundButtonObject);
     holder->SetActive(false);
 
     settings->Wire(openButton, hapticButton, kHapticOnPicture, kHapticOffPicture, holder);
+    settings->WireSound(soundButton);
     engine.EndConstruction();
     return settings;
 }

@@ -1,4 +1,5 @@
-// Builds the HUD's settings button and the settings holder it opens, with the haptics switch.
+// Builds the HUD's settings button and the settings holder it opens, with the haptics (Vibration)
+// and Sound switches.
 #pragma once
 
 #include "platform/core/Engine.h"
@@ -12,8 +13,9 @@ class SettingUI;
 inline constexpr const char* kSettingsButtonObject = "SettingsButton";
 inline constexpr const char* kSettingsHolderObject = "SettingsHolder";
 inline constexpr const char* kHapticButtonObject = "HapticButton";
+inline constexpr const char* kSoundButtonObject = "SoundButton";
 
-// The haptic button's pictures: a tick while haptics are on, a cross while they are off.
+// The switches' pictures: a tick while on, a cross while off.
 inline constexpr const char* kHapticOnPicture = "tick";
 inline constexpr const char* kHapticOffPicture = "close";
 

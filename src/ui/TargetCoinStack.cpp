@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIWorldPosition.h"
+#include "feel/GameSounds.h"
 
 namespace tenfold {
 
@@ -53,6 +54,7 @@ void TargetCoinStack::ReduceCount()
     if (CountRemaining <= 0) {
         if (TickMark) TickMark->SetActive(true);
         if (countText) countText->gameObject().SetActive(false);
+        if (!isCompleted) sound::TargetMet();
         isCompleted = true;
     }
 

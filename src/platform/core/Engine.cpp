@@ -4,6 +4,7 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Haptics.h"
@@ -21,7 +22,8 @@ Engine* gCurrent = nullptr;
 Engine::Engine()
     : log_(std::make_unique<Log>()), random_(std::make_unique<Random>()), input_(std::make_unique<Input>()),
       physics_(std::make_unique<Physics>()), tweens_(std::make_unique<TweenEngine>()),
-      haptics_(std::make_unique<LoggingHaptics>()), saveStore_(std::make_unique<MemorySaveStore>())
+      haptics_(std::make_unique<LoggingHaptics>()), saveStore_(std::make_unique<MemorySaveStore>()),
+      audio_(std::make_unique<NullAudio>())
 {
     previous_ = gCurrent;
     gCurrent = this;
@@ -191,6 +193,7 @@ void Engine::Step(float dt)
     deltaTime_ = dt;
     time_ += dt;
     ++frame_;
+    audio_->SetTime(time_);
     routines_.BeginFrame(time_, frame_);
 
     RunStarts();
@@ -288,12 +291,14 @@ void Engine::DestroySubtree(GameObject* obj)
 void Engine::Pause()
 {
     paused_ = true;
+    audio_->Pause();
     ForEachLiveComponent([](Component& c) { c.OnPause(); });
 }
 
 void Engine::Resume()
 {
     paused_ = false;
+    audio_->Resume();
     ForEachLiveComponent([](Component& c) { c.OnResume(); });
 }
 
@@ -306,6 +311,16 @@ void Engine::Quit()
 void Engine::SetHaptics(std::unique_ptr<Haptics> h)
 {
     if (h) haptics_ = std::move(h);
+}
+
+void Engine::SetAudio(std::unique_ptr<Audio> a)
+{
+    if (!a) return;
+    // A bank already taken by the service being replaced goes on to the new one.
+    if (audio_->loaded() && !a->loaded()) a->Load(audio_->bank());
+    a->SetTime(time_);
+    if (paused_) a->Pause();
+    audio_ = std::move(a);
 }
 
 void Engine::SetSaveStore(std::unique_ptr<SaveStore> s)

@@ -37,6 +37,7 @@ class Log;
 class Random;
 class Haptics;
 class SaveStore;
+class Audio;
 
 // A builder that makes an object tree with its components and values; Instantiate runs it.
 struct Template {
@@ -132,8 +133,11 @@ public:
     Random& random() { return *random_; }
     Haptics& haptics() { return *haptics_; }
     SaveStore& saveStore() { return *saveStore_; }
+    // Silent (NullAudio) until a host with a device gives it one; paused and resumed with the engine.
+    Audio& audio() { return *audio_; }
     void SetHaptics(std::unique_ptr<Haptics> h);
     void SetSaveStore(std::unique_ptr<SaveStore> s);
+    void SetAudio(std::unique_ptr<Audio> a);
 
     // Objects made between Begin and End get their creation steps together at End.
     void BeginConstruction() { ++constructionDepth_; }
@@ -181,6 +185,7 @@ private:
     std::unique_ptr<TweenEngine> tweens_;
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<SaveStore> saveStore_;
+    std::unique_ptr<Audio> audio_;
     Engine* previous_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "config/DebugKeys.h"
 #include "config/LevelLoop.h"
 #include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
@@ -425,6 +426,7 @@ tf::Routine GridManager::GiveawayRoutine(std::vector<tf::Ref<Container>> receive
         const tf::Ref<Coin> gift = gifts[i];
         if (gift && receiver && receiver->CoinData.Coin_Amount >= 1) {
             haptic::Light();
+            sound::Gift();
             const float power = kGiftJumpPower - kGiftJumpStep * static_cast<float>(i);
             gift->SplJumpCoin(receiver, power, kGiftFlight, true, true, [] {});
             pendingGiftCoins.erase(std::remove(pendingGiftCoins.begin(), pendingGiftCoins.end(), gift.get()),

@@ -11,6 +11,7 @@
 #include "platform/services/Log.h"
 #include "rules/stacks/Container.h"
 #include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 
 namespace tenfold {
 
@@ -49,6 +50,7 @@ void InputControl::OnUpdate()
                 ObjectToMove = nullptr;
                 currentObjectInMovement->ShootSpecialRay();
                 haptic::Light();
+                sound::Pick();
             }
         } else if (isDragging) {
             // A drag whose release went unseen resumes from the new touch, without a jump.

@@ -19,6 +19,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "rules/stacks/PossibleListData.h"
 #include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 
 namespace tenfold {
 
@@ -319,6 +320,7 @@ void Container::Arrive()
     if (is_First_toColumn) {
         is_First_toColumn = false;
         SpawnSparkEffect();
+        sound::Land();
         for (const tf::Ref<Coin>& c : std::vector<tf::Ref<Coin>>(CoinsList))
             if (c) c->Scale_Animation_Shot();
     }
@@ -597,6 +599,7 @@ tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool
         if (coin) {
             coin->JumpCoin(receiver, kTransferJumpPower, tf::Ease::Linear, 0, kTransferFlight, false, last,
                            islastContainer, Final_C.get(), P, landed);
+            sound::Transfer(receiver->CoinData.Coin_Amount);
         } else if (last) {
             landed();
         }
@@ -737,6 +740,7 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
         haptic::Light();
         A->JumpCoin(R, Jump_height, tf::Ease::OutQuart, delay, Jump_duration, false, i == q - 1, false, R, pair,
                     landed);
+        sound::Transfer(R->CoinData.Coin_Amount);
         co_await tf::Seconds(duration);
     }
     SetCoinText();
@@ -744,6 +748,7 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
 
 tf::Routine Container::CoinStackCompleteAnimation()
 {
+    sound::Complete();
     co_await tf::Seconds(kCompletionFirstPause);
     SetCoinText();
     GridManager* gm = _GridManager.get();
@@ -787,6 +792,7 @@ void Container::CoinDelete(std::vector<tf::Ref<Coin>> TempList)
 {
     haptic::Medium();
     if (GridManager* gm = _GridManager.get()) gm->PlaySmoke(TempList, transform().position());
+    sound::Smoke();
     for (const tf::Ref<Coin>& c : TempList) {
         CoinsList.erase(std::remove(CoinsList.begin(), CoinsList.end(), c), CoinsList.end());
         if (c) c->gameObject().SetActive(false);
@@ -819,6 +825,7 @@ void Container::CreateSubTransferItem(int t, std::vector<tf::Ref<Coin>> TempCoin
         coin->transform().SetLocalPosition({0, gap * static_cast<float>(i), 0});
     }
     haptic::Medium();
+    sound::Fly();
 
     tf::TweenEngine& tweens = engine().tweens();
     tweens.Scale(H, kCarrierScale, kCarrierRise).SetEase(tf::Ease::Linear);
