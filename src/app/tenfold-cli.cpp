@@ -1,11 +1,15 @@
 // tenfold-cli: the game's command-line tool. Each subcommand is one entry of the command table
 // and one function taking the words after its name; it returns the process exit code.
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "config/ContentLoader.h"
+#include "platform/assets/ContentLoader.h"
+#include "platform/audio/SoundBankLoader.h"
+#include "platform/audio/SoundSynth.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 #include "tools/Simulator.h"
@@ -28,6 +32,7 @@ struct Command {
 int Check(const Args& args);
 int RunScenario(const Args& args);
 int Simulate(const Args& args);
+int WriteSound(const Args& args);
 
 const Command kCommands[] = {
     {"check", "[DIR]", "load and check the content in DIR (default: the shipped content)", &Check},
@@ -35,6 +40,7 @@ const Command kCommands[] = {
      &RunScenario},
     {"sim", "--level N --games K --seed S [--policy random|greedy]",
      "play shipped level N K times and print a JSON summary", &Simulate},
+    {"sound", "NAME --wav OUT.wav", "synthesize the sound NAME of content/sounds.json into a WAV file", &WriteSound},
 };
 
 int Usage(std::ostream& out)
@@ -56,7 +62,11 @@ int Check(const Args& args)
     tenfold::GameContent content;
     std::vector<tenfold::ContentError> errors;
     std::vector<tenfold::ContentError> warnings;
-    const bool ok = tenfold::ContentLoader::Load(dir, content, errors, warnings);
+    bool ok = tenfold::ContentLoader::Load(dir, content, errors, warnings);
+    // The sound bank is checked too where the folder has one.
+    tf::ContentLoader sounds(dir);
+    tf::SoundBank bank;
+    if (std::filesystem::exists(sounds.PathOf(tf::kSoundBankFile)) && !tf::LoadSoundBank(sounds, bank, errors)) ok = false;
     for (const tenfold::ContentError& w : warnings) std::cerr << "warning: " << w.Format() << "\n";
     if (!ok) {
         for (const tenfold::ContentError& e : errors) std::cerr << e.Format() << "\n";
@@ -171,6 +181,35 @@ int Simulate(const Args& args)
         policy == "greedy" ? tenfold::Scenario::Policy::Greedy : tenfold::Scenario::Policy::Random);
     std::cout << summary.ToJson().dump(2) << "\n";
     return summary.invariant_violations == 0 && summary.errors == 0 ? kExitOk : kExitFault;
+}
+
+int WriteSound(const Args& args)
+{
+    if (args.size() != 3 || args[1] != "--wav") return Usage(std::cerr);
+    tf::ContentLoader loader;
+    tf::SoundBank bank;
+    std::vector<tf::ContentError> errors;
+    if (!tf::LoadSoundBank(loader, bank, errors)) {
+        for (const tf::ContentError& e : errors) std::cerr << e.Format() << "\n";
+        return kExitFault;
+    }
+    const tf::SoundDef* sound = bank.Find(args[0]);
+    if (!sound) {
+        std::cerr << "tenfold-cli sound: no sound named \"" << args[0] << "\"; the bank has";
+        for (const tf::SoundDef& s : bank.sounds) std::cerr << " " << s.name;
+        std::cerr << "\n";
+        return kExitUsage;
+    }
+    std::vector<float> samples;
+    tf::Synthesize(*sound, bank.sampleRate, samples);
+    std::string error;
+    if (!tf::WriteWav(args[2], samples, bank.sampleRate, error)) {
+        std::cerr << "tenfold-cli sound: " << error << "\n";
+        return kExitFault;
+    }
+    std::cout << "wrote " << args[2] << ": " << sound->name << ", " << samples.size() << " samples at "
+              << bank.sampleRate << " Hz\n";
+    return kExitOk;
 }
 
 int Dispatch(const Args& words)

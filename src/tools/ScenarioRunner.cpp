@@ -27,6 +27,7 @@
 #include "rules/stacks/Container.h"
 #include "scenes/FlowScenes.h"
 #include "tools/InvariantChecker.h"
+#include "tools/SoundReport.h"
 #include "ui/CanvasManager.h"
 #include "ui/TargetCoinStack.h"
 
@@ -563,6 +564,7 @@ ordered_json ScenarioPlay::Report()
                        {"level", line.level == tf::LogLevel::Error ? "error" : "info"},
                        {"text", line.text}});
     out["log"] = log;
+    out["sounds"] = SoundReport(engine_.audio());
     return out;
 }
 

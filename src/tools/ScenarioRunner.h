@@ -1,5 +1,5 @@
 // Plays a scenario headless through the real game scene and the real input path, then reports
-// the board, the waiting stacks, the counters and the log as JSON.
+// the board, the waiting stacks, the counters, the log and the sounds heard as JSON.
 #pragma once
 
 #include <functional>
