@@ -22,6 +22,8 @@ void SettingUI::Wire(tf::Button* settings, tf::Button* hapticSwitch, std::string
     holder = holderObject;
 }
 
+void SettingUI::WireSound(tf::Button* soundSwitch) { soundButton = soundSwitch; }
+
 void SettingUI::OnStart()
 {
     haptic = engine().saveStore().GetBool(HapticController::kHapticKey, true);

@@ -24,7 +24,7 @@ public:
     // Scene wiring: the buttons, the switches' picture for each state, and the holder.
     void Wire(tf::Button* settings, tf::Button* hapticSwitch, std::string onPicture, std::string offPicture,
               tf::GameObject* holderObject);
-    void WireSound(tf::Button* soundSwitch) { soundButton = soundSwitch; }
+    void WireSound(tf::Button* soundSwitch);
 
     // Reads both switches, shows their pictures and connects the buttons.
     void OnStart() override;

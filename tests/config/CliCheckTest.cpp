@@ -112,6 +112,20 @@ TEST_F(CliCheckTest, WarningsDoNotFailTheCheck)
     EXPECT_EQ(run.err, "warning: pieces.json: pieces[0].NextOfset: unknown key, ignored (misspelt?)\n");
 }
 
+TEST_F(CliCheckTest, ABrokenSoundBankFailsTheCheck)
+{
+    test::ContentFolder folder("CliSounds");
+    const std::string dir = folder.Write();
+    std::ofstream(std::filesystem::path(dir) / "sounds.json")
+        << R"({ "sounds": { "clack": { "freq": 5, "length": 0.1 } } })";
+    const CliRun run = RunCli("check '" + dir + "'");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("sounds.json: /sounds/clack/freq: expected a number from 20 to 22050, found 5"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(CliCheckTest, HelpAndUnknownCommandsPrintUsage)
 {
     for (const char* arguments : {"--help", "", "frobnicate", "check one two"}) {

@@ -15,6 +15,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "feel/HapticController.h"
+#include "feel/SoundController.h"
+#include "platform/audio/Audio.h"
 #include "ui/SettingUI.h"
 #include "ui/SettingUIHolder.h"
 
@@ -137,6 +139,36 @@ TEST_F(SettingUITest, TheChoiceOutlivesTheSceneAndTheController)
     EXPECT_FALSE(settings->HapticState());
     EXPECT_EQ(Picture(), kHapticOffPicture);
     EXPECT_FALSE(HapticController::Instance().HapticOn);
+}
+
+TEST_F(SettingUITest, TheSoundSwitchBesideVibrationIsSavedSilencesAndConfirms)
+{
+    engine().saveStore().SetBool(SettingUI::kSoundKey, false);
+    Build();
+    auto picture = [this] { return engine().FindObject(kSoundButtonObject)->GetComponent<tf::Image>()->sprite; };
+    tf::Audio& audio = engine().audio();
+    EXPECT_FALSE(settings->SoundState()) << "loaded at start";
+    EXPECT_EQ(picture(), kHapticOffPicture);
+    EXPECT_FALSE(SoundController::Instance().SoundOn);
+    // Both switches are in the one holder.
+    EXPECT_EQ(engine().FindObject(kSoundButtonObject)->transform().parent()->parent(),
+              engine().FindObject(kHapticButtonObject)->transform().parent()->parent());
+
+    ButtonNamed(kSettingsButtonObject).Click();
+    EXPECT_TRUE(audio.played().empty()) << "sound is off: the settings button is not heard";
+    ButtonNamed(kSoundButtonObject).Click();
+    EXPECT_TRUE(settings->SoundState());
+    EXPECT_EQ(picture(), kHapticOnPicture);
+    EXPECT_TRUE(engine().saveStore().GetBool(SettingUI::kSoundKey, false));
+    ASSERT_EQ(audio.played().size(), 1u);
+    EXPECT_EQ(audio.Name(audio.played()[0].id), "confirm");
+
+    ButtonNamed(kSoundButtonObject).Click();
+    EXPECT_FALSE(settings->SoundState());
+    EXPECT_FALSE(engine().saveStore().GetBool(SettingUI::kSoundKey, true));
+    EXPECT_EQ(audio.VoicesBusy(), 0) << "the press is cut short with everything else";
+    ButtonNamed(kSettingsButtonObject).Click();
+    EXPECT_EQ(audio.played().size(), 2u) << "only the press that switched off was played";
 }
 
 } // namespace
