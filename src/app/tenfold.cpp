@@ -169,7 +169,7 @@ int Play()
 #ifdef TENFOLD_DEVICE_AUDIO
     // The sound front synthesizes the bank into the device's buffers when the boot scene makes it.
     const std::string noSound = tf::InstallDeviceAudio(engine);
-    if (!noSound.empty()) std::cout << "tenfold: " << noSound << "\n";
+    if (!noSound.empty()) std::cout << "tenfold: " << noSound << std::endl;
 #endif
     // The player's progress: loaded by the save manager at boot, saved at every change.
     engine.SetSaveStore(std::make_unique<tf::FileSaveStore>(tf::FileSaveStore::DefaultSavePath()));

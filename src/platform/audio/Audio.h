@@ -66,6 +66,9 @@ public:
 
     // True when a device plays the sounds; the silent backend says false.
     virtual bool audible() const { return false; }
+    // Voices the device itself is still playing (by its own clock, not the game's); the silent
+    // backend answers by the game clock.
+    virtual int VoicesSounding() const { return VoicesBusy(); }
 
     bool recording = true;
     std::size_t recordCapacity = 100000;

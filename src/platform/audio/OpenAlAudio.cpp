@@ -64,6 +64,16 @@ public:
     }
 
     bool audible() const override { return true; }
+    int VoicesSounding() const override
+    {
+        int n = 0;
+        for (ALuint s : sources_) {
+            ALint state = 0;
+            alGetSourcei(s, AL_SOURCE_STATE, &state);
+            n += state == AL_PLAYING ? 1 : 0;
+        }
+        return n;
+    }
 
 protected:
     void BackendLoad(const SoundBank& bank) override
