@@ -66,7 +66,8 @@ int Check(const Args& args)
     // The sound bank is checked too where the folder has one.
     tf::ContentLoader sounds(dir);
     tf::SoundBank bank;
-    if (std::filesystem::exists(sounds.PathOf(tf::kSoundBankFile)) && !tf::LoadSoundBank(sounds, bank, errors)) ok = false;
+    if (std::filesystem::exists(sounds.PathOf(tf::kSoundBankFile)) && !tf::LoadSoundBank(sounds, bank, errors))
+        ok = false;
     for (const tenfold::ContentError& w : warnings) std::cerr << "warning: " << w.Format() << "\n";
     if (!ok) {
         for (const tenfold::ContentError& e : errors) std::cerr << e.Format() << "\n";

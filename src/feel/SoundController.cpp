@@ -14,8 +14,8 @@ namespace tenfold {
 namespace {
 
 constexpr const char* kNames[kSoundKinds] = {
-    "pick",   "shoot",      "land", "transfer", "complete", "fly",     "smoke",      "arrive",  "target_met",
-    "gift",   "board_fail", "piece_fail", "win", "reward",  "button", "map_next", "confirm",
+    "pick", "shoot",      "land",       "transfer", "complete", "fly",    "smoke",    "arrive",  "target_met",
+    "gift", "board_fail", "piece_fail", "win",      "reward",   "button", "map_next", "confirm",
 };
 
 } // namespace

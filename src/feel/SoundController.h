@@ -14,23 +14,23 @@
 namespace tenfold {
 
 enum class Sound {
-    Pick,       // a piece picked up for the drag
-    Shoot,      // a piece released into the board
-    Land,       // a shot stack reaching its cell
-    Transfer,   // one coin hopping to another stack; pitch rises with the receiver's count
-    Complete,   // a stack reaching ten
-    Fly,        // a completed ten rising to fly to its counter
-    Smoke,      // a completed ten that no counter wants, gone in smoke
-    Arrive,     // the carrier reaching its counter
-    TargetMet,  // a counter reaching zero
-    Gift,       // a gift coin springing to a neighbour
-    BoardFail,  // the fail panel, board full
-    PieceFail,  // the fail panel, no pieces left
-    Win,        // the win panel's fanfare
-    Reward,     // each reward coin counted in; pitch rises with the count
-    Button,     // a button press
-    MapNext,    // the map's next icon lighting up
-    Confirm,    // sound switched on
+    Pick,      // a piece picked up for the drag
+    Shoot,     // a piece released into the board
+    Land,      // a shot stack reaching its cell
+    Transfer,  // one coin hopping to another stack; pitch rises with the receiver's count
+    Complete,  // a stack reaching ten
+    Fly,       // a completed ten rising to fly to its counter
+    Smoke,     // a completed ten that no counter wants, gone in smoke
+    Arrive,    // the carrier reaching its counter
+    TargetMet, // a counter reaching zero
+    Gift,      // a gift coin springing to a neighbour
+    BoardFail, // the fail panel, board full
+    PieceFail, // the fail panel, no pieces left
+    Win,       // the win panel's fanfare
+    Reward,    // each reward coin counted in; pitch rises with the count
+    Button,    // a button press
+    MapNext,   // the map's next icon lighting up
+    Confirm,   // sound switched on
 };
 
 inline constexpr std::size_t kSoundKinds = static_cast<std::size_t>(Sound::Confirm) + 1;

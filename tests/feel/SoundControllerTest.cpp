@@ -82,9 +82,8 @@ TEST_F(SoundControllerTest, OffSilencesAtOnceAndPlaysNothingOnPlaysTheConfirmati
 TEST_F(SoundControllerTest, TheSwitchIsReadFromTheStoreAndOneFrontLivesAcrossScenes)
 {
     engine().saveStore().SetBool(SoundController::kSoundKey, false);
-    engine().RegisterScene(1, "Map", [](tf::Engine& e) {
-        e.CreateObject(SoundController::kObjectName)->AddComponent<SoundController>();
-    });
+    engine().RegisterScene(
+        1, "Map", [](tf::Engine& e) { e.CreateObject(SoundController::kObjectName)->AddComponent<SoundController>(); });
     engine().LoadSceneNow(1);
     host.Step();
     SoundController& first = SoundController::Instance();

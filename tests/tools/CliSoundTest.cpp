@@ -37,7 +37,8 @@ TEST(CliSound, WritesEachNamedSoundAndRefusesWhatItCannot)
         ASSERT_EQ(RunCli(std::string("sound ") + name + " --wav " + out.string()), 0);
         const tf::SoundDef* sound = bank.Find(name);
         ASSERT_NE(sound, nullptr);
-        EXPECT_EQ(fs::file_size(out), 44 + 2 * static_cast<std::uintmax_t>(std::lround(sound->length * bank.sampleRate)));
+        EXPECT_EQ(fs::file_size(out),
+                  44 + 2 * static_cast<std::uintmax_t>(std::lround(sound->length * bank.sampleRate)));
     }
     fs::remove(out);
 

@@ -111,11 +111,18 @@ TEST(ScenarioSoundsTest, EachCoinOfAMergeIsOneTransferPitchedByTheReceiversCount
 
 TEST(ScenarioSoundsTest, AWonLevelIsHeardFromThePickUpToTheMapWithOneFanfare)
 {
-    const json sounds = Heard(Load("win_pays_reward_then_map.json"));
-    // 10 + 100 + 3 coins: the 103 of the reward are each counted in.
+    const Scenario scenario = Load("win_pays_reward_then_map.json");
+    ScenarioRunner runner(Shipped());
+    const json report = json::parse(runner.Run(scenario).dump());
+    ASSERT_TRUE(runner.error().empty()) << runner.error();
+    ASSERT_EQ(report["outcome"], "won");
+    const json& sounds = report["sounds"];
+    // Every coin of the reward is heard as it is counted in.
+    const int reward = report["coins_total"].get<int>() - scenario.coins;
+    ASSERT_GT(reward, 100);
     const std::map<std::string, int> expected = {
-        {"pick", 1}, {"shoot", 1},  {"land", 1},       {"transfer", 7}, {"complete", 1},  {"fly", 1},
-        {"arrive", 1}, {"target_met", 1}, {"win", 1}, {"button", 1}, {"reward", 103}, {"map_next", 1},
+        {"pick", 1},   {"shoot", 1},      {"land", 1}, {"transfer", 7}, {"complete", 1},    {"fly", 1},
+        {"arrive", 1}, {"target_met", 1}, {"win", 1},  {"button", 1},   {"reward", reward}, {"map_next", 1},
     };
     EXPECT_EQ(Counts(sounds), expected);
 

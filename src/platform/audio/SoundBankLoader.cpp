@@ -59,9 +59,9 @@ const std::pair<const char*, Waveform> kWaves[] = {
     {"saw", Waveform::Saw},   {"noise", Waveform::Noise},
 };
 
-const char* const kSoundKeys[] = {"wave",    "freq",  "freq_end", "duty",  "notes",  "note_seconds",
-                                  "attack",  "decay", "sustain",  "release", "length", "noise",
-                                  "filter",  "gain",  "voices",   "rise",  "rise_steps"};
+const char* const kSoundKeys[] = {"wave",   "freq",  "freq_end", "duty",    "notes",     "note_seconds",
+                                  "attack", "decay", "sustain",  "release", "length",    "noise",
+                                  "filter", "gain",  "voices",   "rise",    "rise_steps"};
 
 // Keys starting with an underscore are the designer's notes.
 bool Known(const std::string& key)
@@ -109,8 +109,8 @@ void ReadSound(Reader& r, const std::string& at, const json& v, int rate, SoundD
         } else {
             for (size_t i = 0; i < notes.size(); ++i) {
                 if (!notes[i].is_number() || std::fabs(notes[i].get<double>()) > 48)
-                    r.Fail(at + "/notes/" + std::to_string(i), "expected semitones from -48 to 48, found " +
-                                                                   notes[i].dump());
+                    r.Fail(at + "/notes/" + std::to_string(i),
+                           "expected semitones from -48 to 48, found " + notes[i].dump());
                 else
                     s.notes.push_back(notes[i].get<float>());
             }
@@ -155,7 +155,8 @@ bool ReadSoundBank(const json& doc, SoundBank& out, std::vector<ContentError>& e
     }
     SoundBank bank;
     for (const auto& [key, value] : doc.items())
-        if (key[0] != '_' && key != "sample_rate" && key != "master_gain" && key != "sounds") r.Fail("/" + key, "unknown key");
+        if (key[0] != '_' && key != "sample_rate" && key != "master_gain" && key != "sounds")
+            r.Fail("/" + key, "unknown key");
     r.Integer(doc, "", "sample_rate", 8000, 96000, bank.sampleRate);
     r.Number(doc, "", "master_gain", 0, 1, bank.masterGain);
     if (!doc.contains("sounds") || !doc["sounds"].is_object() || doc["sounds"].empty()) {

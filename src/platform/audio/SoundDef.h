@@ -17,9 +17,9 @@ enum class SoundFilter { None, LowPass, HighPass };
 struct SoundDef {
     std::string name;
     Waveform wave = Waveform::Sine;
-    float frequency = 440;   // Hz at the start
-    float frequencyEnd = 0;  // Hz at the end, swept exponentially; 0 holds the start pitch
-    float duty = 0.5f;       // share of each period a square wave is high
+    float frequency = 440;  // Hz at the start
+    float frequencyEnd = 0; // Hz at the end, swept exponentially; 0 holds the start pitch
+    float duty = 0.5f;      // share of each period a square wave is high
     // Semitones above the pitch, played in turn, each for noteSeconds; the last holds to the end.
     // Each note strikes the envelope's attack and decay again.
     std::vector<float> notes;
@@ -29,11 +29,11 @@ struct SoundDef {
     float decay = 0.05f;
     float sustain = 0.5f;
     float release = 0.05f;
-    float length = 0.2f;     // seconds
-    float noise = 0;         // share of white noise mixed in, 0 to 1
+    float length = 0.2f; // seconds
+    float noise = 0;     // share of white noise mixed in, 0 to 1
     SoundFilter filter = SoundFilter::None;
-    float cutoff = 0;        // Hz, for the filter
-    float gain = 0.5f;       // peak level before the master gain, under 1
+    float cutoff = 0;  // Hz, for the filter
+    float gain = 0.5f; // peak level before the master gain, under 1
     // Playback: at most this many voices play this sound at once (a new one takes the oldest).
     int voices = 2;
     // For sounds whose pitch follows a count: semitones per step, and the highest step.

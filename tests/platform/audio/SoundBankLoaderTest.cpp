@@ -68,7 +68,7 @@ struct SlipCase {
     const char* pointer; // where to put the slip in the good bank
     json value;          // null removes the key
     const char* where;
-    const char* what;    // a part of the message
+    const char* what; // a part of the message
 };
 
 TEST(SoundBankLoaderTest, EachSlipIsNamedWithItsPlaceAndTheBankIsLeftAlone)
