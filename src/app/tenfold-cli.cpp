@@ -13,6 +13,7 @@
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 #include "tools/Simulator.h"
+#include "tools/SoundReport.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ int WriteSound(const Args& args);
 
 const Command kCommands[] = {
     {"check", "[DIR]", "load and check the content in DIR (default: the shipped content)", &Check},
-    {"scenario", "FILE [--save PATH]", "play the scripted level in FILE headless and print the result as JSON",
-     &RunScenario},
+    {"scenario", "FILE [--save PATH] [--wav OUT.wav]",
+     "play the scripted level in FILE headless and print the result as JSON (and what was heard)", &RunScenario},
     {"sim", "--level N --games K --seed S [--policy random|greedy]",
      "play shipped level N K times and print a JSON summary", &Simulate},
     {"sound", "NAME --wav OUT.wav", "synthesize the sound NAME of content/sounds.json into a WAV file", &WriteSound},
@@ -91,13 +92,37 @@ bool LoadShippedContent(tenfold::GameContent& content)
     return false;
 }
 
+// What a run played, mixed down into a WAV file; false with a message on standard error.
+bool WriteHeard(const nlohmann::ordered_json& sounds, const std::string& path)
+{
+    tf::ContentLoader loader;
+    tf::SoundBank bank;
+    std::vector<tf::ContentError> errors;
+    if (!tf::LoadSoundBank(loader, bank, errors)) {
+        for (const tf::ContentError& e : errors) std::cerr << e.Format() << "\n";
+        return false;
+    }
+    std::vector<float> samples;
+    tenfold::MixReport(nlohmann::json::parse(sounds.dump()), bank, samples);
+    std::string error;
+    if (!tf::WriteWav(path, samples, bank.sampleRate, error)) {
+        std::cerr << "tenfold-cli scenario: " << error << "\n";
+        return false;
+    }
+    std::cerr << "wrote " << path << ": " << sounds.size() << " sounds, "
+              << static_cast<double>(samples.size()) / bank.sampleRate << " s\n";
+    return true;
+}
+
 int RunScenario(const Args& args)
 {
-    std::string savePath;
+    std::string savePath, wavPath;
     Args files;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--save" && i + 1 < args.size())
             savePath = args[++i];
+        else if (args[i] == "--wav" && i + 1 < args.size())
+            wavPath = args[++i];
         else
             files.push_back(args[i]);
     }
@@ -114,6 +139,7 @@ int RunScenario(const Args& args)
     tenfold::ScenarioRunner runner(content);
     const nlohmann::ordered_json report = runner.Run(scenario);
     std::cout << report.dump(2) << "\n";
+    if (!wavPath.empty() && !WriteHeard(report["sounds"], wavPath)) return kExitFault;
     if (!runner.error().empty()) {
         std::cerr << files[0] << ": " << runner.error() << "\n";
         return kExitFault;

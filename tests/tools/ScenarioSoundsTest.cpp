@@ -5,10 +5,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/ContentLoader.h"
@@ -20,6 +23,7 @@
 #include "platform/services/FileSaveStore.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
+#include "tools/SoundReport.h"
 #include "ui/SettingUI.h"
 
 namespace tenfold {
@@ -117,14 +121,19 @@ TEST(ScenarioSoundsTest, AWonLevelIsHeardFromThePickUpToTheMapWithOneFanfare)
     ASSERT_TRUE(runner.error().empty()) << runner.error();
     ASSERT_EQ(report["outcome"], "won");
     const json& sounds = report["sounds"];
-    // Every coin of the reward is heard as it is counted in.
+    // Every coin of the reward is counted in with a click; once the count-up reaches its top
+    // pitch, coins landing in the same frame are one click.
     const int reward = report["coins_total"].get<int>() - scenario.coins;
     ASSERT_GT(reward, 100);
+    std::map<std::string, int> heard = Counts(sounds);
+    EXPECT_LE(heard["reward"], reward);
+    EXPECT_GT(heard["reward"], Bank().Find("reward")->riseSteps);
+    heard.erase("reward");
     const std::map<std::string, int> expected = {
-        {"pick", 1},   {"shoot", 1},      {"land", 1}, {"transfer", 7}, {"complete", 1},    {"fly", 1},
-        {"arrive", 1}, {"target_met", 1}, {"win", 1},  {"button", 1},   {"reward", reward}, {"map_next", 1},
+        {"pick", 1},   {"shoot", 1},      {"land", 1}, {"transfer", 7}, {"complete", 1}, {"fly", 1},
+        {"arrive", 1}, {"target_met", 1}, {"win", 1},  {"button", 1},   {"map_next", 1},
     };
-    EXPECT_EQ(Counts(sounds), expected);
+    EXPECT_EQ(heard, expected);
 
     std::vector<std::string> order;
     double lastReward = 0, firstReward = 1e9, winAt = -1;
@@ -161,6 +170,33 @@ TEST(ScenarioSoundsTest, EachFailHasItsOwnSoundOnce)
         EXPECT_EQ(counts[fail], 1);
         EXPECT_EQ(counts["board_fail"] + counts["piece_fail"], 1);
         EXPECT_EQ(counts["win"], 0);
+    }
+}
+
+TEST(ScenarioSoundsTest, NoMomentOfAnyScenarioClips)
+{
+    // Every scenario beside these tests, and a whole shipped level played by the greedy policy:
+    // bursts of transfers, tens completing together, the win over the last arrivals.
+    std::vector<std::pair<std::string, Scenario>> runs;
+    for (const auto& entry : fs::directory_iterator(fs::path(TENFOLD_TEST_DIR) / "scenarios"))
+        if (entry.path().extension() == ".json") {
+            const std::string file = entry.path().filename().string();
+            runs.emplace_back(file, Load(file));
+        }
+    Scenario greedy;
+    greedy.shippedLevel = 3;
+    greedy.policy = Scenario::Policy::Greedy;
+    greedy.seed = 7;
+    runs.emplace_back("shipped level 3, greedy", greedy);
+    ASSERT_GT(runs.size(), 10u);
+    for (const auto& [name, scenario] : runs) {
+        SCOPED_TRACE(name);
+        const json sounds = Heard(scenario);
+        std::vector<float> mixed;
+        MixReport(sounds, Bank(), mixed);
+        float peak = 0;
+        for (float v : mixed) peak = std::max(peak, std::fabs(v));
+        EXPECT_LT(peak, 0.95f) << sounds.size() << " sounds";
     }
 }
 

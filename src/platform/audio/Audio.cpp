@@ -1,6 +1,7 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tf {
 
@@ -61,10 +62,15 @@ void Audio::Play(SoundId id, float gain, float pitch)
 {
     const SoundDef* def = Def(id);
     if (!def || paused_ || pitch <= 0) return;
+    for (const Voice& voice : voices_)
+        if (voice.id == id && voice.end > now_ && now_ - voice.start < kUnisonSeconds &&
+            std::fabs(voice.pitch - pitch) < 1e-3f * pitch)
+            return;
     const int v = PickVoice(id);
     Voice& voice = voices_[static_cast<std::size_t>(v)];
     voice.id = id;
     voice.start = now_;
+    voice.pitch = pitch;
     voice.end = now_ + static_cast<double>(def->length) / static_cast<double>(pitch);
     gain = std::clamp(gain, 0.0f, 1.0f);
     BackendPlay(v, id, gain, pitch);
@@ -74,6 +80,7 @@ void Audio::Play(SoundId id, float gain, float pitch)
 void Audio::StopAll()
 {
     for (Voice& voice : voices_) voice.end = std::min(voice.end, now_);
+    if (recording && loaded_ && stops_.size() < recordCapacity) stops_.push_back(now_);
     BackendStopAll();
 }
 

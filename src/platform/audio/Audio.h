@@ -1,8 +1,10 @@
 // The audio service: named sounds played on a few voices, each play with its own gain and pitch
 // under a master gain. Voices are handed out here, by the game clock, the same on every backend:
 // a sound never has more voices than its bank entry allows (a new play takes over its oldest),
-// and when all are busy the voice nearest its end is taken. Plays can be recorded with their
-// times, for the headless host and tests. Nothing is allocated when a sound plays (the
+// and when all are busy the voice nearest its end is taken. A play of a sound that already
+// started at the same pitch within a few milliseconds joins it instead of doubling its level
+// (two tens completing in one frame are one chime, not one twice as loud). Plays can be
+// recorded with their times, for the headless host and tests. Nothing is allocated when a sound plays (the
 // recording grows in amortized steps and stops at its capacity).
 //
 // On its own the service is the silent backend (NullAudio): it keeps the books and plays
@@ -46,6 +48,9 @@ public:
     const SoundDef* Def(SoundId id) const;
     const std::string& Name(SoundId id) const;
 
+    // Within this many seconds, the same sound at the same pitch is one sound.
+    static constexpr double kUnisonSeconds = 0.01;
+
     // Plays a loaded sound; an unknown id, or a play while paused, does nothing.
     void Play(SoundId id, float gain = 1, float pitch = 1);
     // Silences every voice at once.
@@ -73,7 +78,13 @@ public:
     bool recording = true;
     std::size_t recordCapacity = 100000;
     const std::vector<PlayedSound>& played() const { return played_; }
-    void ClearPlayed() { played_.clear(); }
+    // When everything was silenced at once, recorded with the plays.
+    const std::vector<double>& stops() const { return stops_; }
+    void ClearPlayed()
+    {
+        played_.clear();
+        stops_.clear();
+    }
 
 protected:
     virtual void BackendLoad(const SoundBank&) {}
@@ -88,6 +99,7 @@ private:
         SoundId id = kNoSound;
         double start = 0;
         double end = 0;
+        float pitch = 1;
     };
     int PickVoice(SoundId id) const;
 
@@ -98,6 +110,7 @@ private:
     bool paused_ = false;
     double now_ = 0;
     std::vector<PlayedSound> played_;
+    std::vector<double> stops_;
 };
 
 // The silent backend, for machines and pages without an audio device.

@@ -82,6 +82,22 @@ TEST_F(AudioTest, ABurstOfOneSoundStaysWithinItsVoicesAndEveryPlayIsRecorded)
     EXPECT_EQ(audio.VoicesBusy(tick), 3);
 }
 
+TEST_F(AudioTest, TheSameSoundStartedTogetherIsHeardOnceNotTwiceAsLoud)
+{
+    audio.SetTime(1);
+    audio.Play(chime);
+    audio.Play(chime); // two tens completing in one frame
+    EXPECT_EQ(audio.VoicesBusy(chime), 1);
+    EXPECT_EQ(audio.played().size(), 1u) << "heard once";
+    audio.Play(chime, 1, 1.5f); // another pitch is another sound
+    audio.Play(tick);
+    EXPECT_EQ(audio.played().size(), 3u);
+    audio.SetTime(1 + Audio::kUnisonSeconds * 2); // soon after, but heard apart
+    audio.Play(chime);
+    EXPECT_EQ(audio.VoicesBusy(chime), 3);
+    EXPECT_EQ(audio.played().size(), 4u);
+}
+
 TEST_F(AudioTest, AVoiceLastsTheSoundsLengthOverItsPitch)
 {
     audio.SetTime(1.0);
@@ -99,8 +115,8 @@ TEST_F(AudioTest, WhenEveryVoiceIsBusyTheOneNearestItsEndIsTaken)
 {
     audio.SetTime(0);
     for (int i = 0; i < kAudioVoices; ++i) {
-        audio.SetTime(0.01 * i);
-        audio.Play(chime); // voice i ends at 0.5 + 0.01 i
+        audio.SetTime(0.02 * i);
+        audio.Play(chime); // voice i ends at 0.5 + 0.02 i
     }
     ASSERT_EQ(audio.VoicesBusy(), kAudioVoices);
     audio.SetTime(0.2);
@@ -141,7 +157,10 @@ TEST_F(AudioTest, StopPauseAndMasterGainReachTheBackend)
 TEST_F(AudioTest, RecordingCanBeTurnedOffAndStopsAtItsCapacity)
 {
     audio.recordCapacity = 4;
-    for (int i = 0; i < 6; ++i) audio.Play(tick);
+    for (int i = 0; i < 6; ++i) {
+        audio.SetTime(0.1 * i);
+        audio.Play(tick);
+    }
     EXPECT_EQ(audio.played().size(), 4u);
     audio.ClearPlayed();
     audio.recording = false;
