@@ -2,6 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>
+#endif
 
 #include <cstdint>
 #include <utility>
@@ -149,7 +152,15 @@ std::unique_ptr<Audio> OpenDeviceAudio(std::string& why)
         why = "no audio device";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // OpenAL Soft can hold the mix under full scale itself; the browser's mixer has no such switch.
+    ALCint attributes[3] = {0, 0, 0};
+#ifdef ALC_OUTPUT_LIMITER_SOFT
+    if (alcIsExtensionPresent(device, "ALC_SOFT_output_limiter")) {
+        attributes[0] = ALC_OUTPUT_LIMITER_SOFT;
+        attributes[1] = ALC_TRUE;
+    }
+#endif
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
