@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "feel/SoundController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "feel/SoundController.h"
 
 namespace tf {
 class Button;
