@@ -69,8 +69,7 @@ void SettingUI::HapticBtnListner()
 void SettingUI::SoundBtnListner()
 {
     haptic::Light();
-    // The press is heard only when turning sound off, and is cut short by the silence.
-    sound::Button();
+    // No click for this press: off is silence at once, on is heard as the confirmation.
     sound = !sound;
     ShowSoundPicture();
     SoundController::Instance().SetSoundOn(sound);

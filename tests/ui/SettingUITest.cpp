@@ -163,12 +163,15 @@ TEST_F(SettingUITest, TheSoundSwitchBesideVibrationIsSavedSilencesAndConfirms)
     ASSERT_EQ(audio.played().size(), 1u);
     EXPECT_EQ(audio.Name(audio.played()[0].id), "confirm");
 
+    SoundController::Instance().Play(Sound::Win);
+    ASSERT_GT(audio.VoicesBusy(), 0);
     ButtonNamed(kSoundButtonObject).Click();
     EXPECT_FALSE(settings->SoundState());
     EXPECT_FALSE(engine().saveStore().GetBool(SettingUI::kSoundKey, true));
-    EXPECT_EQ(audio.VoicesBusy(), 0) << "the press is cut short with everything else";
+    EXPECT_EQ(audio.VoicesBusy(), 0) << "the fanfare stops with the switch";
+    EXPECT_EQ(audio.played().size(), 2u) << "the press that switched off is not heard";
     ButtonNamed(kSettingsButtonObject).Click();
-    EXPECT_EQ(audio.played().size(), 2u) << "only the press that switched off was played";
+    EXPECT_EQ(audio.played().size(), 2u);
 }
 
 } // namespace
