@@ -86,6 +86,9 @@ void Engine::RegisterComponent(Component* c)
 {
     c->order_ = nextOrder_++;
     components_.push_back(c);
+    updaters_.push_back(c);
+    for (auto& [key, r] : registries_)
+        if (r->matches(c)) r->members.push_back(c);
     if (constructionDepth_ > 0)
         pendingCreate_.push_back(c);
     else
@@ -195,12 +198,18 @@ void Engine::Step(float dt)
 
     RunStarts();
 
-    const size_t count = components_.size();
+    // Components made during this pass are appended and first update next frame; those found
+    // to have no step, or dead, are dropped as the pass goes.
+    const size_t count = updaters_.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c->hasNoUpdate_ && !c->dead_ && c->started_ && c->enabled && c->gameObject().activeInHierarchy())
+        Component* c = updaters_[i];
+        if (c->started_ && !c->hasNoUpdate_ && !c->dead_ && c->enabled && c->gameObject().activeInHierarchy())
             c->OnUpdate();
+        if (!c->hasNoUpdate_ && !c->dead_) updaters_[kept++] = c;
     }
+    updaters_.erase(updaters_.begin() + static_cast<std::ptrdiff_t>(kept),
+                    updaters_.begin() + static_cast<std::ptrdiff_t>(count));
 
     routines_.Tick(time_, frame_);
     tweens_->Update(dt);
@@ -258,8 +267,11 @@ void Engine::FlushDestroys()
         }
         for (GameObject* r : roots) DestroySubtree(r);
     }
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->dead_; }),
-                      components_.end());
+    const auto dead = [](Component* c) { return c->dead_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), dead), updaters_.end());
+    for (auto& [key, r] : registries_)
+        r->members.erase(std::remove_if(r->members.begin(), r->members.end(), dead), r->members.end());
     pendingCreate_.erase(
         std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), [](Component* c) { return c->dead_; }),
         pendingCreate_.end());
