@@ -18,6 +18,8 @@
 #include "platform/hosts/headless/HeadlessHost.h"
 #include "platform/services/Log.h"
 
+#include "Headline.h"
+
 namespace {
 
 using namespace tenfold;
@@ -103,7 +105,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            if (!tenfold::bench::IsHeadline(r)) continue;
             const auto cells = r.counters.find("cells");
             if (cells == r.counters.end()) continue;
             const double micros = r.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(r.time_unit);

@@ -26,6 +26,8 @@
 #include "platform/services/Random.h"
 #include "rules/stacks/Container.h"
 
+#include "Headline.h"
+
 namespace {
 
 using namespace tenfold;
@@ -208,17 +210,21 @@ void BM_MergeHeavy(benchmark::State& state)
 }
 BENCHMARK(BM_MergeHeavy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints the speed-up over real time after the run, so the goal (at least 2,000) is read off.
+// Prints the speed-up over real time after the run, so the goal (at least 5,000) is read off.
 class SpeedReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            if (!tenfold::bench::IsHeadline(r)) continue;
             const auto it = r.counters.find("sim_s_per_s");
             if (it == r.counters.end()) continue;
-            std::printf("%s: %.0f simulated seconds per wall-clock second (goal: at least 2000)\n",
-                        r.benchmark_name().c_str(), static_cast<double>(it->second.value));
+            const auto tens = r.counters.find("tens_per_sim_s");
+            std::printf("%s: %.0f simulated seconds per wall-clock second (goal: at least 5000, mark 10000); "
+                        "%.3f tens per simulated second\n",
+                        r.benchmark_name().c_str(), static_cast<double>(it->second.value),
+                        tens == r.counters.end() ? 0.0 : static_cast<double>(tens->second.value));
         }
     }
 };

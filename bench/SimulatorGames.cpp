@@ -9,6 +9,8 @@
 #include "config/ContentLoader.h"
 #include "tools/Simulator.h"
 
+#include "Headline.h"
+
 namespace {
 
 using namespace tenfold;
@@ -52,7 +54,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            if (!tenfold::bench::IsHeadline(r)) continue;
             const auto games = r.counters.find("games_per_s");
             const auto sim = r.counters.find("sim_s_per_s");
             const auto won = r.counters.find("won_per_pass");
