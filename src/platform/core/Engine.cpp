@@ -52,6 +52,7 @@ bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent)
 {
+    Transform::NoteChange();
     objects_.push_back(std::make_unique<GameObject>(*this, name));
     GameObject* obj = objects_.back().get();
     if (parent) obj->transform().SetParent(parent, false);
@@ -253,6 +254,7 @@ void Engine::RunStarts()
 void Engine::FlushDestroys()
 {
     if (!destroysPending_) return;
+    Transform::NoteChange();
     // Destruction steps may destroy more objects; repeat until none is left marked.
     while (destroysPending_) {
         destroysPending_ = false;
