@@ -163,8 +163,11 @@ int Play()
 
     tf::Engine engine;
     engine.random().Seed(ClockSeed());
-    // The player's progress: loaded by the save manager at boot, saved at every change.
-    engine.SetSaveStore(std::make_unique<tf::FileSaveStore>(tf::FileSaveStore::DefaultSavePath()));
+    // The player's progress: loaded by the save manager at boot, saved at the end of every frame
+    // that changed it, so that a reward counting up coin by coin is one write.
+    auto store = std::make_unique<tf::FileSaveStore>(tf::FileSaveStore::DefaultSavePath(), false);
+    store->saveAtEndOfFrame = true;
+    engine.SetSaveStore(std::move(store));
     RegisterScenes(engine, content);
     tf::NativeHost host(engine, window, renderer);
     host.SyncScreenSize(); // the camera and the canvases frame themselves to it as the scene is built

@@ -32,6 +32,7 @@ Engine::~Engine()
 {
     Engine* const before = gCurrent;
     gCurrent = this; // destructors below may reach the engine through Current()
+    FlushSaves();
     routines_.StopAll();
     tweens_->KillAll();
     for (auto& obj : objects_)
@@ -230,6 +231,7 @@ void Engine::Step(float dt)
         DoLoadScene(index);
     }
     input_->EndFrame();
+    FlushSaves();
     gCurrent = outer;
 }
 
@@ -303,6 +305,7 @@ void Engine::Pause()
 {
     paused_ = true;
     ForEachLiveComponent([](Component& c) { c.OnPause(); });
+    FlushSaves();
 }
 
 void Engine::Resume()
@@ -315,6 +318,7 @@ void Engine::Quit()
 {
     quitRequested_ = true;
     ForEachLiveComponent([](Component& c) { c.OnQuit(); });
+    FlushSaves();
 }
 
 void Engine::SetHaptics(std::unique_ptr<Haptics> h)
@@ -324,7 +328,16 @@ void Engine::SetHaptics(std::unique_ptr<Haptics> h)
 
 void Engine::SetSaveStore(std::unique_ptr<SaveStore> s)
 {
-    if (s) saveStore_ = std::move(s);
+    if (!s) return;
+    saveStore_ = std::move(s);
+    savedChanges_ = saveStore_->changeCount();
+}
+
+void Engine::FlushSaves()
+{
+    if (!saveStore_ || !saveStore_->saveAtEndOfFrame || saveStore_->changeCount() == savedChanges_) return;
+    savedChanges_ = saveStore_->changeCount();
+    saveStore_->Save();
 }
 
 } // namespace tf

@@ -13,7 +13,8 @@
 //     then compare absent;
 //  8. a requested scene load happens: every object not marked to survive goes and the new scene
 //     is built (its creation steps run; its start-up steps run at the next frame);
-//  9. input edges (pressed, released, keys) are cleared.
+//  9. input edges (pressed, released, keys) are cleared;
+// 10. a save store that saves at the end of the frame is saved if the frame changed it.
 #pragma once
 
 #include <cstdint>
@@ -145,6 +146,9 @@ public:
     SaveStore& saveStore() { return *saveStore_; }
     void SetHaptics(std::unique_ptr<Haptics> h);
     void SetSaveStore(std::unique_ptr<SaveStore> s);
+    // Saves a store that asks to be saved at the end of the frame, if it changed since it was
+    // last saved: the end of every frame, and pause, quit and shutdown.
+    void FlushSaves();
 
     // Objects made between Begin and End get their creation steps together at End.
     void BeginConstruction() { ++constructionDepth_; }
@@ -214,6 +218,7 @@ private:
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<SaveStore> saveStore_;
     Engine* previous_ = nullptr;
+    std::uint64_t savedChanges_ = 0;
 };
 
 // Short forms for game code.
