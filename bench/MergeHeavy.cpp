@@ -209,6 +209,9 @@ void BM_MergeHeavy(benchmark::State& state)
     if (!violation.empty()) state.SkipWithError(("invariant violated: " + violation).c_str());
 }
 BENCHMARK(BM_MergeHeavy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The same play for a fixed 300 simulated seconds: its tens, shots and reloads are the outcome
+// counters that must read the same on every build, whatever its speed.
+BENCHMARK(BM_MergeHeavy)->Name("BM_MergeHeavy/fixed_300_sim_s")->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Prints the speed-up over real time after the run, so the goal (at least 5,000) is read off.
 class SpeedReporter : public benchmark::ConsoleReporter {
