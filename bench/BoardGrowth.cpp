@@ -34,7 +34,8 @@ bool BoardContent(int n, GameContent& content)
     LevelData level;
     level.Total_No_Puzzles_Allowed = 1000000;
     const std::vector<ColorData>& colours = content.Game.AllColorData;
-    for (size_t k = 0; k < 3 && k < colours.size(); ++k) level.AllowedColors.push_back(ProbilityOfColors{colours[k], 1});
+    for (size_t k = 0; k < 3 && k < colours.size(); ++k)
+        level.AllowedColors.push_back(ProbilityOfColors{colours[k], 1});
     TargetCoinData any;
     any.CoinTypeNeeded = colours.front();
     any.CoinTypeNeeded.ColorNo = -1;

@@ -9,14 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/ColumnData.h"
-#include "rules/board/GridManager.h"
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
-#include "tools/InvariantChecker.h"
-#include "rules/pieces/InputControl.h"
-#include "rules/pieces/PieceController.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
@@ -24,7 +18,13 @@
 #include "platform/hosts/headless/HeadlessHost.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/ColumnData.h"
+#include "rules/board/GridManager.h"
+#include "rules/pieces/InputControl.h"
+#include "rules/pieces/PieceController.h"
 #include "rules/stacks/Container.h"
+#include "tools/InvariantChecker.h"
 
 #include "Headline.h"
 

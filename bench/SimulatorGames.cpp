@@ -32,8 +32,8 @@ void BM_SimulatorGreedy(benchmark::State& state)
     for (auto _ : state) {
         won = violations = 0;
         for (int level = 1; level <= levels; ++level) {
-            const SimSummary s =
-                sim.Run(level, kGamesPerLevel, 1000ULL * static_cast<unsigned long long>(level), Scenario::Policy::Greedy);
+            const SimSummary s = sim.Run(level, kGamesPerLevel, 1000ULL * static_cast<unsigned long long>(level),
+                                         Scenario::Policy::Greedy);
             games += s.games;
             simulated += s.mean_sim_seconds * (s.games - s.errors);
             won += s.won;

@@ -18,11 +18,11 @@
 
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
-#include "tools/InvariantChecker.h"
 #include "platform/core/Engine.h"
 #include "platform/services/FileSaveStore.h"
 #include "platform/services/Random.h"
 #include "scenes/FlowScenes.h"
+#include "tools/InvariantChecker.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 

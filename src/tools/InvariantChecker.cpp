@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "game/GameScene.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Log.h"
 #include "rules/board/CellBase.h"
 #include "rules/board/GridManager.h"
 #include "rules/coins/Coin.h"
 #include "rules/pieces/PieceController.h"
-#include "platform/core/Engine.h"
-#include "platform/services/Log.h"
 #include "rules/stacks/Container.h"
-#include "game/GameScene.h"
 
 namespace tenfold {
 

@@ -30,8 +30,7 @@ bool Log::Contains(const std::string& text) const
 int Log::Count(const std::string& text) const
 {
     const std::span<const LogLine> kept = lines();
-    return static_cast<int>(
-        std::count_if(kept.begin(), kept.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(std::count_if(kept.begin(), kept.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 Log& GameLog() { return Engine::Current().log(); }

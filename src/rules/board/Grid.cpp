@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/GridManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Random.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
 
 namespace tenfold {
 
