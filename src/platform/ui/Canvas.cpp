@@ -16,8 +16,8 @@ void Canvas::OnUpdate() { Refresh(); }
 
 Vec2 Canvas::screenSize() const
 {
-    const Input& in = engine().input();
-    return {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
+    if (!input_) input_ = &engine().input();
+    return {static_cast<float>(input_->screenWidth()), static_cast<float>(input_->screenHeight())};
 }
 
 float Canvas::scaleFactor() const

@@ -14,6 +14,8 @@
 
 namespace tf {
 
+class Input;
+
 class Canvas : public Component {
 public:
     Vec2 referenceResolution{1080, 1920};
@@ -52,6 +54,8 @@ private:
     mutable Vec2 scaledReference_{};
     mutable float scaledMatch_ = -1;
     mutable float scale_ = 1;
+    // The engine's input, where the screen size is read: asked for by every element each frame.
+    mutable const Input* input_ = nullptr;
 };
 
 } // namespace tf
