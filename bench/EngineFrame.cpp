@@ -8,6 +8,8 @@
 #include "platform/hosts/headless/HeadlessHost.h"
 #include "platform/tween/TweenEngine.h"
 
+#include "Headline.h"
+
 namespace {
 
 class Spinner : public tf::Component {
@@ -65,9 +67,10 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            if (!tenfold::bench::IsHeadline(r)) continue;
             const double seconds = r.GetAdjustedRealTime() / 1e6; // microseconds
-            std::printf("%s: %.2f%% of a 120 fps frame budget (goal: under 1%%)\n", r.benchmark_name().c_str(),
-                        100.0 * seconds / kFrameBudget);
+            std::printf("%s: %.1f us per frame, %.2f%% of a 120 fps frame budget (goal: under 1%%)\n",
+                        r.benchmark_name().c_str(), seconds * 1e6, 100.0 * seconds / kFrameBudget);
         }
     }
 };

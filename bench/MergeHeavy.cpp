@@ -9,14 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/ColumnData.h"
-#include "rules/board/GridManager.h"
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
-#include "tools/InvariantChecker.h"
-#include "rules/pieces/InputControl.h"
-#include "rules/pieces/PieceController.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
@@ -24,7 +18,15 @@
 #include "platform/hosts/headless/HeadlessHost.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/ColumnData.h"
+#include "rules/board/GridManager.h"
+#include "rules/pieces/InputControl.h"
+#include "rules/pieces/PieceController.h"
 #include "rules/stacks/Container.h"
+#include "tools/InvariantChecker.h"
+
+#include "Headline.h"
 
 namespace {
 
@@ -207,18 +209,25 @@ void BM_MergeHeavy(benchmark::State& state)
     if (!violation.empty()) state.SkipWithError(("invariant violated: " + violation).c_str());
 }
 BENCHMARK(BM_MergeHeavy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The same play for a fixed 300 simulated seconds: its tens, shots and reloads are the outcome
+// counters that must read the same on every build, whatever its speed.
+BENCHMARK(BM_MergeHeavy)->Name("BM_MergeHeavy/fixed_300_sim_s")->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// Prints the speed-up over real time after the run, so the goal (at least 2,000) is read off.
+// Prints the speed-up over real time after the run, so the goal (at least 5,000) is read off.
 class SpeedReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            if (!tenfold::bench::IsHeadline(r)) continue;
             const auto it = r.counters.find("sim_s_per_s");
             if (it == r.counters.end()) continue;
-            std::printf("%s: %.0f simulated seconds per wall-clock second (goal: at least 2000)\n",
-                        r.benchmark_name().c_str(), static_cast<double>(it->second.value));
+            const auto tens = r.counters.find("tens_per_sim_s");
+            std::printf("%s: %.0f simulated seconds per wall-clock second (goal: at least 5000, mark 10000); "
+                        "%.3f tens per simulated second\n",
+                        r.benchmark_name().c_str(), static_cast<double>(it->second.value),
+                        tens == r.counters.end() ? 0.0 : static_cast<double>(tens->second.value));
         }
     }
 };

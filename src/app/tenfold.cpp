@@ -18,11 +18,11 @@
 
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
-#include "tools/InvariantChecker.h"
 #include "platform/core/Engine.h"
 #include "platform/services/FileSaveStore.h"
 #include "platform/services/Random.h"
 #include "scenes/FlowScenes.h"
+#include "tools/InvariantChecker.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 
@@ -171,8 +171,11 @@ int Play()
     const std::string noSound = tf::InstallDeviceAudio(engine);
     if (!noSound.empty()) std::cout << "tenfold: " << noSound << std::endl;
 #endif
-    // The player's progress: loaded by the save manager at boot, saved at every change.
-    engine.SetSaveStore(std::make_unique<tf::FileSaveStore>(tf::FileSaveStore::DefaultSavePath()));
+    // The player's progress: loaded by the save manager at boot, saved at the end of every frame
+    // that changed it, so that a reward counting up coin by coin is one write.
+    auto store = std::make_unique<tf::FileSaveStore>(tf::FileSaveStore::DefaultSavePath(), false);
+    store->saveAtEndOfFrame = true;
+    engine.SetSaveStore(std::move(store));
     RegisterScenes(engine, content);
     tf::NativeHost host(engine, window, renderer);
     host.SyncScreenSize(); // the camera and the canvases frame themselves to it as the scene is built

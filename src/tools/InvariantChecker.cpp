@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "game/GameScene.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Log.h"
 #include "rules/board/CellBase.h"
 #include "rules/board/GridManager.h"
 #include "rules/coins/Coin.h"
 #include "rules/pieces/PieceController.h"
-#include "platform/core/Engine.h"
-#include "platform/services/Log.h"
 #include "rules/stacks/Container.h"
-#include "game/GameScene.h"
 
 namespace tenfold {
 
@@ -44,29 +44,74 @@ bool Destroyed(const tf::Ref<T>& ref)
     return !ref && ref.life();
 }
 
+// Buffers kept from one check to the next, so that checking every frame allocates nothing once
+// they have grown to the board's size.
+struct Scratch {
+    std::vector<const Container*> stacks;
+    std::vector<std::pair<const void*, size_t>> byAddress; // address, place in the order visited
+    std::vector<char> repeated;                            // per place: seen earlier in the order
+    std::vector<const Coin*> listed;                       // sorted, for the conservation count
+};
+
+Scratch& Buffers()
+{
+    thread_local Scratch s;
+    return s;
+}
+
+// Marks every entry of `items` that repeats an earlier one; sorting by address keeps the cost at
+// n log n without a hash set built per call.
+template <class T>
+void MarkRepeats(const std::vector<const T*>& items, Scratch& s)
+{
+    s.byAddress.clear();
+    for (size_t i = 0; i < items.size(); ++i) s.byAddress.emplace_back(items[i], i);
+    std::sort(s.byAddress.begin(), s.byAddress.end());
+    s.repeated.assign(items.size(), 0);
+    for (size_t i = 1; i < s.byAddress.size(); ++i)
+        if (s.byAddress[i].first && s.byAddress[i].first == s.byAddress[i - 1].first)
+            s.repeated[s.byAddress[i].second] = 1;
+}
+
 } // namespace
 
 std::string InvariantChecker::Check(const GridManager& gm)
 {
+    Scratch& s = Buffers();
     // Every stack that holds coins: the board's, those on their way in or waiting, and the
     // pieces' (dealt stacks join the play area only when they are shot).
-    std::vector<const Container*> stacks;
-    std::unordered_set<const Container*> seen;
+    std::vector<const Container*>& stacks = s.stacks;
+    stacks.clear();
     for (const tf::Ref<Container>& ref : gm.All_Containers_inPlayArea) {
         if (Destroyed(ref)) return "the play area lists a destroyed stack";
-        if (ref && seen.insert(ref.get()).second) stacks.push_back(ref.get());
+        if (ref) stacks.push_back(ref.get());
     }
-    for (const PieceController* piece : gm.engine().FindObjectsOfType<PieceController>())
-        for (const tf::Ref<Container>& ref : piece->allContainers)
-            if (ref && seen.insert(ref.get()).second) stacks.push_back(ref.get());
+    gm.engine().ForEachObjectOfType<PieceController>([&](const PieceController& piece) {
+        for (const tf::Ref<Container>& ref : piece.allContainers)
+            if (ref) stacks.push_back(ref.get());
+    });
+    MarkRepeats(stacks, s);
+    size_t kept = 0;
+    for (size_t i = 0; i < stacks.size(); ++i)
+        if (!s.repeated[i]) stacks[kept++] = stacks[i];
+    stacks.resize(kept);
+
+    // Every coin listed, in the order visited, so that a coin listed twice is named at its second
+    // listing.
+    std::vector<const Coin*>& listed = s.listed;
+    listed.clear();
+    for (const Container* c : stacks)
+        for (const tf::Ref<Coin>& coin : c->CoinsList) listed.push_back(coin.get());
+    MarkRepeats(listed, s);
 
     long inStacks = 0;
-    std::unordered_set<const Coin*> listed;
+    size_t at = 0;
     for (const Container* c : stacks) {
         int live = 0;
         for (const tf::Ref<Coin>& coin : c->CoinsList) {
+            const bool repeated = s.repeated[at++] != 0;
             if (!coin) return Describe(*c) + " lists a destroyed coin";
-            if (!listed.insert(coin.get()).second) return Describe(*c) + " lists a coin another stack lists too";
+            if (repeated) return Describe(*c) + " lists a coin another stack lists too";
             if (coin->CoinID() != c->CoinData.Coin_Color_Id)
                 return Describe(*c) + " holds a coin of colour " + std::to_string(coin->CoinID());
             ++live;
@@ -76,6 +121,7 @@ std::string InvariantChecker::Check(const GridManager& gm)
                    std::to_string(c->CoinData.Coin_Amount);
         inStacks += live;
     }
+    std::sort(listed.begin(), listed.end());
 
     // Cells and the stacks on them agree both ways. A stack stands on one cell, so two cells never
     // name one stack without one of them failing the first test.
@@ -105,7 +151,7 @@ std::string InvariantChecker::Check(const GridManager& gm)
     // wait as gift coins about to jump, until they leave with a ten or go with their stack.
     long pending = 0;
     for (const tf::Ref<Coin>& coin : gm.PendingGiftCoins())
-        if (coin && !listed.count(coin.get())) ++pending;
+        if (coin && !std::binary_search(listed.begin(), listed.end(), coin.get())) ++pending;
     const GridManager::CoinTally& t = gm.coinTally;
     if (t.created != inStacks + pending + t.goneWithTens + t.destroyedWithStacks)
         return "coins not conserved: " + std::to_string(t.created) + " made, " + std::to_string(inStacks) +

@@ -205,7 +205,12 @@ ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped,
                                                           content_.Scene.CellSize.z + content_.Scene.CellOffsetPos.z}
 {
     engine_.random().Seed(scenario.seed);
-    if (!scenario.savePath.empty()) engine_.SetSaveStore(std::make_unique<tf::FileSaveStore>(scenario.savePath));
+    if (!scenario.savePath.empty()) {
+        // Saved as the game saves: once at the end of each frame that changed something.
+        auto store = std::make_unique<tf::FileSaveStore>(scenario.savePath, false);
+        store->saveAtEndOfFrame = true;
+        engine_.SetSaveStore(std::move(store));
+    }
     if (!scenario.startAtBoot) {
         // Started straight in the game scene: the scenario, not a save, says where the player is.
         tf::AssetRegistry::Int(kLevelNoAsset, 1).Set(LevelNoFor(scenario));

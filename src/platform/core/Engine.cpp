@@ -34,6 +34,7 @@ Engine::~Engine()
 {
     Engine* const before = gCurrent;
     gCurrent = this; // destructors below may reach the engine through Current()
+    FlushSaves();
     routines_.StopAll();
     tweens_->KillAll();
     for (auto& obj : objects_)
@@ -54,6 +55,7 @@ bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent)
 {
+    Transform::NoteChange();
     objects_.push_back(std::make_unique<GameObject>(*this, name));
     GameObject* obj = objects_.back().get();
     if (parent) obj->transform().SetParent(parent, false);
@@ -88,6 +90,9 @@ void Engine::RegisterComponent(Component* c)
 {
     c->order_ = nextOrder_++;
     components_.push_back(c);
+    updaters_.push_back(c);
+    for (auto& [key, r] : registries_)
+        if (r->matches(c)) r->members.push_back(c);
     if (constructionDepth_ > 0)
         pendingCreate_.push_back(c);
     else
@@ -198,12 +203,18 @@ void Engine::Step(float dt)
 
     RunStarts();
 
-    const size_t count = components_.size();
+    // Components made during this pass are appended and first update next frame; those found
+    // to have no step, or dead, are dropped as the pass goes.
+    const size_t count = updaters_.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c->hasNoUpdate_ && !c->dead_ && c->started_ && c->enabled && c->gameObject().activeInHierarchy())
+        Component* c = updaters_[i];
+        if (c->started_ && !c->hasNoUpdate_ && !c->dead_ && c->enabled && c->gameObject().activeInHierarchy())
             c->OnUpdate();
+        if (!c->hasNoUpdate_ && !c->dead_) updaters_[kept++] = c;
     }
+    updaters_.erase(updaters_.begin() + static_cast<std::ptrdiff_t>(kept),
+                    updaters_.begin() + static_cast<std::ptrdiff_t>(count));
 
     routines_.Tick(time_, frame_);
     tweens_->Update(dt);
@@ -223,6 +234,7 @@ void Engine::Step(float dt)
         DoLoadScene(index);
     }
     input_->EndFrame();
+    FlushSaves();
     gCurrent = outer;
 }
 
@@ -247,6 +259,7 @@ void Engine::RunStarts()
 void Engine::FlushDestroys()
 {
     if (!destroysPending_) return;
+    Transform::NoteChange();
     // Destruction steps may destroy more objects; repeat until none is left marked.
     while (destroysPending_) {
         destroysPending_ = false;
@@ -261,8 +274,11 @@ void Engine::FlushDestroys()
         }
         for (GameObject* r : roots) DestroySubtree(r);
     }
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->dead_; }),
-                      components_.end());
+    const auto dead = [](Component* c) { return c->dead_; };
+    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), dead), updaters_.end());
+    for (auto& [key, r] : registries_)
+        r->members.erase(std::remove_if(r->members.begin(), r->members.end(), dead), r->members.end());
     pendingCreate_.erase(
         std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), [](Component* c) { return c->dead_; }),
         pendingCreate_.end());
@@ -293,6 +309,7 @@ void Engine::Pause()
     paused_ = true;
     audio_->Pause();
     ForEachLiveComponent([](Component& c) { c.OnPause(); });
+    FlushSaves();
 }
 
 void Engine::Resume()
@@ -306,6 +323,7 @@ void Engine::Quit()
 {
     quitRequested_ = true;
     ForEachLiveComponent([](Component& c) { c.OnQuit(); });
+    FlushSaves();
 }
 
 void Engine::SetHaptics(std::unique_ptr<Haptics> h)
@@ -325,7 +343,16 @@ void Engine::SetAudio(std::unique_ptr<Audio> a)
 
 void Engine::SetSaveStore(std::unique_ptr<SaveStore> s)
 {
-    if (s) saveStore_ = std::move(s);
+    if (!s) return;
+    saveStore_ = std::move(s);
+    savedChanges_ = saveStore_->changeCount();
+}
+
+void Engine::FlushSaves()
+{
+    if (!saveStore_ || !saveStore_->saveAtEndOfFrame || saveStore_->changeCount() == savedChanges_) return;
+    savedChanges_ = saveStore_->changeCount();
+    saveStore_->Save();
 }
 
 } // namespace tf

@@ -13,13 +13,16 @@
 //     then compare absent;
 //  8. a requested scene load happens: every object not marked to survive goes and the new scene
 //     is built (its creation steps run; its start-up steps run at the next frame);
-//  9. input edges (pressed, released, keys) are cleared.
+//  9. input edges (pressed, released, keys) are cleared;
+// 10. a save store that saves at the end of the frame is saved if the frame changed it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -80,22 +83,31 @@ public:
     void Destroy(GameObject* obj, double seconds);
     void DontDestroyOnLoad(GameObject* obj);
 
+    // Lookups by type read a registry the engine keeps per type asked for: built once by a scan,
+    // then kept up to date as components come and go, so a lookup costs what changed.
     template <class T>
     T* FindObjectOfType() const
     {
-        for (Component* c : components_)
-            if (!c->dead_ && c->gameObject().activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (Component* c : Registry<T>())
+            if (!c->dead_ && c->gameObject().activeInHierarchy()) return static_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const
     {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (!c->dead_ && c->gameObject().activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        ForEachObjectOfType<T>([&](T& t) { out.push_back(&t); });
         return out;
+    }
+    // The same objects as FindObjectsOfType, visited without building a list.
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f) const
+    {
+        const std::vector<Component*>& members = Registry<T>();
+        for (size_t i = 0; i < members.size(); ++i) {
+            Component* c = members[i];
+            if (!c->dead_ && c->gameObject().activeInHierarchy()) f(*static_cast<T*>(c));
+        }
     }
     GameObject* FindObject(const std::string& name) const;
     size_t ObjectCount() const { return objects_.size(); }
@@ -138,6 +150,9 @@ public:
     void SetHaptics(std::unique_ptr<Haptics> h);
     void SetSaveStore(std::unique_ptr<SaveStore> s);
     void SetAudio(std::unique_ptr<Audio> a);
+    // Saves a store that asks to be saved at the end of the frame, if it changed since it was
+    // last saved: the end of every frame, and pause, quit and shutdown.
+    void FlushSaves();
 
     // Objects made between Begin and End get their creation steps together at End.
     void BeginConstruction() { ++constructionDepth_; }
@@ -151,6 +166,23 @@ private:
     void FlushDestroys();
     void DestroySubtree(GameObject* obj);
     void DoLoadScene(int index);
+    struct TypeRegistry {
+        bool (*matches)(const Component*);
+        std::vector<Component*> members; // in creation order
+    };
+    template <class T>
+    const std::vector<Component*>& Registry() const
+    {
+        const void* key = &typeid(T);
+        for (const auto& [k, r] : registries_)
+            if (k == key) return r->members;
+        auto r = std::make_unique<TypeRegistry>();
+        r->matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        for (Component* c : components_)
+            if (!c->dead_ && r->matches(c)) r->members.push_back(c);
+        registries_.emplace_back(key, std::move(r));
+        return registries_.back().second->members;
+    }
     template <class F>
     void ForEachLiveComponent(F f)
     {
@@ -160,6 +192,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // Components that may have a per-frame step, in creation order; one whose step turns out to be
+    // the base one leaves at its first frame, so the loop visits only those that update.
+    std::vector<Component*> updaters_;
+    mutable std::vector<std::pair<const void*, std::unique_ptr<TypeRegistry>>> registries_;
     std::vector<Component*> pendingCreate_;
     // Created components not yet started: only these are looked at by the start-up pass.
     std::vector<Component*> startQueue_;
@@ -187,6 +223,7 @@ private:
     std::unique_ptr<SaveStore> saveStore_;
     std::unique_ptr<Audio> audio_;
     Engine* previous_ = nullptr;
+    std::uint64_t savedChanges_ = 0;
 };
 
 // Short forms for game code.

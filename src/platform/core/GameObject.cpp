@@ -26,6 +26,7 @@ void GameObject::RefreshActiveInHierarchy()
 void GameObject::SetActive(bool active)
 {
     if (active == activeSelf_ || IsDestroyed()) return;
+    Transform::NoteChange();
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
     RefreshActiveInHierarchy();
@@ -70,6 +71,7 @@ void GameObject::Attach(std::unique_ptr<Component> comp)
     Component* raw = comp.get();
     components_.push_back(std::move(comp));
     lookups_.clear();
+    Transform::NoteChange();
     engine_.RegisterComponent(raw);
 }
 

@@ -20,6 +20,7 @@ void Transform::MarkWorldDirty()
 {
     if (worldDirty_) return;
     worldDirty_ = true;
+    ++changes_;
     for (Transform* c : children_) c->MarkWorldDirty();
 }
 

@@ -1,6 +1,7 @@
 // Position, rotation and scale of an object relative to its parent, and the object tree.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,19 @@ public:
     Vec3 localScale() const { return localScale_; }
     void SetLocalPosition(Vec3 p)
     {
+        if (p == localPosition_) return; // a still object stays still for the screen
         localPosition_ = p;
         MarkWorldDirty();
     }
     void SetLocalEulerAngles(Vec3 e)
     {
+        if (e == localEuler_) return; // a still object stays still for the screen
         localEuler_ = e;
         MarkWorldDirty();
     }
     void SetLocalScale(Vec3 s)
     {
+        if (s == localScale_) return; // a still object stays still for the screen
         localScale_ = s;
         MarkWorldDirty();
     }
@@ -62,11 +66,18 @@ public:
     Transform* root();
     bool IsChildOf(const Transform* ancestor) const;
 
+    // Counts transforms that changed after their world matrix was last worked out, across the
+    // process: a host that finds it unchanged since its last drawn frame knows nothing moved.
+    static std::uint64_t changeCount() { return changes_; }
+    // For changes to what is drawn that move no transform: objects made, shown, hidden or gone.
+    static void NoteChange() { ++changes_; }
+
 private:
     friend class GameObject;
     // A dirty transform's descendants are dirty too: a clean one has clean ancestors, because
     // computing it cleans them first.
     void MarkWorldDirty();
+    static inline std::uint64_t changes_ = 0;
     mutable Mat4 world_;
     mutable bool worldDirty_ = true;
     GameObject& owner_;

@@ -1,6 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -14,7 +15,10 @@ void BoxCollider::OnDestroyed() { engine().physics().Unregister(this); }
 
 Bounds BoxCollider::worldBounds() const
 {
-    const Mat4 toWorld = transform().LocalToWorld();
+    const Mat4& toWorld = transform().LocalToWorld();
+    if (boundsValid_ && center == boundsCenter_ && size == boundsSize_ &&
+        std::equal(std::begin(toWorld.m), std::end(toWorld.m), std::begin(boundsFor_.m)))
+        return bounds_;
     const Vec3 half = size * 0.5f;
     Bounds box;
     for (int i = 0; i < 8; ++i) {
@@ -28,6 +32,11 @@ Bounds BoxCollider::worldBounds() const
         box.min = {std::min(box.min.x, w.x), std::min(box.min.y, w.y), std::min(box.min.z, w.z)};
         box.max = {std::max(box.max.x, w.x), std::max(box.max.y, w.y), std::max(box.max.z, w.z)};
     }
+    boundsFor_ = toWorld;
+    boundsCenter_ = center;
+    boundsSize_ = size;
+    bounds_ = box;
+    boundsValid_ = true;
     return box;
 }
 

@@ -27,7 +27,15 @@ public:
 
     // The world-space axis-aligned box around the eight transformed corners: a rotated object
     // gets the box that encloses it, not a tight one.
+    // Kept until the object moves or the box changes: every ray asks for it.
     Bounds worldBounds() const;
+
+private:
+    mutable Mat4 boundsFor_;
+    mutable Vec3 boundsCenter_{};
+    mutable Vec3 boundsSize_{};
+    mutable Bounds bounds_{};
+    mutable bool boundsValid_ = false;
 };
 
 } // namespace tf

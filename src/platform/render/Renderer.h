@@ -49,6 +49,8 @@ public:
     void Render(Engine& engine, int framebufferWidth, int framebufferHeight);
 
     const RenderStats& stats() const { return stats_; }
+    // Particles or trails alive: the picture changes though nothing in the scene moves.
+    bool EffectsLive() const { return particles_.count() > 0 || trails_.ribbonCount() > 0; }
     SpriteLibrary& sprites() { return sprites_; }
     const FontAtlas& font() const { return font_; }
     const MeshLibrary& meshes() const { return meshes_; }

@@ -41,7 +41,11 @@ std::optional<HapticKind> HapticFromName(std::string_view name)
 
 void LoggingHaptics::Play(HapticKind kind)
 {
+    // The older half goes at once: each kind costs the same however long the session.
+    if (played_.size() >= capacity && !played_.empty())
+        played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(played_.size() - capacity / 2));
     played_.push_back(kind);
+    ++count_;
     if (Engine::HasCurrent()) Engine::Current().log().Info(std::string("Haptic played: ") + HapticName(kind));
 }
 

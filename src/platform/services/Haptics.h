@@ -2,6 +2,7 @@
 // default, LoggingHaptics, only records and logs what it was asked to play.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -42,11 +43,21 @@ public:
     // Records the kind and logs "Haptic played: <name>" when an engine runs.
     void Play(HapticKind kind) override;
 
+    // The most recent kinds, oldest first: at least the last capacity / 2 of them, never more
+    // than capacity, so that a long session keeps a bounded record.
     const std::vector<HapticKind>& played() const { return played_; }
-    void Clear() { played_.clear(); }
+    // Every kind played since the last Clear, however many the record dropped.
+    size_t playedCount() const { return count_; }
+    void Clear()
+    {
+        played_.clear();
+        count_ = 0;
+    }
+    size_t capacity = 1024;
 
 private:
     std::vector<HapticKind> played_;
+    size_t count_ = 0;
 };
 
 } // namespace tf

@@ -1,7 +1,9 @@
 // Info and error lines, stamped with the frame time, into a sink tests and tools can read.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,13 @@ public:
     void Error(const std::string& text) { Write(LogLevel::Error, text); }
     void Write(LogLevel level, const std::string& text);
 
-    const std::vector<LogLine>& lines() const { return lines_; }
-    void Clear() { lines_.clear(); }
+    // The kept lines, oldest first.
+    std::span<const LogLine> lines() const { return {lines_.data() + first_, lines_.size() - first_}; }
+    void Clear()
+    {
+        lines_.clear();
+        first_ = 0;
+    }
     bool Contains(const std::string& text) const;
     int Count(const std::string& text) const;
 
@@ -33,7 +40,10 @@ public:
     size_t capacity = 100000;
 
 private:
+    // Lines before first_ are dropped ones, erased together once there are as many of them as
+    // the capacity: each line costs the same however full the log is.
     std::vector<LogLine> lines_;
+    size_t first_ = 0;
 };
 
 // The engine's log, reached from anywhere in game code.

@@ -63,12 +63,14 @@ const T* SaveStore::Find(const std::string& key, const char* wanted) const
 void SaveStore::Put(const std::string& key, Value value)
 {
     entries_[key] = std::move(value);
+    ++changes_;
     OnChanged();
 }
 
 bool SaveStore::DeleteKey(const std::string& key)
 {
     if (entries_.erase(key) == 0) return false;
+    ++changes_;
     OnChanged();
     return true;
 }

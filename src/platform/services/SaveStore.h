@@ -2,6 +2,7 @@
 // read with a default. Backends differ only in where the entries are persisted.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -65,6 +66,13 @@ public:
     // Persists every entry now; false when that failed (the entries stay in memory).
     virtual bool Save() = 0;
 
+    // Counts changes to the entries, so that a caller can tell whether any came since it saved.
+    std::uint64_t changeCount() const { return changes_; }
+    // The engine saves the store once at the end of every frame that changed it (and when the game
+    // pauses or quits): a burst of changes costs one write. A backend that saves at every change
+    // has that turned off where this is on.
+    bool saveAtEndOfFrame = false;
+
     // Every key with its type and value, for tools: {"key": {"type": "int", "value": 3}, ...}.
     nlohmann::json Dump() const;
 
@@ -91,6 +99,7 @@ private:
     void Put(const std::string& key, Value value);
 
     std::map<std::string, Value> entries_;
+    std::uint64_t changes_ = 0;
 };
 
 // Keeps its entries in memory only: the engine's default, and the store for tests.

@@ -314,4 +314,15 @@ int TweenEngine::ActiveCount() const
     return n;
 }
 
+int TweenEngine::VisibleCount() const
+{
+    int n = 0;
+    for (const Tween* t : running_) {
+        if (t->parent_ || t->finished_ || t->paused_) continue;
+        if (t->hasTarget_ && (!t->target_ || !t->target_->activeInHierarchy())) continue;
+        ++n;
+    }
+    return n;
+}
+
 } // namespace tf

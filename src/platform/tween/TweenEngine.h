@@ -98,6 +98,9 @@ public:
     int KillTweensOf(GameObject& obj, bool complete = false);
     // Running tweens and sequences, a sequence counting once; waiting ones (delays) included.
     int ActiveCount() const;
+    // Running tweens that may change the picture: all but those paused or whose target object is
+    // hidden (a hidden panel's endless glow).
+    int VisibleCount() const;
 
 private:
     friend class Tween;

@@ -16,17 +16,24 @@ void Canvas::OnUpdate() { Refresh(); }
 
 Vec2 Canvas::screenSize() const
 {
-    const Input& in = engine().input();
-    return {static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())};
+    if (!input_) input_ = &engine().input();
+    return {static_cast<float>(input_->screenWidth()), static_cast<float>(input_->screenHeight())};
 }
 
 float Canvas::scaleFactor() const
 {
     const Vec2 screen = screenSize();
-    if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    if (screen == scaledFor_ && referenceResolution == scaledReference_ && matchWidthOrHeight == scaledMatch_)
+        return scale_;
+    scaledFor_ = screen;
+    scaledReference_ = referenceResolution;
+    scaledMatch_ = matchWidthOrHeight;
+    scale_ = 1.0f;
+    if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return scale_;
     const float logWidth = std::log2(screen.x / referenceResolution.x);
     const float logHeight = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
+    scale_ = std::exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
+    return scale_;
 }
 
 Vec2 Canvas::size() const
@@ -41,9 +48,10 @@ void Canvas::ApplyScreen() const
     const Vec2 screen = screenSize();
     const float s = scaleFactor();
     Transform& t = transform();
-    t.SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
-    t.SetLocalEulerAngles({});
-    t.SetLocalScale({s, s, 1});
+    const Vec3 at{screen.x * 0.5f, screen.y * 0.5f, 0};
+    if (!(t.localPosition() == at)) t.SetLocalPosition(at);
+    if (!(t.localEulerAngles() == Vec3{})) t.SetLocalEulerAngles({});
+    if (!(t.localScale() == Vec3{s, s, 1})) t.SetLocalScale({s, s, 1});
     if (RectTransform* rt = gameObject().GetComponent<RectTransform>()) {
         // The canvas drives its own rect: the whole screen, centred on the canvas origin.
         rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};

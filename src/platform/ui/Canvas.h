@@ -14,6 +14,8 @@
 
 namespace tf {
 
+class Input;
+
 class Canvas : public Component {
 public:
     Vec2 referenceResolution{1080, 1920};
@@ -36,13 +38,24 @@ public:
     // transform up to date. Runs every frame; a renderer calls it again before drawing so that
     // moves made by tweens after the per-frame steps are reflected.
     void Refresh();
-    // Places the canvas's own transform only.
+    // Places the canvas's own transform only; touches it only when the screen or the settings
+    // changed, so that a still screen leaves the tree's world matrices cached.
     void ApplyScreen() const;
 
     // The canvas whose tree holds the object (the outermost one), or null.
     static Canvas* RootOf(const GameObject& obj);
     // Root canvases of active objects, bottom-most first: by sort order, then creation order.
     static std::vector<Canvas*> InDrawOrder(const Engine& engine);
+
+private:
+    // The scale is asked for by every element's layout; it is worked out again only when the
+    // screen or the settings change.
+    mutable Vec2 scaledFor_{-1, -1};
+    mutable Vec2 scaledReference_{};
+    mutable float scaledMatch_ = -1;
+    mutable float scale_ = 1;
+    // The engine's input, where the screen size is read: asked for by every element each frame.
+    mutable const Input* input_ = nullptr;
 };
 
 } // namespace tf

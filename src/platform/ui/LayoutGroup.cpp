@@ -1,6 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -24,16 +25,36 @@ std::vector<RectTransform*> LayoutGroup::Children() const
     return kids;
 }
 
+std::array<float, LayoutGroup::kHead> LayoutGroup::Head() const
+{
+    const RectTransform* self = gameObject().GetComponent<RectTransform>();
+    const Vec2 own = self ? self->size() : Vec2{};
+    return {own.x,
+            own.y,
+            padding.left,
+            padding.right,
+            padding.top,
+            padding.bottom,
+            spacing,
+            static_cast<float>(childAlignment),
+            static_cast<float>(childForceExpandWidth),
+            static_cast<float>(childForceExpandHeight),
+            static_cast<float>(reverseArrangement),
+            static_cast<float>(fitWidth) + 2.0f * static_cast<float>(fitHeight)};
+}
+
+bool LayoutGroup::SameHead() const
+{
+    const std::array<float, kHead> head = Head();
+    return signature_.size() >= kHead && std::equal(head.begin(), head.end(), signature_.begin());
+}
+
 std::vector<float> LayoutGroup::Signature(const std::vector<RectTransform*>& kids) const
 {
     std::vector<float> sig;
-    sig.reserve(12 + kids.size() * 2);
-    const RectTransform* self = gameObject().GetComponent<RectTransform>();
-    const Vec2 own = self ? self->size() : Vec2{};
-    sig.insert(sig.end(), {own.x, own.y, padding.left, padding.right, padding.top, padding.bottom, spacing,
-                           static_cast<float>(childAlignment), static_cast<float>(childForceExpandWidth),
-                           static_cast<float>(childForceExpandHeight), static_cast<float>(reverseArrangement),
-                           static_cast<float>(fitWidth) + 2.0f * static_cast<float>(fitHeight)});
+    sig.reserve(kHead + kids.size() * 2);
+    const std::array<float, kHead> head = Head();
+    sig.insert(sig.end(), head.begin(), head.end());
     for (const RectTransform* kid : kids) {
         const Vec2 s = kid->size();
         sig.push_back(s.x);
@@ -104,10 +125,32 @@ void LayoutGroup::Rebuild()
 
 bool LayoutGroup::RebuildIfChanged()
 {
-    const std::vector<RectTransform*> kids = Children();
-    const bool sameKids = std::equal(kids.begin(), kids.end(), laidOut_.begin(), laidOut_.end());
-    if (!dirty_ && sameKids && Signature(kids) == signature_) return false;
-    Rebuild();
+    if (dirty_ || !SameAsLaidOut()) {
+        Rebuild();
+        return true;
+    }
+    return false;
+}
+
+bool LayoutGroup::SameAsLaidOut() const
+{
+    // The children and the signature compared in place: asked every frame, it builds no list.
+    size_t k = 0;
+    for (const Transform* child : transform().children()) {
+        const GameObject& obj = child->gameObject();
+        if (!obj.activeSelf() || obj.IsPendingDestroy()) continue;
+        const RectTransform* rt = obj.GetComponent<RectTransform>();
+        if (!rt || !rt->enabled || rt->ignoreLayout) continue;
+        if (k >= laidOut_.size() || laidOut_[k] != rt) return false;
+        ++k;
+    }
+    if (k != laidOut_.size()) return false;
+    if (!SameHead() || signature_.size() != kHead + 2 * laidOut_.size()) return false;
+    const size_t head = kHead;
+    for (size_t i = 0; i < laidOut_.size(); ++i) {
+        const Vec2 s = laidOut_[i]->size();
+        if (signature_[head + 2 * i] != s.x || signature_[head + 2 * i + 1] != s.y) return false;
+    }
     return true;
 }
 

@@ -4,6 +4,8 @@
 // moved by other code in between (a tween) stay where they were moved until the next layout.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -46,6 +48,11 @@ protected:
 
 private:
     std::vector<RectTransform*> Children() const;
+    // What a layout depends on besides the children's sizes.
+    static constexpr size_t kHead = 12;
+    std::array<float, kHead> Head() const;
+    bool SameHead() const;
+    bool SameAsLaidOut() const;
     std::vector<float> Signature(const std::vector<RectTransform*>& kids) const;
 
     bool vertical_;

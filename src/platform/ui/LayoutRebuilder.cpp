@@ -40,7 +40,9 @@ void LayoutRebuilder::ForceRebuild(RectTransform& root)
 
 void LayoutRebuilder::RebuildChanged(GameObject& root)
 {
-    std::vector<LayoutGroup*> groups;
+    // Runs every frame for every canvas: the list is kept so that a still screen allocates nothing.
+    thread_local std::vector<LayoutGroup*> groups;
+    groups.clear();
     CollectGroups(root, groups);
     for (LayoutGroup* g : groups) g->RebuildIfChanged();
     SyncTree(root);

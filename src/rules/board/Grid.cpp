@@ -1,12 +1,14 @@
 #include "rules/board/Grid.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/GridManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Random.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
 
 namespace tenfold {
 
@@ -22,6 +24,8 @@ void Grid::CreateBoardCells()
 {
     availableCellList.clear();
     cellList.clear();
+    cellsByCoordinate.assign(static_cast<size_t>(std::max(gridWidth, 0)) * static_cast<size_t>(std::max(gridHeight, 0)),
+                             {});
     GridManager& gm = *_gridManager;
     const float W = static_cast<float>(gridWidth);
     const tf::Vec3 S = _cellSize;
@@ -45,6 +49,7 @@ void Grid::CreateBoardCells()
             cell->gameObject().name = "Cell [" + std::to_string(i) + "," + std::to_string(j) + "]";
             row.allCellsin_Row.emplace_back(cell);
             cellList.emplace_back(cell);
+            cellsByCoordinate[static_cast<size_t>(j) * static_cast<size_t>(gridWidth) + static_cast<size_t>(i)] = cell;
             gm.All_Tiles.emplace_back(cell);
         }
         gm.AllRows.push_back(std::move(row));
@@ -108,15 +113,14 @@ CellBase* Grid::GetCellByIndex(int index) const
 
 CellBase* Grid::GetCellByCoordinate(tf::Vec2 coords) const
 {
-    CellBase* found = nullptr;
-    for (const tf::Ref<CellBase>& ref : cellList) {
-        CellBase* cell = ref.get();
-        if (!cell) continue;
-        const float dx = static_cast<float>(cell->_cellCoordinates.x) - coords.x;
-        const float dy = static_cast<float>(cell->_cellCoordinates.y) - coords.y;
-        if (dx * dx + dy * dy < 1e-10f) found = cell;
-    }
-    return found;
+    // Cells stand on whole coordinates: only a point within 1e-5 of one names a cell.
+    const float x = std::round(coords.x);
+    const float y = std::round(coords.y);
+    const float dx = x - coords.x;
+    const float dy = y - coords.y;
+    if (!(dx * dx + dy * dy < 1e-10f)) return nullptr;
+    if (x < 0 || y < 0 || x >= static_cast<float>(gridWidth) || y >= static_cast<float>(gridHeight)) return nullptr;
+    return cellsByCoordinate[static_cast<size_t>(y) * static_cast<size_t>(gridWidth) + static_cast<size_t>(x)].get();
 }
 
 } // namespace tenfold

@@ -41,6 +41,8 @@ private:
     tf::Vec3 _gridSpaceOffset;
     GridManager* _gridManager;
     std::vector<tf::Ref<CellBase>> availableCellList;
+    // Board cells by row and column, so that a lookup by coordinate costs the same on any board.
+    std::vector<tf::Ref<CellBase>> cellsByCoordinate;
 };
 
 } // namespace tenfold

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,23 @@ TEST(Haptics, LoggingWithoutAnEngineOnlyRecords)
     LoggingHaptics h;
     h.Play(HapticKind::Success);
     EXPECT_EQ(h.played(), (std::vector<HapticKind>{HapticKind::Success}));
+}
+
+TEST(Haptics, TheRecordKeepsTheNewestKindsWithinItsCapacity)
+{
+    LoggingHaptics h;
+    h.capacity = 8;
+    for (int i = 0; i < 101; ++i) {
+        h.Play(kAllHapticKinds[i % std::size(kAllHapticKinds)]);
+        ASSERT_LE(h.played().size(), h.capacity);
+        ASSERT_GE(h.played().size(), std::min<size_t>(static_cast<size_t>(i) + 1, h.capacity / 2));
+        // The newest kinds, in order, whatever was dropped.
+        for (size_t k = 0; k < h.played().size(); ++k) {
+            const size_t age = h.played().size() - 1 - k;
+            ASSERT_EQ(h.played()[k], kAllHapticKinds[(static_cast<size_t>(i) - age) % std::size(kAllHapticKinds)]);
+        }
+    }
+    EXPECT_EQ(h.playedCount(), 101u);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // coordinate lookups.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,16 @@ TEST(GridLookup, CoordinatesIndexesAndPool)
     EXPECT_EQ(f.gm->GetCellByCoordinate({-1, 2}), nullptr);
     EXPECT_EQ(f.gm->GetCellByCoordinate({2.5f, 1}), nullptr);
     EXPECT_EQ(f.gm->GetCellByCoordinate({4, 5})->gameObject().name, "Cell [4,5]");
+    // Every cell is found at its own coordinates, and a point a hair off a whole one still names it.
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y) {
+            EXPECT_EQ(f.gm->GetCellByCoordinate({static_cast<float>(x), static_cast<float>(y)}), f.Cell(x, y));
+            EXPECT_EQ(f.gm->GetCellByCoordinate({static_cast<float>(x) + 2e-6f, static_cast<float>(y) - 2e-6f}),
+                      f.Cell(x, y));
+        }
+    for (const tf::Vec2 off : {tf::Vec2{0, 6}, tf::Vec2{5.49f, 0}, tf::Vec2{1e30f, 1}, tf::Vec2{-0.6f, 0},
+                               tf::Vec2{std::nanf(""), 1}, tf::Vec2{2, -1e30f}})
+        EXPECT_EQ(f.gm->GetCellByCoordinate(off), nullptr) << off.x << ", " << off.y;
     EXPECT_EQ(grid.GetCellByIndex(8), f.Cell(2, 1));
     EXPECT_EQ(grid.GetCellByIndex(36), nullptr);
 

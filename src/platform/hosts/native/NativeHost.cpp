@@ -14,7 +14,7 @@ namespace tf {
 void NativeHost::Run()
 {
     SyncScreenSize();
-    lastCounter_ = 0;
+    lastTime_ = -1;
     while (Frame()) {}
 }
 
@@ -58,13 +58,20 @@ void NativeHost::ResumeGame()
 {
     if (!pausedByHost_) return;
     pausedByHost_ = false;
-    lastCounter_ = 0; // the time away is not a frame
+    lastTime_ = -1; // the time away is not a frame
     engine_.Resume();
+}
+
+double NativeHost::Now() const
+{
+    if (clock) return clock();
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void NativeHost::HandleEvent(const SDL_Event& e)
 {
     Input& in = engine_.input();
+    sawEvents_ = true;
     switch (e.type) {
     case SDL_QUIT:
         closing_ = true;
@@ -149,26 +156,32 @@ bool NativeHost::Frame()
         return true;
     }
 
-    const std::uint64_t freq = SDL_GetPerformanceFrequency();
-    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double now = Now();
     const float target = engine_.targetFrameRate > 0 ? 1.0f / static_cast<float>(engine_.targetFrameRate) : 0.0f;
-    float dt = lastCounter_ ? static_cast<float>(static_cast<double>(now - lastCounter_) / static_cast<double>(freq))
-                            : (target > 0 ? target : 1.0f / 60.0f);
+    float dt = lastTime_ >= 0 ? static_cast<float>(now - lastTime_) : (target > 0 ? target : 1.0f / 60.0f);
     dt = std::clamp(dt, 0.0f, maxFrameTime);
-    lastCounter_ = now;
+    lastTime_ = now;
 
     SyncScreenSize();
     engine_.Step(dt);
     if (engine_.quitRequested()) return false;
-    int w = 0, h = 0;
-    window_.DrawableSize(w, h);
-    renderer_.Render(engine_, w, h);
-    window_.Swap();
+    // Effects advance every frame, drawn or not, so that they run at the game's pace.
+    renderer_.Observe(engine_);
+    const bool hostLive = sawEvents_ || renderer_.EffectsLive();
+    sawEvents_ = false;
+    if (redraw.ShouldDraw(engine_, now, hostLive)) {
+        int w = 0, h = 0;
+        window_.DrawableSize(w, h);
+        renderer_.Render(engine_, w, h);
+        window_.Swap();
+        redraw.Drawn();
+    }
 
-    // Sleep off what is left of the frame when the display does not already hold us back.
-    if (target > 0) {
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-        if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+    // Wait out what is left of the frame when the display does not already hold us back; an
+    // event ends the wait early.
+    if (pace && target > 0) {
+        const double spent = Now() - now;
+        if (spent < target) SDL_WaitEventTimeout(nullptr, static_cast<int>((target - spent) * 1000.0));
     }
     return true;
 }

@@ -1,12 +1,16 @@
 // Runs the engine in a native window: mouse and touch become the primary pointer (screen pixels,
 // origin bottom-left), keys become key presses, losing focus or minimising pauses the game and
 // coming back resumes it, closing the window quits. Frames are paced to the engine's target rate
-// with a variable frame time, capped so that a stall does not leap the game ahead.
+// with a variable frame time, capped so that a stall does not leap the game ahead. A frame is drawn
+// only when the redraw gate finds the screen may have changed; between frames the host waits for
+// events, so a still screen costs next to nothing.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/Math.h"
+#include "platform/core/RedrawGate.h"
 
 union SDL_Event;
 
@@ -33,6 +37,12 @@ public:
 
     // Longest frame time handed to the engine, seconds.
     float maxFrameTime = 0.1f;
+    // Counts the frames drawn and skipped.
+    RedrawGate redraw;
+    // Seconds on the host's clock; tests give their own so that nothing hangs on the real one.
+    std::function<double()> clock;
+    // Waits out the rest of each frame; tests turn it off.
+    bool pace = true;
     bool paused() const { return pausedByHost_; }
 
 private:
@@ -40,6 +50,7 @@ private:
     Vec2 FromTouch(float x, float y) const;
     void PauseGame();
     void ResumeGame();
+    double Now() const;
 
     Engine& engine_;
     NativeWindow& window_;
@@ -47,7 +58,8 @@ private:
     bool pausedByHost_ = false;
     bool closing_ = false;
     std::int64_t finger_ = -1; // the touch that drives the pointer
-    std::uint64_t lastCounter_ = 0;
+    double lastTime_ = -1;
+    bool sawEvents_ = false; // input, resizing: the next frame is drawn
 };
 
 } // namespace tf
