@@ -155,8 +155,6 @@ private:
     tf::Engine& engine_;
     const PieceTemplate::Layout layout_;
     float screenW_ = 0, screenH_ = 0;
-    // World units the piece follows one pixel of the finger by, in one frame.
-    float worldPerPixel_ = 0;
 
     tf::Ref<GridManager> grid_;
     tf::Ref<CoinSpawner> dealer_;
@@ -219,8 +217,6 @@ ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped,
     const tf::Input& in = engine_.input();
     screenW_ = static_cast<float>(in.screenWidth());
     screenH_ = static_cast<float>(in.screenHeight());
-    const float frameStep = std::clamp(host_.frameTime() * content_.Game.SnapSpeed, 0.0f, 1.0f);
-    worldPerPixel_ = content_.Game.SnapThreshold * frameStep;
     Follow();
 }
 
@@ -457,7 +453,9 @@ bool ScenarioPlay::AimAt(const tf::Ref<PieceController>& piece, int column, tf::
         const float rayX = centre->transform().position().x + centre->RayOffset.x;
         const float dx = entry->transform().position().x - rayX;
         if (AimedColumn(*piece) == column && std::fabs(dx) < 0.05f) return true;
-        pointer.x += std::clamp(dx / worldPerPixel_, -240.0f, 240.0f);
+        // The finger steers where the piece is heading; the piece eases after it.
+        const float heading = input_->dragGoalX - piece->transform().position().x;
+        pointer.x += std::clamp((dx - heading) * input_->PixelsPerUnit(*piece), -240.0f, 240.0f);
         host_.PointerMove(pointer);
         Step();
     }
