@@ -9,6 +9,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "scenes/FlowScenes.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
+#include "game/SpriteTints.h"
 
 #ifdef TENFOLD_WINDOW
 #include "platform/hosts/native/NativeHost.h"
@@ -50,9 +52,9 @@ int Usage(std::ostream& out, int code)
 {
     out << "usage: tenfold                       play in a window\n"
            "       tenfold --headless-demo       play a few random shots without a window and print them\n"
-           "       tenfold --scenario FILE --at SECONDS --screenshot OUT.png [--save PATH]\n"
+           "       tenfold --scenario FILE --at SECONDS --screenshot OUT.png [--save PATH] [--size WxH]\n"
            "                                     run a scenario (on the save file PATH) and save the\n"
-           "                                     screen at that moment\n";
+           "                                     screen (of WxH pixels, 1080x1920 by default) at that moment\n";
     return code;
 }
 
@@ -118,21 +120,11 @@ int HeadlessDemo()
 
 #ifdef TENFOLD_WINDOW
 
-// The HUD pictures of the content's colours: the coin-stack icon in each colour.
+// The HUD pictures of the content's colours and the level map's looks.
 void RegisterColourSprites(tf::SpriteLibrary& sprites, const tenfold::GameContent& content)
 {
-    for (const tenfold::ColorData& c : content.Game.AllColorData) {
-        const tf::Material& m = c.col_material;
-        if (!c.UiStackImage.empty()) sprites.DefineTinted(c.UiStackImage, "stack", {m.r, m.g, m.b, 1});
-    }
-    if (!sprites.Has("stack_any")) sprites.DefineTinted("stack_any", "stack", {0.85f, 0.85f, 0.85f, 1});
-    // The level map's pictures: a level's circle in its three looks, its glow, padlock and Play.
-    sprites.DefineTinted("map/circle-completed", "circle", {0.36f, 0.78f, 0.45f, 1});
-    sprites.DefineTinted("map/circle-current", "circle", {1.0f, 0.72f, 0.22f, 1});
-    sprites.DefineTinted("map/circle-locked", "circle", {0.46f, 0.5f, 0.6f, 1});
-    sprites.DefineTinted("map/glow", "glow", {1.0f, 0.85f, 0.4f, 1});
-    sprites.DefineTinted("map/lock", "padlock", {0.2f, 0.22f, 0.3f, 1});
-    sprites.DefineTinted("map/play-button", "button", {1.0f, 0.62f, 0.18f, 1});
+    for (const tenfold::SpriteTint& t : tenfold::GameSpriteTints(content))
+        if (!sprites.Has(t.name)) sprites.DefineTinted(t.name, t.base, t.tint);
 }
 
 int Play()
@@ -176,7 +168,8 @@ int Play()
 // Ends the scenario run once the picture is taken.
 struct ShotTaken {};
 
-int ScreenshotScenario(const std::string& file, double at, const std::string& out, const std::string& save)
+int ScreenshotScenario(const std::string& file, double at, const std::string& out, const std::string& save, int width,
+                       int height)
 {
     tenfold::GameContent content;
     if (!LoadContent(content)) return 1;
@@ -210,6 +203,8 @@ int ScreenshotScenario(const std::string& file, double at, const std::string& ou
     tf::RenderTarget target;
     bool written = false;
     tenfold::ScenarioRunner runner(content);
+    runner.screenWidth = width;
+    runner.screenHeight = height;
     runner.onFrame = [&](tf::Engine& engine) {
         renderer.Observe(engine);
         if (engine.time() + 1e-9 < at) return;
@@ -248,7 +243,7 @@ int Play()
     return 0;
 }
 
-int ScreenshotScenario(const std::string&, double, const std::string&, const std::string&)
+int ScreenshotScenario(const std::string&, double, const std::string&, const std::string&, int, int)
 {
     std::cerr << "tenfold: this build has no renderer (SDL2 or GLESv2 was missing)\n";
     return 1;
@@ -276,6 +271,7 @@ int Dispatch(const Args& args)
     if (args.size() == 1 && args[0] == "--headless-demo") return HeadlessDemo();
     std::string scenario, out, save;
     double at = -1;
+    int width = 1080, height = 1920;
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == "--scenario")
             scenario = args[i + 1];
@@ -289,11 +285,15 @@ int Dispatch(const Args& args)
                           << args[i + 1].substr(0, 40) << "\"\n";
                 return 2;
             }
+        } else if (args[i] == "--size") {
+            if (std::sscanf(args[i + 1].c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64 ||
+                width > 8192 || height > 8192)
+                return Usage(std::cerr, 2);
         } else
             return Usage(std::cerr, 2);
     }
     if (args.size() % 2 != 0 || scenario.empty() || out.empty() || at < 0) return Usage(std::cerr, 2);
-    return ScreenshotScenario(scenario, at, out, save);
+    return ScreenshotScenario(scenario, at, out, save, width, height);
 }
 
 } // namespace

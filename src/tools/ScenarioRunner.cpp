@@ -111,7 +111,7 @@ int GreedyColumn(const GridManager& grid, const PieceController& piece, const st
 class ScenarioPlay {
 public:
     ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
-                 const std::function<void(tf::Engine&)>& onFrame);
+                 const std::function<void(tf::Engine&)>& onFrame, int screenWidth, int screenHeight);
 
     // The scripted moves and the policy's, then the rest of the run and the buttons left.
     void Play();
@@ -196,9 +196,9 @@ int ScenarioPlay::LevelNoFor(const Scenario& scenario)
 }
 
 ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
-                           const std::function<void(tf::Engine&)>& onFrame)
+                           const std::function<void(tf::Engine&)>& onFrame, int screenWidth, int screenHeight)
     : scenario_(scenario), content_(ContentFor(scenario, shipped)), offerTimeout_(offerTimeoutSeconds),
-      onFrame_(onFrame), engine_(host_.engine()), layout_{content_.Scene.CellSize.x + content_.Scene.CellOffsetPos.x,
+      onFrame_(onFrame), host_(1.0f / 120.0f, screenWidth, screenHeight), engine_(host_.engine()), layout_{content_.Scene.CellSize.x + content_.Scene.CellOffsetPos.x,
                                                           content_.Scene.CellSize.z + content_.Scene.CellOffsetPos.z}
 {
     engine_.random().Seed(scenario.seed);
@@ -570,7 +570,7 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
 {
     // Before the engine is made: the run starts from the shared values' first values.
     tf::AssetRegistry::ResetAll();
-    ScenarioPlay play(scenario, content_, offerTimeoutSeconds, onFrame);
+    ScenarioPlay play(scenario, content_, offerTimeoutSeconds, onFrame, screenWidth, screenHeight);
     play.Play();
     ordered_json report = play.Report();
     error_ = play.error;

@@ -37,10 +37,12 @@ constexpr Place Centred(tf::Vec2 position, tf::Vec2 size)
 const tf::Color kDim = tf::Color::Black().WithAlpha(0.78f);
 const tf::Color kPanel = tf::Color::Rgba8(246, 240, 228);
 const tf::Color kInk = tf::Color::Rgba8(62, 48, 40);
+// Every label stands out from what it is drawn on by at least 4.5 : 1: white on the deep button
+// and ribbon colours, dark ink on the gold ribbon and the cream panels.
 const tf::Color kWinRibbon = tf::Color::Rgba8(247, 168, 40);
-const tf::Color kFailRibbon = tf::Color::Rgba8(214, 64, 64);
-const tf::Color kGo = tf::Color::Rgba8(92, 184, 72);
-const tf::Color kRetry = tf::Color::Rgba8(240, 140, 40);
+const tf::Color kFailRibbon = tf::Color::Rgba8(176, 40, 40);
+const tf::Color kGo = tf::Color::Rgba8(30, 110, 40);
+const tf::Color kRetry = tf::Color::Rgba8(160, 62, 0);
 const tf::Color kGlow = tf::Color::Rgba8(255, 226, 120, 200);
 const tf::Color kPill = tf::Color::Rgba8(18, 22, 40, 200);
 
@@ -109,16 +111,20 @@ void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager&
     hud.ingamepanel = panel;
     hud.BasicItems_Container = basics;
 
-    hud.levelNoText = Label(engine, "LevelNo", *basics, {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {420, 90}}, 56, {},
-                            tf::Color::White(), tf::Alignment::MiddleLeft);
+    // The level number and the coin total stand on dark pills: white on the bright sky alone
+    // reads at little more than 3 : 1.
+    tf::GameObject* level = Element(engine, "LevelPill", *basics, {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {300, 90}});
+    Picture(*level, "pill", kPill);
+    hud.levelNoText = Label(engine, "LevelNo", *level, kStretch, 52, {}, tf::Color::White(), tf::Alignment::MiddleCenter);
 
-    tf::GameObject* coins = Element(engine, "Coin_Holder", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {320, 90}});
-    tf::GameObject* icon = Element(engine, "CoinIcon", *coins, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {}, {90, 90}});
+    tf::GameObject* coins = Element(engine, "Coin_Holder", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {300, 90}});
+    Picture(*coins, "pill", kPill);
+    tf::GameObject* icon = Element(engine, "CoinIcon", *coins, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-6, 0}, {78, 78}});
     Picture(*icon, "coin");
     hud.Coin_Holder = &coins->transform();
     hud.Coin_Target_Pos = &icon->transform();
     hud.CoinImage = &icon->transform();
-    hud.totalCoinsText = Label(engine, "TotalCoins", *coins, {{0, 0}, {1, 1}, {0, 0.5f}, {}, {-110, 0}}, 56, {},
+    hud.totalCoinsText = Label(engine, "TotalCoins", *coins, {{0, 0}, {1, 1}, {0, 0.5f}, {28, 0}, {-130, 0}}, 52, {},
                                tf::Color::White(), tf::Alignment::MiddleRight);
 
     // The piece counter: the new count slides in from the left as the old one slides out to the
@@ -194,7 +200,7 @@ PanelControl* BuildWinPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasMa
     Hide(*body);
     tf::GameObject* ribbon = Element(engine, "Ribbon", *root, Centred({0, 440}, {780, 170}));
     Picture(*ribbon, "pill", kWinRibbon);
-    Label(engine, "Title", *ribbon, kStretch, 68, "Level Complete!");
+    Label(engine, "Title", *ribbon, kStretch, 68, "Level Complete!", kInk);
     Hide(*ribbon);
     tf::GameObject* info = Element(engine, "Info", *root, Centred({0, 10}, {520, 150}));
     Picture(*Element(engine, "InfoCoin", *info, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {120, 120}}), "coin");
