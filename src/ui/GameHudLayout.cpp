@@ -247,14 +247,19 @@ PanelControl* BuildFailPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasM
     Label(engine, "Title", *ribbon, kStretch, 68, "Level Failed");
     Hide(*ribbon);
 
-    tf::GameObject* common = InfoText(engine, "FailedInfo_Common", *root, "Targets left", nullptr);
-    tf::GameObject* holder = Element(engine, "TargetFailHolder", *common, Centred({0, -70}, {780, 200}));
+    // Without the coins for a second chance: the reason, the price, and what was still to do.
+    tf::GameObject* common = Element(engine, "FailedInfo_Common", *root, Centred({0, 90}, {800, 420}));
+    Hide(*common);
+    panel->failReasonText = Label(engine, "Reason", *common, Centred({0, 160}, {780, 90}), 64, {}, kInk);
+    panel->secondChanceText = Label(engine, "SecondChance", *common, Centred({0, 90}, {780, 60}), 36, {}, kInk);
+    Label(engine, "TargetsCaption", *common, Centred({0, 20}, {780, 60}), 44, "Targets left", kInk);
+    tf::GameObject* holder = Element(engine, "TargetFailHolder", *common, Centred({0, -100}, {780, 180}));
     auto* row = holder->AddComponent<tf::HorizontalLayoutGroup>();
     row->spacing = 24;
     row->childAlignment = tf::Alignment::MiddleCenter;
-    tf::GameObject* gridInfo = InfoText(engine, "Grid_Info", *root, "No room left!", "Clear two rows and play on?");
+    tf::GameObject* gridInfo = InfoText(engine, "Grid_Info", *root, "No room left", "Clear two rows and play on?");
     tf::GameObject* pieceInfo =
-        InfoText(engine, "Piece_info", *root, "Out of pieces!", "Get 5 more pieces and play on?");
+        InfoText(engine, "Piece_info", *root, "Out of pieces", "Get 5 more pieces and play on?");
 
     // Each button stands on its placeholder in a centred row: without Play on, Retry moves to
     // the middle.
