@@ -13,6 +13,8 @@
 #include "rules/pieces/PieceTemplate.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "ui/BoardFraming.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/Transform.h"
@@ -117,6 +119,14 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
 
     // The HUD is the rules' screen; the level loader, where there is one, their flow.
     gridManager->Flow = LevelLoader::Instance();
+
+    BoardFraming* framing = cameraObject->AddComponent<BoardFraming>();
+    framing->grid = gridManager;
+    framing->nextHold = nextHold;
+    framing->nextScale = scene.NextScale;
+    framing->baseFieldOfView = scene.CameraFieldOfView;
+    framing->canvas = hud->gameObject().GetComponent<tf::Canvas>();
+
     // Last, so that each frame it sees what every other per-frame step has done.
     if (gSceneHook) gSceneHook(engine, *gridManager);
 

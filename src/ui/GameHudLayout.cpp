@@ -313,7 +313,7 @@ tf::Template MakeRewardCoinTemplate()
 CanvasManager* BuildGameHud(tf::Engine& engine, GridManager& gridManager)
 {
     tf::GameObject* canvas = engine.CreateObject("Canvas");
-    canvas->AddComponent<tf::Canvas>();
+    canvas->AddComponent<tf::Canvas>()->matchShorterSide = true;
     auto* hud = canvas->AddComponent<CanvasManager>();
     hud->LevelShowNo = &tf::AssetRegistry::Int(kLevelShowNoAsset, 1);
     hud->DummyTarget_Prefab = MakeTargetCounterTemplate();

@@ -85,7 +85,9 @@ OnboardingManager* BuildOnboarding(tf::Engine& engine, CanvasManager& hud)
 {
     engine.BeginConstruction();
     tf::GameObject* root = engine.CreateObject(kOnboardingObject);
-    root->AddComponent<tf::Canvas>()->sortOrder = kOnboardingSortOrder;
+    tf::Canvas* canvas = root->AddComponent<tf::Canvas>();
+    canvas->sortOrder = kOnboardingSortOrder;
+    canvas->matchShorterSide = true;
     auto* manager = root->AddComponent<OnboardingManager>();
     manager->CanvasManager = &hud;
     // The same shared flag the board controller and the boot router read.

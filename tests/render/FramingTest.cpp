@@ -1,5 +1,6 @@
-// The board's framing on phones and tablets: the whole board in the upper part of the screen,
-// never cut at the sides on tall phones, and never stretched.
+// The board's framing on phones, tablets and a landscape desktop: the whole board on screen,
+// never cut at the sides on tall phones, down toward the bottom rather than leaving the lower
+// third empty, and never stretched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,12 +62,14 @@ BoardOnScreen Frame(const Screen& s)
     return out;
 }
 
-TEST(FramingTest, TheBoardFitsTheUpperScreenWithoutStretchingOnEveryShape)
+TEST(FramingTest, TheBoardFitsTheScreenWithoutStretchingOnEveryShape)
 {
     const Screen screens[] = {{"reference phone", 1080, 1920},
                               {"tall phone", 1080, 2340},
                               {"small phone", 720, 1280},
-                              {"tablet", 1536, 2048}};
+                              {"half-size phone", 540, 960},
+                              {"tablet", 1536, 2048},
+                              {"desktop, landscape", 1920, 1080}};
     float aspect = 0;
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
@@ -74,8 +77,10 @@ TEST(FramingTest, TheBoardFitsTheUpperScreenWithoutStretchingOnEveryShape)
         const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
         EXPECT_GE(b.left, 0.02f * w);
         EXPECT_LE(b.right, 0.98f * w);
-        EXPECT_GE(b.bottom, 0.4f * h) << "the board reaches down into the lower part";
+        EXPECT_GE(b.bottom, 0.15f * h) << "room below the board for the piece in play";
+        EXPECT_LE(b.bottom, 0.33f * h) << "the board comes down into the lower third";
         EXPECT_LE(b.top, 0.8f * h) << "the board runs up under the top of the screen";
+        EXPECT_NEAR((b.left + b.right) / 2, w / 2, 0.01f * w) << "centred across";
         if (aspect == 0) aspect = b.nearTileAspect;
         EXPECT_NEAR(b.nearTileAspect, aspect, 0.01f * aspect) << "a tile changes shape with the screen";
     }
