@@ -128,7 +128,8 @@ void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager&
                                tf::Color::White(), tf::Alignment::MiddleRight);
 
     // The piece counter: the new count slides in from the left as the old one slides out to the
-    // right, inside a window that clips both.
+    // right, inside a window that clips both. The two homes stand a window and a count's width
+    // apart, so that the one leaves the window as the other enters it: never two numbers at once.
     tf::GameObject* pieces =
         Element(engine, "PieceCounter", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -150}, {300, 100}});
     Picture(*pieces, "pill", kPill);
@@ -138,17 +139,19 @@ void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager&
         Element(engine, "CountWindow", *pieces, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {100, 90}});
     window->GetComponent<tf::RectTransform>()->mask = true;
     const tf::Vec2 slot{100, 90};
-    tf::GameObject* home1 = Element(engine, "Text_Pos_1", *window, Centred({-slot.x, 0}, slot));
+    constexpr float kHomeGap = 190;
+    tf::GameObject* home1 = Element(engine, "Text_Pos_1", *window, Centred({-kHomeGap, 0}, slot));
     tf::GameObject* home2 = Element(engine, "Text_Pos_2", *window, Centred({}, slot));
     hud.PuzzlePiece_Count_Text = Label(engine, "PuzzlePiece_Count_Text", *window, Centred({}, slot), 60);
-    hud.Dummy_Piece_Count_Text = Label(engine, "Dummy_Piece_Count_Text", *window, Centred({-slot.x, 0}, slot), 60);
+    hud.Dummy_Piece_Count_Text = Label(engine, "Dummy_Piece_Count_Text", *window, Centred({-kHomeGap, 0}, slot), 60);
     hud.Text_Pos_1 = &home1->transform();
     hud.Text_Pos_2 = &home2->transform();
 
     tf::GameObject* targets =
-        Element(engine, "Target_UI_HoldPos", *panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {960, 180}});
+        Element(engine, "Target_UI_HoldPos", *panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {460, 180}});
+    // Between the settings button and the piece counter: three counters fit on a phone's width.
     auto* row = targets->AddComponent<tf::HorizontalLayoutGroup>();
-    row->spacing = 24;
+    row->spacing = 14;
     row->childAlignment = tf::Alignment::MiddleCenter;
     hud.Target_UI_HoldPos = &targets->transform();
 }

@@ -18,7 +18,8 @@ const tf::Color kButtonColour = tf::Color::Rgba8(58, 96, 180);
 const tf::Color kHolderColour = tf::Color::Rgba8(20, 24, 40, 220);
 const tf::Color kSwitchColour = tf::Color::Rgba8(58, 96, 180);
 const tf::Vec2 kButtonSize{220, 90};
-constexpr float kHolderGap = 20;
+// The holder opens below the HUD's band of counters, over the sky rather than over a counter.
+constexpr float kHolderGap = 110;
 
 // Pinned by its top left corner to the top left corner of its parent.
 tf::GameObject* TopLeft(tf::Engine& engine, const char* name, tf::GameObject& parent, tf::Vec2 position, tf::Vec2 size)

@@ -10,7 +10,7 @@ namespace tenfold {
 
 namespace {
 
-constexpr float kCounterWidth = 150;
+constexpr float kCounterWidth = 140;
 constexpr float kCounterHeight = 170;
 const tf::Color kBadge = tf::Color::Rgba8(22, 26, 46);
 const tf::Color kSymbolDisc = tf::Color::Rgba8(255, 255, 255, 235);
