@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -45,8 +46,8 @@ using Args = std::vector<std::string>;
 // The scene the game opens on: boot routes the player to the map or straight into a level.
 constexpr int kStartScene = tenfold::kBootSceneIndex;
 
-constexpr const char* kNoDisplay = "tenfold: no display to open a window on; play the web build in a browser "
-                                   "instead, or run tenfold --headless-demo";
+constexpr const char* kNoDisplay =
+    "tenfold: no display to open a window on; run tenfold --headless-demo to watch a few shots played without one";
 
 int Usage(std::ostream& out, int code)
 {
@@ -93,28 +94,43 @@ int HeadlessDemo()
     for (int i = 0; i < 5; ++i) scenario.moves.push_back(pick.Range(1, columns - 1));
     scenario.runSeconds = 4;
 
-    std::cout << "tenfold headless demo (seed " << scenario.seed << "): shooting into columns";
-    for (int c : scenario.moves) std::cout << " " << c;
-    std::cout << "\n";
+    std::cout << "Tenfold without a window: five pieces of the first level shot into columns";
+    for (size_t i = 0; i < scenario.moves.size(); ++i)
+        std::cout << (i == 0 ? " " : i + 1 == scenario.moves.size() ? " and " : ", ") << scenario.moves[i] + 1;
+    std::cout << "\n(columns counted from 1 on the left; seed " << scenario.seed << ").\n";
     tenfold::ScenarioRunner runner(content);
     const nlohmann::ordered_json report = runner.Run(scenario);
     if (!runner.error().empty()) {
-        std::cout << "the demo stopped: " << runner.error() << "\n";
+        std::cout << "The demo stopped: " << runner.error() << "\n";
         return 0;
     }
-    std::cout << "after " << report["moves_played"] << " shots and " << report["sim_seconds"]
-              << " s the board holds:\n";
-    for (const auto& s : report["board"]) {
-        const int count = s["count"].get<int>();
-        std::cout << "  column " << s["x"] << ", row " << s["y"] << ": " << count << (count == 1 ? " coin" : " coins")
-                  << " of colour " << s["color"] << "\n";
+    const auto colourName = [&content](int id) {
+        for (const tenfold::ColorData& c : content.Game.AllColorData)
+            if (c.ColorNo == id) return c.col_material.name;
+        return std::string("colour ") + std::to_string(id);
+    };
+    // The board as the player sees it: the far row on top, each stack as its coins and colour.
+    const int rows = content.Scene.Row;
+    std::vector<std::vector<std::string>> cells(static_cast<size_t>(rows),
+                                                std::vector<std::string>(static_cast<size_t>(columns), "."));
+    for (const auto& st : report["board"]) {
+        const int x = st["x"].get<int>(), y = st["y"].get<int>();
+        if (x < 0 || y < 0 || x >= columns || y >= rows) continue;
+        cells[static_cast<size_t>(y)][static_cast<size_t>(x)] =
+            std::to_string(st["count"].get<int>()) + " " + colourName(st["color"].get<int>());
     }
-    // What the game logged, less the haptic pulses that come with every move.
-    for (const auto& line : report["log"]) {
-        const std::string text = line["text"].get<std::string>();
-        if (text.find("Haptic") == std::string::npos) std::cout << "  [" << line["t"] << " s] " << text << "\n";
+    std::cout << "After " << report["moves_played"] << " shots and " << std::fixed << std::setprecision(1)
+              << report["sim_seconds"].get<double>() << " s of play the board holds (far row on top):\n    ";
+    for (int x = 0; x < columns; ++x) std::cout << std::left << std::setw(10) << x + 1;
+    std::cout << "\n";
+    for (int y = rows - 1; y >= 0; --y) {
+        std::cout << "    ";
+        for (int x = 0; x < columns; ++x) std::cout << std::left << std::setw(10) << cells[static_cast<size_t>(y)][static_cast<size_t>(x)];
+        std::cout << "\n";
     }
-    std::cout << "pieces remaining: " << report["pieces_remaining"] << "\n";
+    std::cout << report["pieces_remaining"] << " pieces are left to play. Stacks of one colour that touch merge; a stack\n"
+                 "of ten completes and counts toward the level's targets. To play, run `make play` where\n"
+                 "there is a display.\n";
     return 0;
 }
 
