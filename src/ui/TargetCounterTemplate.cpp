@@ -41,11 +41,11 @@ tf::Template MakeTargetCounterTemplate()
         counter->StackImage->raycastTarget = false;
 
         // On a light disc, so the dark symbol reads on every colour.
-        tf::GameObject* disc = Child(*picture, "SymbolDisc", {0, 6}, {64, 64});
+        tf::GameObject* disc = Child(*picture, "SymbolDisc", {0, 6}, {80, 80});
         auto* discImage = disc->AddComponent<tf::Image>("circle");
         discImage->color = kSymbolDisc;
         discImage->raycastTarget = false;
-        tf::GameObject* symbol = Child(*disc, "Symbol", {}, {44, 44});
+        tf::GameObject* symbol = Child(*disc, "Symbol", {}, {58, 58});
         counter->SymbolImage = symbol->AddComponent<tf::Image>();
         counter->SymbolImage->color = kSymbolInk;
         counter->SymbolImage->raycastTarget = false;
