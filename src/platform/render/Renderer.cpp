@@ -259,8 +259,9 @@ void Renderer::DrawCountLabels(Vec2 screen)
         const float size = std::max(kCountLabelShare * shorter, label.faceSize * 0.42f) / digitsPerSize;
         const float width = font_.Measure(r.label, size);
         std::vector<GlyphQuad> quads;
-        // Screen y grows upward here; centre the digits on the face.
-        font_.LineQuads(r.label, size, label.at.x - width * 0.5f, label.at.y - 0.5f * digitsPerSize * size, quads);
+        // Screen y grows upward here. The digits stand on the face's far half, so that the
+        // colour's symbol engraved on it still shows in front of them.
+        font_.LineQuads(r.label, size, label.at.x - width * 0.5f, label.at.y + 0.1f * label.faceSize, quads);
         const float soft = font_.Softness(size / kBakedFont.pixelHeight);
         const Material& m = r.material;
         const Color fill{1, 1, 1, m.a};
