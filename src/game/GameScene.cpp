@@ -14,7 +14,11 @@
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "ui/BackKey.h"
 #include "ui/BoardFraming.h"
+#include "ui/SettingUI.h"
+#include "scenes/LevelLoader.h"
+#include "config/AssetNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/Transform.h"
@@ -112,7 +116,16 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     engine.CreateObject("EventSystem")->AddComponent<tf::UIEventSystem>();
 
     // The settings button and its holder, over the target counters' row.
-    if (hud->ingamepanel) BuildSettingUI(engine, *hud->ingamepanel);
+    // Leaving a level for the map shows the map settled at the current level.
+    const auto home = [] {
+        tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus).Set(1);
+        if (LevelLoader* loader = LevelLoader::Instance()) loader->LoadMapScene();
+    };
+    SettingUI* settings = hud->ingamepanel ? BuildSettingUI(engine, *hud->ingamepanel, {40, -150}, home) : nullptr;
+    BackKey* back = engine.CreateObject("BackKey")->AddComponent<BackKey>();
+    back->settings = settings;
+    back->hud = hud;
+    back->home = home;
     // The first level's tutorial: while it is not done, its creation step starts the scripted deal;
     // once it is done, the overlay shows nothing and the goal panel starts play.
     BuildOnboarding(engine, *hud);

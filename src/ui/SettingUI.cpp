@@ -21,6 +21,19 @@ void SettingUI::Wire(tf::Button* settings, tf::Button* hapticSwitch, std::string
     holder = holderObject;
 }
 
+void SettingUI::WireHome(tf::Button* button, std::function<void()> home)
+{
+    homeButton = button;
+    home_ = std::move(home);
+}
+
+void SettingUI::GoHome()
+{
+    if (!home_) return;
+    HapticController::Instance().HapticLight();
+    home_();
+}
+
 void SettingUI::OnStart()
 {
     haptic = engine().saveStore().GetBool(HapticController::kHapticKey, true);
@@ -33,6 +46,10 @@ void SettingUI::OnStart()
     if (hapticButton)
         hapticButton->onClick.AddListener([self] {
             if (self) self->HapticBtnListner();
+        });
+    if (homeButton)
+        homeButton->onClick.AddListener([self] {
+            if (self) self->GoHome();
         });
 }
 

@@ -2,6 +2,7 @@
 // picture follows the switch. The player's choice is kept in the save store under "Haptic".
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -34,6 +35,10 @@ public:
     // and nothing reads the key.
     void SoundBtnListner();
 
+    // A way out of the level: the holder's Map button runs this (the scene flow loads the map).
+    void WireHome(tf::Button* button, std::function<void()> home);
+    void GoHome();
+
     bool SettingsState() const { return setting; }
     bool HapticState() const { return haptic; }
 
@@ -46,6 +51,8 @@ private:
     std::string hapticOn;
     std::string hapticOff;
     tf::Ref<tf::GameObject> holder;
+    tf::Ref<tf::Button> homeButton;
+    std::function<void()> home_;
     bool setting = false;
     bool haptic = true;
     bool sound = true;

@@ -68,7 +68,7 @@ tf::Button* Pressable(tf::GameObject& obj)
 
 } // namespace
 
-SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner)
+SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner, std::function<void()> home)
 {
     engine.BeginConstruction();
     tf::GameObject* root = engine.CreateObject("SettingUI", &parent.transform());
@@ -83,17 +83,26 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     tf::Button* openButton = Pressable(*open);
     Label(engine, *open, "Settings", 40, tf::Alignment::MiddleCenter);
 
-    tf::GameObject* holder =
-        TopLeft(engine, kSettingsHolderObject, *root, {corner.x, corner.y - kButtonSize.y - kHolderGap}, {460, 150});
+    // One row per switch from the top, and the way to the map below them.
+    const float rows = home ? 2 : 1;
+    tf::GameObject* holder = TopLeft(engine, kSettingsHolderObject, *root,
+                                     {corner.x, corner.y - kButtonSize.y - kHolderGap}, {460, 150 * rows});
     holder->AddComponent<tf::Image>("panel")->color = kHolderColour;
-    tf::GameObject* caption = Centred(engine, "Caption", *holder, {0, 0.5f}, {150, 0}, {240, 100});
+    tf::GameObject* caption = Centred(engine, "Caption", *holder, {0, 1}, {150, -75}, {240, 100});
     Label(engine, *caption, "Vibration", 44, tf::Alignment::MiddleLeft);
-    tf::GameObject* backing = Centred(engine, "HapticSwitch", *holder, {1, 0.5f}, {-95, 0}, {130, 110});
+    tf::GameObject* backing = Centred(engine, "HapticSwitch", *holder, {1, 1}, {-95, -75}, {130, 110});
     backing->AddComponent<tf::Image>("pill")->color = kSwitchColour;
     // The button's own picture is the one that follows the switch.
     tf::GameObject* haptic = Centred(engine, kHapticButtonObject, *backing, {0.5f, 0.5f}, {}, {90, 90});
     haptic->AddComponent<tf::Image>(kHapticOnPicture);
     tf::Button* hapticButton = Pressable(*haptic);
+    if (home) {
+        tf::GameObject* map = Centred(engine, kHomeButtonObject, *holder, {0.5f, 0}, {0, 75}, {400, 110});
+        map->AddComponent<tf::Image>("pill")->color = kButtonColour;
+        tf::Button* homeButton = Pressable(*map);
+        Label(engine, *map, "Level map", 44, tf::Alignment::MiddleCenter);
+        settings->WireHome(homeButton, std::move(home));
+    }
     holder->SetActive(false);
 
     settings->Wire(openButton, hapticButton, kHapticOnPicture, kHapticOffPicture, holder);

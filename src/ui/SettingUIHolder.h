@@ -1,6 +1,8 @@
 // Builds the HUD's settings button and the settings holder it opens, with the haptics switch.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 
@@ -12,6 +14,7 @@ class SettingUI;
 inline constexpr const char* kSettingsButtonObject = "SettingsButton";
 inline constexpr const char* kSettingsHolderObject = "SettingsHolder";
 inline constexpr const char* kHapticButtonObject = "HapticButton";
+inline constexpr const char* kHomeButtonObject = "HomeButton";
 
 // The haptic button's pictures: a tick while haptics are on, a cross while they are off.
 inline constexpr const char* kHapticOnPicture = "tick";
@@ -20,6 +23,8 @@ inline constexpr const char* kHapticOffPicture = "close";
 // Puts the button's top left corner at `corner` from the top left corner of `parent` (a full-screen
 // HUD element; the default sits below the level number), and the closed holder under it. Build it
 // after the target counters' row, so that the open holder draws over the counters.
-SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner = {40, -150});
+// With `home`, the holder also offers the level map, which `home` opens.
+SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner = {40, -150},
+                          std::function<void()> home = {});
 
 } // namespace tenfold
