@@ -140,6 +140,10 @@ void Renderer::Render(Engine& engine, int framebufferWidth, int framebufferHeigh
     DrawCountLabels(screen);
     ui_.Draw(engine, batch_, static_cast<float>(framebufferWidth) / screen.x);
     batch_.Flush();
+    // Effects on the interface (the map's confetti) over it, all in the interface's blending.
+    glDisable(GL_SCISSOR_TEST);
+    particles_.DrawInterface(batch_);
+    batch_.Flush();
     glDisable(GL_SCISSOR_TEST);
 }
 
