@@ -167,6 +167,16 @@ void Container::DestroyByCommand()
     tf::Destroy(&gameObject());
 }
 
+void Container::FadeAway(float seconds)
+{
+    tf::GameObject* ghost = engine().CreateObject("ClearedStack");
+    ghost->transform().SetPosition(transform().position());
+    for (const tf::Ref<Coin>& coin : CoinsList)
+        if (coin) coin->transform().SetParent(&ghost->transform(), true);
+    engine().tweens().Scale(ghost->transform(), 0.0f, seconds).SetEase(tf::Ease::InBack);
+    tf::Destroy(ghost, seconds);
+}
+
 void Container::DestroyOnWaitingList()
 {
     ForgetInController();

@@ -103,6 +103,9 @@ public:
     void CheckContainerDestroy();
     void DestroyByCommand();
     void DestroyOnWaitingList();
+    // Leaves the stack's coins behind, shrinking away over `seconds`, for a stack about to be
+    // destroyed by a command: the board is free at once and the player still sees it go.
+    void FadeAway(float seconds);
     void AddCoin(Coin* c);
     void RemoveCoin(Coin* c);
 
