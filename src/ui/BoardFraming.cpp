@@ -53,7 +53,8 @@ void BoardFraming::Frame()
     if (slot)
         for (const tf::Ref<CellBase>& cell : gm->All_Tiles)
             if (cell && cell->_cellCoordinates.y == 0)
-                footprint({cell->transform().position().x, slot->position().y, slot->position().z}, kPieceCoins * gap, 1);
+                footprint({cell->transform().position().x, slot->position().y, slot->position().z}, kPieceCoins * gap,
+                          1);
     if (nextHold) footprint(nextHold->position(), kPieceCoins * gap, nextScale);
 
     // Unzoomed and centred, where do they fall?

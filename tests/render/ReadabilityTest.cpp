@@ -82,8 +82,12 @@ std::vector<Reading> ReadLabels(Engine& engine)
     const int w = engine.input().screenWidth(), h = engine.input().screenHeight();
     std::vector<Text*> labels;
     for (Text* t : engine.FindObjectsOfType<Text>()) {
-        if (Shows(*t, w, h)) labels.push_back(t);
-        else if (std::getenv("READ_DEBUG")) std::printf("skip %s '%s' active %d a %.2f ga %.2f s %.2f\n", PathOf(t->gameObject()).c_str(), t->text.c_str(), t->gameObject().activeInHierarchy(), t->color.a, AlphaGroup::EffectiveAlpha(t->gameObject()), t->gameObject().transform().lossyScale().x);
+        if (Shows(*t, w, h))
+            labels.push_back(t);
+        else if (std::getenv("READ_DEBUG"))
+            std::printf("skip %s '%s' active %d a %.2f ga %.2f s %.2f\n", PathOf(t->gameObject()).c_str(),
+                        t->text.c_str(), t->gameObject().activeInHierarchy(), t->color.a,
+                        AlphaGroup::EffectiveAlpha(t->gameObject()), t->gameObject().transform().lossyScale().x);
     }
     const Frame shown = Draw(engine);
     for (Text* label : labels) {
@@ -128,7 +132,10 @@ struct Screen {
     bool withSave = false;
 };
 
-bool Popped(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy() && obj->transform().localScale().x > 0.999f; }
+bool Popped(const Ref<GameObject>& obj)
+{
+    return obj && obj->activeInHierarchy() && obj->transform().localScale().x > 0.999f;
+}
 
 bool FailPanelUp(Engine& engine)
 {
@@ -222,10 +229,12 @@ TEST_F(ReadabilityTest, EveryLabelOnEveryScreenHasAContrastOfAtLeastFourAndAHalf
         ASSERT_TRUE(read) << "the screen never came up";
         EXPECT_GE(readings.size(), 2u);
         for (const Reading& r : readings) {
-            if (std::getenv("READ_DEBUG")) std::printf("read %s '%s' %d %.2f\n", r.label.c_str(), r.text.c_str(), r.glyphPixels, r.contrast);
+            if (std::getenv("READ_DEBUG"))
+                std::printf("read %s '%s' %d %.2f\n", r.label.c_str(), r.text.c_str(), r.glyphPixels, r.contrast);
             if (r.glyphPixels == 0) continue; // covered by something drawn above it
             EXPECT_GE(r.contrast, 4.5) << r.label << " \"" << r.text << "\" over " << r.glyphPixels << " pixels";
-            std::printf("  %-48s %-44s %5.2f\n", screen.name, (r.label.substr(r.label.size() > 44 ? r.label.size() - 44 : 0)).c_str(), r.contrast);
+            std::printf("  %-48s %-44s %5.2f\n", screen.name,
+                        (r.label.substr(r.label.size() > 44 ? r.label.size() - 44 : 0)).c_str(), r.contrast);
         }
     }
 }

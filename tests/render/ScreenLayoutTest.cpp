@@ -142,7 +142,10 @@ struct State {
     bool withSave = false;
 };
 
-bool Popped(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy() && obj->transform().localScale().x > 0.999f; }
+bool Popped(const Ref<GameObject>& obj)
+{
+    return obj && obj->activeInHierarchy() && obj->transform().localScale().x > 0.999f;
+}
 
 tenfold::CanvasManager* Hud(Engine& e) { return e.FindObjectOfType<tenfold::CanvasManager>(); }
 
@@ -168,9 +171,12 @@ std::vector<State> States()
         const auto* hud = Hud(e);
         return hud && hud->FailPanel && hud->FailPanel->is_PanelActive && Popped(hud->FailPanel->retryButton);
     };
-    const auto failFront = [](Engine& e) -> std::vector<const GameObject*> { return {&Hud(e)->FailPanel->gameObject()}; };
+    const auto failFront = [](Engine& e) -> std::vector<const GameObject*> {
+        return {&Hud(e)->FailPanel->gameObject()};
+    };
     return {
-        {"play", kPlay, [](Engine& e) { return e.time() > 7; }, [](Engine&) { return std::vector<const GameObject*>{}; }},
+        {"play", kPlay, [](Engine& e) { return e.time() > 7; },
+         [](Engine&) { return std::vector<const GameObject*>{}; }},
         {"goal panel", kPlay,
          [](Engine& e) {
              const auto* hud = Hud(e);
@@ -211,7 +217,8 @@ class ScreenLayoutTest : public RenderTest {};
 
 TEST_F(ScreenLayoutTest, NothingLeavesTheScreenOrCoversAnotherAndTheBoardStaysClearOfTheHud)
 {
-    const Size sizes[] = {{"tall phone", 1080, 2340}, {"tablet", 1536, 2048}, {"desktop", 1920, 1080}, {"small", 540, 960}};
+    const Size sizes[] = {
+        {"tall phone", 1080, 2340}, {"tablet", 1536, 2048}, {"desktop", 1920, 1080}, {"small", 540, 960}};
     const FontAtlas& font = renderer().font();
     for (const Size& size : sizes) {
         for (const State& state : States()) {

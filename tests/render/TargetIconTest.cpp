@@ -43,7 +43,7 @@ TEST_F(TargetIconTest, EveryColoursTargetIconDiffersFromEveryOtherInGreyscale)
     std::vector<std::vector<float>> greys;
     for (const tenfold::ColorData& colour : colours) {
         GameObject* icon = engine.Instantiate(tenfold::MakeTargetCounterTemplate(), {kSide / 2.0f, kSide / 2.0f, 0}, {},
-                                           &root->transform());
+                                              &root->transform());
         auto* counter = icon->GetComponent<tenfold::TargetCoinStack>();
         ASSERT_NE(counter, nullptr);
         tenfold::TargetCoinData target;
@@ -74,7 +74,7 @@ TEST_F(TargetIconTest, EveryColoursTargetIconDiffersFromEveryOtherInGreyscale)
                 if (std::fabs(greys[a][i] - greys[b][i]) > 40) ++differing;
             const float share = static_cast<float>(differing) / kIconArea;
             EXPECT_GT(share, 0.012f) << "colour " << colours[a].ColorNo << " and colour " << colours[b].ColorNo
-                                    << " look alike in grey: " << share * 100 << "% of pixels differ";
+                                     << " look alike in grey: " << share * 100 << "% of pixels differ";
         }
 }
 
