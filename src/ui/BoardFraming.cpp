@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "rules/board/CellBase.h"
 #include "rules/board/GridManager.h"
+#include "rules/stacks/Container.h"
 
 namespace tenfold {
 
@@ -56,6 +57,14 @@ void BoardFraming::Frame()
                 footprint({cell->transform().position().x, slot->position().y, slot->position().z}, kPieceCoins * gap,
                           1);
     if (nextHold) footprint(nextHold->position(), kPieceCoins * gap, nextScale);
+    // A ten completed on the back row rises and grows before it flies to its counter: it may pass
+    // into the HUD's band, on its way there, but not off the top of the screen.
+    const size_t boardPoints = points.size();
+    const tf::Vec3 rise = Container::CarrierRise();
+    const float grown = Container::CarrierScale();
+    for (const tf::Ref<CellBase>& cell : gm->All_Tiles)
+        if (cell && cell->_cellCoordinates.y == backRow)
+            footprint(cell->transform().position() + rise, 10 * gap * grown, grown);
 
     // Unzoomed and centred, where do they fall?
     camera->fitAspect = 0;
@@ -64,9 +73,15 @@ void BoardFraming::Frame()
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     const tf::Mat4 vp = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
     tf::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-    for (const tf::Vec3& p : points) {
+    float riseTop = -1e9f;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const tf::Vec3& p = points[i];
         const tf::Vec4 c = vp.Transform({p.x, p.y, p.z, 1});
         if (c.w <= 1e-4f) continue;
+        if (i >= boardPoints) {
+            riseTop = std::max(riseTop, c.y / c.w);
+            continue;
+        }
         lo = {std::min(lo.x, c.x / c.w), std::min(lo.y, c.y / c.w)};
         hi = {std::max(hi.x, c.x / c.w), std::max(hi.y, c.y / c.w)};
     }
@@ -97,14 +112,21 @@ void BoardFraming::Frame()
     const tf::Vec2 roomLo{-1 + sideMargin * canvasScale * sx, -1 + bottomMargin * canvasScale * sy};
     const tf::Vec2 roomHi{1 - sideMargin * canvasScale * sx, 1 - topBand * canvasScale * sy};
     if (roomHi.x <= roomLo.x || roomHi.y <= roomLo.y) return;
-    const float k = std::min((roomHi.x - roomLo.x) / (hi.x - lo.x), (roomHi.y - roomLo.y) / (hi.y - lo.y));
+    float k = std::min((roomHi.x - roomLo.x) / (hi.x - lo.x), (roomHi.y - roomLo.y) / (hi.y - lo.y));
+    // The rising ten's top stays under the screen's top margin, with the board on the bottom
+    // margin at the most: roomLo + (riseTop - lo) k <= top.
+    const float top = 1 - sideMargin * canvasScale * sy;
+    const bool rises = riseTop > hi.y;
+    if (rises) k = std::min(k, (top - roomLo.y) / (riseTop - lo.y));
+    if (k <= 0) return;
     const float halfAngle = std::atan(std::tan(baseFieldOfView * tf::kDegToRad * 0.5f) / k);
     camera->fieldOfView = 2 * halfAngle / tf::kDegToRad;
     const tf::Vec2 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
     // Centred across; of the height left over, two thirds above and one below, so that the board
-    // comes down toward the thumb and the sky stays above it.
-    const float spare = (roomHi.y - roomLo.y) - (hi.y - lo.y) * k;
-    camera->lensShift = {(roomLo.x + roomHi.x) * 0.5f - centre.x * k, roomLo.y + spare / 3 - lo.y * k};
+    // comes down toward the thumb and the sky stays above it (less below if the rise needs it).
+    float lift = ((roomHi.y - roomLo.y) - (hi.y - lo.y) * k) / 3;
+    if (rises) lift = std::min(lift, top - roomLo.y - (riseTop - lo.y) * k);
+    camera->lensShift = {(roomLo.x + roomHi.x) * 0.5f - centre.x * k, roomLo.y + std::max(0.0f, lift) - lo.y * k};
     framedMin = {(lo.x * k + camera->lensShift.x + 1) / sx, (lo.y * k + camera->lensShift.y + 1) / sy};
     framedMax = {framedMin.x + (hi.x - lo.x) * k / sx, framedMin.y + (hi.y - lo.y) * k / sy};
 }

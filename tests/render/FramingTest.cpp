@@ -6,14 +6,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/GridManager.h"
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/Camera.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/hosts/headless/HeadlessHost.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
+#include "rules/coins/Coin.h"
+#include "rules/pieces/PieceController.h"
+#include "rules/stacks/Container.h"
+#include "tools/Scenario.h"
+#include "tools/ScenarioRunner.h"
 
 namespace tf::rendertest {
 namespace {
@@ -64,12 +69,9 @@ BoardOnScreen Frame(const Screen& s)
 
 TEST(FramingTest, TheBoardFitsTheScreenWithoutStretchingOnEveryShape)
 {
-    const Screen screens[] = {{"reference phone", 1080, 1920},
-                              {"tall phone", 1080, 2340},
-                              {"small phone", 720, 1280},
-                              {"half-size phone", 540, 960},
-                              {"tablet", 1536, 2048},
-                              {"desktop, landscape", 1920, 1080}};
+    const Screen screens[] = {{"reference phone", 1080, 1920}, {"tall phone", 1080, 2340},
+                              {"small phone", 720, 1280},      {"half-size phone", 540, 960},
+                              {"tablet", 1536, 2048},          {"desktop, landscape", 1920, 1080}};
     float aspect = 0;
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
@@ -83,6 +85,62 @@ TEST(FramingTest, TheBoardFitsTheScreenWithoutStretchingOnEveryShape)
         EXPECT_NEAR((b.left + b.right) / 2, w / 2, 0.01f * w) << "centred across";
         if (aspect == 0) aspect = b.nearTileAspect;
         EXPECT_NEAR(b.nearTileAspect, aspect, 0.01f * aspect) << "a tile changes shape with the screen";
+    }
+}
+
+bool InAPiece(const tenfold::Container& stack)
+{
+    for (const Transform* t = stack.transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<tenfold::PieceController>()) return true;
+    return false;
+}
+
+TEST(FramingTest, ACompletedTenRisesFromTheBackRowWithoutLeavingTheScreen)
+{
+    // Two reds of three on the back row and a red four shot between them: a ten completes at
+    // the back, rises and grows before it flies to the red counter, below the top of the screen.
+    constexpr double kRise = 0.25;
+    tenfold::GameContent content;
+    std::vector<tenfold::ContentError> errors;
+    ASSERT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), content, errors));
+    std::vector<std::string> parseErrors;
+    tenfold::Scenario s;
+    ASSERT_TRUE(tenfold::Scenario::Parse(nlohmann::json::parse(R"({
+        "level": { "pieces": 8, "targets": [{"color": 0, "count": 2}], "allowed": [{"color": 1, "prob": 1}],
+                   "board": [ {"x": 1, "y": 5, "color": 0, "count": 3}, {"x": 2, "y": 5, "color": 0, "count": 3} ] },
+        "deal": [ {"col_2": [{"color": 0, "count": 4}]} ], "moves": [2], "run_seconds": 7 })"),
+                                         content, s, parseErrors));
+    for (const Screen& screen : {Screen{"tall phone", 1080, 2340}, Screen{"desktop, landscape", 1920, 1080}}) {
+        SCOPED_TRACE(screen.name);
+        float lowest = 1e9f, highest = -1e9f;
+        bool flew = false;
+        double riseStart = 0;
+        tenfold::ScenarioRunner runner(content);
+        runner.screenWidth = screen.width;
+        runner.screenHeight = screen.height;
+        runner.onFrame = [&](Engine& engine) {
+            const auto* grid = engine.FindObjectOfType<tenfold::GridManager>();
+            const Camera* camera = Camera::main();
+            if (!grid || !camera || !grid->TargetsMoving()) return;
+            // The rise, before the flight toward the counter begins.
+            if (!flew) riseStart = engine.time();
+            flew = true;
+            if (engine.time() > riseStart + kRise) return;
+            // Every coin but those of the pieces (the next one slides in from the side): the ten on
+            // its way among them.
+            for (const tenfold::Coin* coin : engine.FindObjectsOfType<tenfold::Coin>()) {
+                const tenfold::Container* stack = coin->_CurrentContainer.get();
+                if (stack && InAPiece(*stack)) continue;
+                const Vec3 p = camera->WorldToScreenPoint(coin->transform().position());
+                lowest = std::min(lowest, p.y);
+                highest = std::max(highest, p.y);
+            }
+        };
+        runner.Run(s);
+        ASSERT_TRUE(flew) << "no ten flew";
+        ASSERT_LT(lowest, highest) << "no coin of the ten was followed";
+        EXPECT_GE(lowest, 0);
+        EXPECT_LE(highest, static_cast<float>(screen.height)) << "the ten rises off the top";
     }
 }
 

@@ -870,4 +870,8 @@ void Container::CreateSubTransferItem(int t, std::vector<tf::Ref<Coin>> TempCoin
         });
 }
 
+tf::Vec3 Container::CarrierRise() { return kCarrierRiseOffset; }
+
+float Container::CarrierScale() { return kCarrierScale; }
+
 } // namespace tenfold
