@@ -20,14 +20,14 @@
 
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
-#include "tools/InvariantChecker.h"
+#include "game/SpriteTints.h"
 #include "platform/core/Engine.h"
 #include "platform/services/FileSaveStore.h"
 #include "platform/services/Random.h"
 #include "scenes/FlowScenes.h"
+#include "tools/InvariantChecker.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
-#include "game/SpriteTints.h"
 
 #ifdef TENFOLD_WINDOW
 #include "platform/hosts/native/NativeHost.h"
@@ -125,10 +125,12 @@ int HeadlessDemo()
     std::cout << "\n";
     for (int y = rows - 1; y >= 0; --y) {
         std::cout << "    ";
-        for (int x = 0; x < columns; ++x) std::cout << std::left << std::setw(10) << cells[static_cast<size_t>(y)][static_cast<size_t>(x)];
+        for (int x = 0; x < columns; ++x)
+            std::cout << std::left << std::setw(10) << cells[static_cast<size_t>(y)][static_cast<size_t>(x)];
         std::cout << "\n";
     }
-    std::cout << report["pieces_remaining"] << " pieces are left to play. Stacks of one colour that touch merge; a stack\n"
+    std::cout << report["pieces_remaining"]
+              << " pieces are left to play. Stacks of one colour that touch merge; a stack\n"
                  "of ten completes and counts toward the level's targets. To play, run `make play` where\n"
                  "there is a display.\n";
     return 0;

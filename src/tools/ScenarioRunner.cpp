@@ -198,8 +198,9 @@ int ScenarioPlay::LevelNoFor(const Scenario& scenario)
 ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
                            const std::function<void(tf::Engine&)>& onFrame, int screenWidth, int screenHeight)
     : scenario_(scenario), content_(ContentFor(scenario, shipped)), offerTimeout_(offerTimeoutSeconds),
-      onFrame_(onFrame), host_(1.0f / 120.0f, screenWidth, screenHeight), engine_(host_.engine()), layout_{content_.Scene.CellSize.x + content_.Scene.CellOffsetPos.x,
-                                                          content_.Scene.CellSize.z + content_.Scene.CellOffsetPos.z}
+      onFrame_(onFrame), host_(1.0f / 120.0f, screenWidth, screenHeight),
+      engine_(host_.engine()), layout_{content_.Scene.CellSize.x + content_.Scene.CellOffsetPos.x,
+                                       content_.Scene.CellSize.z + content_.Scene.CellOffsetPos.z}
 {
     engine_.random().Seed(scenario.seed);
     if (!scenario.savePath.empty()) engine_.SetSaveStore(std::make_unique<tf::FileSaveStore>(scenario.savePath));

@@ -115,7 +115,8 @@ void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager&
     // reads at little more than 3 : 1.
     tf::GameObject* level = Element(engine, "LevelPill", *basics, {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {300, 90}});
     Picture(*level, "pill", kPill);
-    hud.levelNoText = Label(engine, "LevelNo", *level, kStretch, 52, {}, tf::Color::White(), tf::Alignment::MiddleCenter);
+    hud.levelNoText =
+        Label(engine, "LevelNo", *level, kStretch, 52, {}, tf::Color::White(), tf::Alignment::MiddleCenter);
 
     tf::GameObject* coins = Element(engine, "Coin_Holder", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {300, 90}});
     Picture(*coins, "pill", kPill);

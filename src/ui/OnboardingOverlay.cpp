@@ -104,8 +104,8 @@ OnboardingManager* BuildOnboarding(tf::Engine& engine, CanvasManager& hud)
     };
     const std::string dropHint = words(script ? script->DropHint : std::string(),
                                        "Drag the stack and let go.\nTouching stacks of one colour merge!");
-    const std::string targetsHint =
-        words(script ? script->TargetsHint : std::string(), "Each stack of ten\ncounts down a target.\nMeet every target to win!");
+    const std::string targetsHint = words(script ? script->TargetsHint : std::string(),
+                                          "Each stack of ten\ncounts down a target.\nMeet every target to win!");
     const std::string continueLabel = words(script ? script->ContinueLabel : std::string(), "Continue");
 
     // Transparent until the second hint: it lets every press through while it cannot be seen.

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "config/ContentLoader.h"
-#include "rules/pieces/PieceTemplate.h"
 #include "platform/core/Camera.h"
-#include "ui/BoardFraming.h"
+#include "rules/pieces/PieceTemplate.h"
 #include "support/GameSceneFixture.h"
+#include "ui/BoardFraming.h"
 
 namespace tenfold {
 namespace {

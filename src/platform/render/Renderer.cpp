@@ -244,8 +244,9 @@ void Renderer::DrawDecals(Engine& engine, const Mat4& viewProjection, Vec2 scree
             const Vec4 clip = viewProjection.Transform({c.x, c.y, c.z, 1});
             if (clip.w <= 0) continue;
             const Vec2 at = Project(viewProjection, c, screen);
-            const float face = 2 * mesh->topRadius *
-                               Dist2(at, Project(viewProjection, model.TransformPoint(mesh->topCentre + Vec3{1, 0, 0}), screen));
+            const float face =
+                2 * mesh->topRadius *
+                Dist2(at, Project(viewProjection, model.TransformPoint(mesh->topCentre + Vec3{1, 0, 0}), screen));
             countLabels_.push_back({at, clip.w, face, r});
         }
     }

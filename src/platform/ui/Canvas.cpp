@@ -24,8 +24,7 @@ float Canvas::scaleFactor() const
 {
     const Vec2 screen = screenSize();
     if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-    if (matchShorterSide)
-        return std::min(screen.x, screen.y) / std::min(referenceResolution.x, referenceResolution.y);
+    if (matchShorterSide) return std::min(screen.x, screen.y) / std::min(referenceResolution.x, referenceResolution.y);
     const float logWidth = std::log2(screen.x / referenceResolution.x);
     const float logHeight = std::log2(screen.y / referenceResolution.y);
     return std::exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "feel/GameHaptics.h"
 #include "platform/assets/GameSignal.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -14,7 +15,6 @@
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
 #include "rules/stacks/Container.h"
-#include "feel/GameHaptics.h"
 
 namespace tenfold {
 

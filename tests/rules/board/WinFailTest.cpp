@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "tools/InvariantChecker.h"
-#include "rules/coins/Coin.h"
 #include "platform/assets/AssetRegistry.h"
+#include "rules/coins/Coin.h"
 #include "scenes/FlowScenes.h"
+#include "tools/InvariantChecker.h"
 #include "ui/HudFixture.h"
 
 namespace tenfold::boardtest {
