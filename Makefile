@@ -49,10 +49,13 @@ fuzz: deps
 		&& tail -n 1 build-fuzz/fuzz.log \
 		|| { tail -n 60 build-fuzz/fuzz.log; echo "fuzz: a reader failed; the input is in build-fuzz/"; exit 1; }
 
-# Without a display the game says so and the headless demo plays instead.
-play: build
-	@./build/bin/tenfold
-	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/bin/tenfold --headless-demo; fi
+# The game alone, in a release build (its debug keys off). Without a display the game says so in
+# one line and the headless demo plays instead.
+play: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tenfold
+	@./build-release/bin/tenfold
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build-release/bin/tenfold --headless-demo; fi
 
 bench: deps
 	@cmake --preset release >/dev/null

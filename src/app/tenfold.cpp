@@ -9,7 +9,9 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +20,7 @@
 
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
+#include "game/SpriteTints.h"
 #include "platform/core/Engine.h"
 #include "platform/services/FileSaveStore.h"
 #include "platform/services/Random.h"
@@ -46,16 +49,16 @@ using Args = std::vector<std::string>;
 // The scene the game opens on: boot routes the player to the map or straight into a level.
 constexpr int kStartScene = tenfold::kBootSceneIndex;
 
-constexpr const char* kNoDisplay = "tenfold: no display to open a window on; play the web build in a browser "
-                                   "instead, or run tenfold --headless-demo";
+constexpr const char* kNoDisplay =
+    "tenfold: no display to open a window on; run tenfold --headless-demo to watch a few shots played without one";
 
 int Usage(std::ostream& out, int code)
 {
     out << "usage: tenfold                       play in a window\n"
            "       tenfold --headless-demo       play a few random shots without a window and print them\n"
-           "       tenfold --scenario FILE --at SECONDS --screenshot OUT.png [--save PATH]\n"
+           "       tenfold --scenario FILE --at SECONDS --screenshot OUT.png [--save PATH] [--size WxH]\n"
            "                                     run a scenario (on the save file PATH) and save the\n"
-           "                                     screen at that moment\n";
+           "                                     screen (of WxH pixels, 1080x1920 by default) at that moment\n";
     return code;
 }
 
@@ -94,48 +97,55 @@ int HeadlessDemo()
     for (int i = 0; i < 5; ++i) scenario.moves.push_back(pick.Range(1, columns - 1));
     scenario.runSeconds = 4;
 
-    std::cout << "tenfold headless demo (seed " << scenario.seed << "): shooting into columns";
-    for (int c : scenario.moves) std::cout << " " << c;
-    std::cout << "\n";
+    std::cout << "Tenfold without a window: five pieces of the first level shot into columns";
+    for (size_t i = 0; i < scenario.moves.size(); ++i)
+        std::cout << (i == 0 ? " " : i + 1 == scenario.moves.size() ? " and " : ", ") << scenario.moves[i] + 1;
+    std::cout << "\n(columns counted from 1 on the left; seed " << scenario.seed << ").\n";
     tenfold::ScenarioRunner runner(content);
     const nlohmann::ordered_json report = runner.Run(scenario);
     if (!runner.error().empty()) {
-        std::cout << "the demo stopped: " << runner.error() << "\n";
+        std::cout << "The demo stopped: " << runner.error() << "\n";
         return 0;
     }
-    std::cout << "after " << report["moves_played"] << " shots and " << report["sim_seconds"]
-              << " s the board holds:\n";
-    for (const auto& s : report["board"]) {
-        const int count = s["count"].get<int>();
-        std::cout << "  column " << s["x"] << ", row " << s["y"] << ": " << count << (count == 1 ? " coin" : " coins")
-                  << " of colour " << s["color"] << "\n";
+    const auto colourName = [&content](int id) {
+        for (const tenfold::ColorData& c : content.Game.AllColorData)
+            if (c.ColorNo == id) return c.col_material.name;
+        return std::string("colour ") + std::to_string(id);
+    };
+    // The board as the player sees it: the far row on top, each stack as its coins and colour.
+    const int rows = content.Scene.Row;
+    std::vector<std::vector<std::string>> cells(static_cast<size_t>(rows),
+                                                std::vector<std::string>(static_cast<size_t>(columns), "."));
+    for (const auto& st : report["board"]) {
+        const int x = st["x"].get<int>(), y = st["y"].get<int>();
+        if (x < 0 || y < 0 || x >= columns || y >= rows) continue;
+        cells[static_cast<size_t>(y)][static_cast<size_t>(x)] =
+            std::to_string(st["count"].get<int>()) + " " + colourName(st["color"].get<int>());
     }
-    // What the game logged, less the haptic pulses that come with every move.
-    for (const auto& line : report["log"]) {
-        const std::string text = line["text"].get<std::string>();
-        if (text.find("Haptic") == std::string::npos) std::cout << "  [" << line["t"] << " s] " << text << "\n";
+    std::cout << "After " << report["moves_played"] << " shots and " << std::fixed << std::setprecision(1)
+              << report["sim_seconds"].get<double>() << " s of play the board holds (far row on top):\n    ";
+    for (int x = 0; x < columns; ++x) std::cout << std::left << std::setw(10) << x + 1;
+    std::cout << "\n";
+    for (int y = rows - 1; y >= 0; --y) {
+        std::cout << "    ";
+        for (int x = 0; x < columns; ++x)
+            std::cout << std::left << std::setw(10) << cells[static_cast<size_t>(y)][static_cast<size_t>(x)];
+        std::cout << "\n";
     }
-    std::cout << "pieces remaining: " << report["pieces_remaining"] << "\n";
+    std::cout << report["pieces_remaining"]
+              << " pieces are left to play. Stacks of one colour that touch merge; a stack\n"
+                 "of ten completes and counts toward the level's targets. To play, run `make play` where\n"
+                 "there is a display.\n";
     return 0;
 }
 
 #ifdef TENFOLD_WINDOW
 
-// The HUD pictures of the content's colours: the coin-stack icon in each colour.
+// The HUD pictures of the content's colours and the level map's looks.
 void RegisterColourSprites(tf::SpriteLibrary& sprites, const tenfold::GameContent& content)
 {
-    for (const tenfold::ColorData& c : content.Game.AllColorData) {
-        const tf::Material& m = c.col_material;
-        if (!c.UiStackImage.empty()) sprites.DefineTinted(c.UiStackImage, "stack", {m.r, m.g, m.b, 1});
-    }
-    if (!sprites.Has("stack_any")) sprites.DefineTinted("stack_any", "stack", {0.85f, 0.85f, 0.85f, 1});
-    // The level map's pictures: a level's circle in its three looks, its glow, padlock and Play.
-    sprites.DefineTinted("map/circle-completed", "circle", {0.36f, 0.78f, 0.45f, 1});
-    sprites.DefineTinted("map/circle-current", "circle", {1.0f, 0.72f, 0.22f, 1});
-    sprites.DefineTinted("map/circle-locked", "circle", {0.46f, 0.5f, 0.6f, 1});
-    sprites.DefineTinted("map/glow", "glow", {1.0f, 0.85f, 0.4f, 1});
-    sprites.DefineTinted("map/lock", "padlock", {0.2f, 0.22f, 0.3f, 1});
-    sprites.DefineTinted("map/play-button", "button", {1.0f, 0.62f, 0.18f, 1});
+    for (const tenfold::SpriteTint& t : tenfold::GameSpriteTints(content))
+        if (!sprites.Has(t.name)) sprites.DefineTinted(t.name, t.base, t.tint);
 }
 
 int Play()
@@ -187,7 +197,8 @@ int Play()
 // Ends the scenario run once the picture is taken.
 struct ShotTaken {};
 
-int ScreenshotScenario(const std::string& file, double at, const std::string& out, const std::string& save)
+int ScreenshotScenario(const std::string& file, double at, const std::string& out, const std::string& save, int width,
+                       int height)
 {
     tenfold::GameContent content;
     if (!LoadContent(content)) return 1;
@@ -221,6 +232,8 @@ int ScreenshotScenario(const std::string& file, double at, const std::string& ou
     tf::RenderTarget target;
     bool written = false;
     tenfold::ScenarioRunner runner(content);
+    runner.screenWidth = width;
+    runner.screenHeight = height;
     runner.onFrame = [&](tf::Engine& engine) {
         renderer.Observe(engine);
         if (engine.time() + 1e-9 < at) return;
@@ -259,7 +272,7 @@ int Play()
     return 0;
 }
 
-int ScreenshotScenario(const std::string&, double, const std::string&, const std::string&)
+int ScreenshotScenario(const std::string&, double, const std::string&, const std::string&, int, int)
 {
     std::cerr << "tenfold: this build has no renderer (SDL2 or GLESv2 was missing)\n";
     return 1;
@@ -287,6 +300,7 @@ int Dispatch(const Args& args)
     if (args.size() == 1 && args[0] == "--headless-demo") return HeadlessDemo();
     std::string scenario, out, save;
     double at = -1;
+    int width = 1080, height = 1920;
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == "--scenario")
             scenario = args[i + 1];
@@ -300,11 +314,15 @@ int Dispatch(const Args& args)
                           << args[i + 1].substr(0, 40) << "\"\n";
                 return 2;
             }
+        } else if (args[i] == "--size") {
+            if (std::sscanf(args[i + 1].c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64 ||
+                width > 8192 || height > 8192)
+                return Usage(std::cerr, 2);
         } else
             return Usage(std::cerr, 2);
     }
     if (args.size() % 2 != 0 || scenario.empty() || out.empty() || at < 0) return Usage(std::cerr, 2);
-    return ScreenshotScenario(scenario, at, out, save);
+    return ScreenshotScenario(scenario, at, out, save, width, height);
 }
 
 } // namespace

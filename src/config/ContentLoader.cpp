@@ -188,6 +188,10 @@ void ReadTutorial(ContentReader& r, const std::vector<ColorData>& colors, const 
         tutorial.AllShapes.push_back(std::move(piece));
     }
     tutorial.AllPreBoardDatas = ReadBoard(r, colors, anyColor);
+    r.String("drop_hint", tutorial.DropHint);
+    r.String("targets_hint", tutorial.TargetsHint);
+    r.String("continue", tutorial.ContinueLabel);
+    r.Int("drop_column", tutorial.DropColumn);
 }
 
 // True when `outer` names `inner` or one of its ancestors: "levels[3]" holds "levels[3].board[1]"

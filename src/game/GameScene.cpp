@@ -4,23 +4,28 @@
 
 #include <memory>
 
+#include "config/AssetNames.h"
 #include "feel/SignalSounds.h"
-#include "rules/board/CellTemplate.h"
-#include "rules/board/GridManager.h"
-#include "rules/coins/CoinTemplate.h"
-#include "scenes/LevelLoader.h"
-#include "rules/pieces/CoinSpawner.h"
-#include "rules/pieces/InputControl.h"
-#include "rules/pieces/PieceTemplate.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UIEventSystem.h"
+#include "rules/board/CellTemplate.h"
+#include "rules/board/GridManager.h"
+#include "rules/coins/CoinTemplate.h"
+#include "rules/pieces/CoinSpawner.h"
+#include "rules/pieces/InputControl.h"
+#include "rules/pieces/PieceTemplate.h"
 #include "rules/stacks/ContainerTemplate.h"
+#include "scenes/LevelLoader.h"
+#include "ui/BackKey.h"
+#include "ui/BoardFraming.h"
 #include "ui/CanvasManager.h"
 #include "ui/GameHudLayout.h"
+#include "ui/SettingUI.h"
 
 namespace tenfold {
 
@@ -112,13 +117,30 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     engine.CreateObject("EventSystem")->AddComponent<tf::UIEventSystem>();
 
     // The settings button and its holder, over the target counters' row.
-    if (hud->ingamepanel) BuildSettingUI(engine, *hud->ingamepanel);
+    // Leaving a level for the map shows the map settled at the current level.
+    const auto home = [] {
+        tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus).Set(1);
+        if (LevelLoader* loader = LevelLoader::Instance()) loader->LoadMapScene();
+    };
+    SettingUI* settings = hud->ingamepanel ? BuildSettingUI(engine, *hud->ingamepanel, {40, -150}, home) : nullptr;
+    BackKey* back = engine.CreateObject("BackKey")->AddComponent<BackKey>();
+    back->settings = settings;
+    back->hud = hud;
+    back->home = home;
     // The first level's tutorial: while it is not done, its creation step starts the scripted deal;
     // once it is done, the overlay shows nothing and the goal panel starts play.
     BuildOnboarding(engine, *hud);
 
     // The HUD is the rules' screen; the level loader, where there is one, their flow.
     gridManager->Flow = LevelLoader::Instance();
+
+    BoardFraming* framing = cameraObject->AddComponent<BoardFraming>();
+    framing->grid = gridManager;
+    framing->nextHold = nextHold;
+    framing->nextScale = scene.NextScale;
+    framing->baseFieldOfView = scene.CameraFieldOfView;
+    framing->canvas = hud->gameObject().GetComponent<tf::Canvas>();
+
     // Last, so that each frame it sees what every other per-frame step has done.
     if (gSceneHook) gSceneHook(engine, *gridManager);
 

@@ -66,7 +66,9 @@ SceneContoller* BuildSceneContoller(tf::Engine& engine, bool startCovered)
 {
     engine.BeginConstruction();
     tf::GameObject* root = engine.CreateObject("SceneContoller");
-    root->AddComponent<tf::Canvas>()->sortOrder = kOverlaySortOrder;
+    tf::Canvas* canvas = root->AddComponent<tf::Canvas>();
+    canvas->sortOrder = kOverlaySortOrder;
+    canvas->matchShorterSide = true;
     SceneContoller* controller = root->AddComponent<SceneContoller>();
 
     tf::GameObject* animated = engine.CreateObject("TransitionAnimator", &root->transform());

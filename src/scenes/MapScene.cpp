@@ -104,7 +104,7 @@ void BuildMapScene(tf::Engine& engine, const GameData& game)
     // Creation steps wait for the whole scene: the map manager's, last, lays out the icons.
     engine.BeginConstruction();
     tf::GameObject* canvasObject = engine.CreateObject("MapCanvas");
-    canvasObject->AddComponent<tf::Canvas>();
+    canvasObject->AddComponent<tf::Canvas>()->matchShorterSide = true;
     tf::Transform* canvas = &canvasObject->transform();
     engine.CreateObject("EventSystem")->AddComponent<tf::UIEventSystem>();
 

@@ -112,7 +112,7 @@ int GreedyColumn(const GridManager& grid, const PieceController& piece, const st
 class ScenarioPlay {
 public:
     ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
-                 const std::function<void(tf::Engine&)>& onFrame);
+                 const std::function<void(tf::Engine&)>& onFrame, int screenWidth, int screenHeight);
 
     // The scripted moves and the policy's, then the rest of the run and the buttons left.
     void Play();
@@ -156,8 +156,6 @@ private:
     tf::Engine& engine_;
     const PieceTemplate::Layout layout_;
     float screenW_ = 0, screenH_ = 0;
-    // World units the piece follows one pixel of the finger by, in one frame.
-    float worldPerPixel_ = 0;
 
     tf::Ref<GridManager> grid_;
     tf::Ref<CoinSpawner> dealer_;
@@ -199,10 +197,11 @@ int ScenarioPlay::LevelNoFor(const Scenario& scenario)
 }
 
 ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
-                           const std::function<void(tf::Engine&)>& onFrame)
+                           const std::function<void(tf::Engine&)>& onFrame, int screenWidth, int screenHeight)
     : scenario_(scenario), content_(ContentFor(scenario, shipped)), offerTimeout_(offerTimeoutSeconds),
-      onFrame_(onFrame), engine_(host_.engine()), layout_{content_.Scene.CellSize.x + content_.Scene.CellOffsetPos.x,
-                                                          content_.Scene.CellSize.z + content_.Scene.CellOffsetPos.z}
+      onFrame_(onFrame), host_(1.0f / 120.0f, screenWidth, screenHeight),
+      engine_(host_.engine()), layout_{content_.Scene.CellSize.x + content_.Scene.CellOffsetPos.x,
+                                       content_.Scene.CellSize.z + content_.Scene.CellOffsetPos.z}
 {
     engine_.random().Seed(scenario.seed);
     if (!scenario.savePath.empty()) {
@@ -225,8 +224,6 @@ ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped,
     const tf::Input& in = engine_.input();
     screenW_ = static_cast<float>(in.screenWidth());
     screenH_ = static_cast<float>(in.screenHeight());
-    const float frameStep = std::clamp(host_.frameTime() * content_.Game.SnapSpeed, 0.0f, 1.0f);
-    worldPerPixel_ = content_.Game.SnapThreshold * frameStep;
     Follow();
 }
 
@@ -463,7 +460,9 @@ bool ScenarioPlay::AimAt(const tf::Ref<PieceController>& piece, int column, tf::
         const float rayX = centre->transform().position().x + centre->RayOffset.x;
         const float dx = entry->transform().position().x - rayX;
         if (AimedColumn(*piece) == column && std::fabs(dx) < 0.05f) return true;
-        pointer.x += std::clamp(dx / worldPerPixel_, -240.0f, 240.0f);
+        // The finger steers where the piece is heading; the piece eases after it.
+        const float heading = input_->dragGoalX - piece->transform().position().x;
+        pointer.x += std::clamp((dx - heading) * input_->PixelsPerUnit(*piece), -240.0f, 240.0f);
         host_.PointerMove(pointer);
         Step();
     }
@@ -579,7 +578,7 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
 {
     // Before the engine is made: the run starts from the shared values' first values.
     tf::AssetRegistry::ResetAll();
-    ScenarioPlay play(scenario, content_, offerTimeoutSeconds, onFrame);
+    ScenarioPlay play(scenario, content_, offerTimeoutSeconds, onFrame, screenWidth, screenHeight);
     play.Play();
     ordered_json report = play.Report();
     error_ = play.error;

@@ -26,6 +26,9 @@ public:
 
     // Longest wait for the game to offer the next piece before the run gives up on the moves.
     double offerTimeoutSeconds = 120;
+    // The screen the run plays on, in pixels.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
     // What the last run came to, for tools that play many games.
     struct Stats {
         std::string outcome = "playing"; // "won", "failed_board", "failed_pieces" or "playing"

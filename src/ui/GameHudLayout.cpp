@@ -37,10 +37,12 @@ constexpr Place Centred(tf::Vec2 position, tf::Vec2 size)
 const tf::Color kDim = tf::Color::Black().WithAlpha(0.78f);
 const tf::Color kPanel = tf::Color::Rgba8(246, 240, 228);
 const tf::Color kInk = tf::Color::Rgba8(62, 48, 40);
+// Every label stands out from what it is drawn on by at least 4.5 : 1: white on the deep button
+// and ribbon colours, dark ink on the gold ribbon and the cream panels.
 const tf::Color kWinRibbon = tf::Color::Rgba8(247, 168, 40);
-const tf::Color kFailRibbon = tf::Color::Rgba8(214, 64, 64);
-const tf::Color kGo = tf::Color::Rgba8(92, 184, 72);
-const tf::Color kRetry = tf::Color::Rgba8(240, 140, 40);
+const tf::Color kFailRibbon = tf::Color::Rgba8(176, 40, 40);
+const tf::Color kGo = tf::Color::Rgba8(30, 110, 40);
+const tf::Color kRetry = tf::Color::Rgba8(160, 62, 0);
 const tf::Color kGlow = tf::Color::Rgba8(255, 226, 120, 200);
 const tf::Color kPill = tf::Color::Rgba8(18, 22, 40, 200);
 
@@ -109,20 +111,26 @@ void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager&
     hud.ingamepanel = panel;
     hud.BasicItems_Container = basics;
 
-    hud.levelNoText = Label(engine, "LevelNo", *basics, {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {420, 90}}, 56, {},
-                            tf::Color::White(), tf::Alignment::MiddleLeft);
+    // The level number and the coin total stand on dark pills: white on the bright sky alone
+    // reads at little more than 3 : 1.
+    tf::GameObject* level = Element(engine, "LevelPill", *basics, {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {300, 90}});
+    Picture(*level, "pill", kPill);
+    hud.levelNoText =
+        Label(engine, "LevelNo", *level, kStretch, 52, {}, tf::Color::White(), tf::Alignment::MiddleCenter);
 
-    tf::GameObject* coins = Element(engine, "Coin_Holder", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {320, 90}});
-    tf::GameObject* icon = Element(engine, "CoinIcon", *coins, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {}, {90, 90}});
+    tf::GameObject* coins = Element(engine, "Coin_Holder", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {300, 90}});
+    Picture(*coins, "pill", kPill);
+    tf::GameObject* icon = Element(engine, "CoinIcon", *coins, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-6, 0}, {78, 78}});
     Picture(*icon, "coin");
     hud.Coin_Holder = &coins->transform();
     hud.Coin_Target_Pos = &icon->transform();
     hud.CoinImage = &icon->transform();
-    hud.totalCoinsText = Label(engine, "TotalCoins", *coins, {{0, 0}, {1, 1}, {0, 0.5f}, {}, {-110, 0}}, 56, {},
+    hud.totalCoinsText = Label(engine, "TotalCoins", *coins, {{0, 0}, {1, 1}, {0, 0.5f}, {28, 0}, {-130, 0}}, 52, {},
                                tf::Color::White(), tf::Alignment::MiddleRight);
 
     // The piece counter: the new count slides in from the left as the old one slides out to the
-    // right, inside a window that clips both.
+    // right, inside a window that clips both. The two homes stand a window and a count's width
+    // apart, so that the one leaves the window as the other enters it: never two numbers at once.
     tf::GameObject* pieces =
         Element(engine, "PieceCounter", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -150}, {300, 100}});
     Picture(*pieces, "pill", kPill);
@@ -132,17 +140,19 @@ void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager&
         Element(engine, "CountWindow", *pieces, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {100, 90}});
     window->GetComponent<tf::RectTransform>()->mask = true;
     const tf::Vec2 slot{100, 90};
-    tf::GameObject* home1 = Element(engine, "Text_Pos_1", *window, Centred({-slot.x, 0}, slot));
+    constexpr float kHomeGap = 190;
+    tf::GameObject* home1 = Element(engine, "Text_Pos_1", *window, Centred({-kHomeGap, 0}, slot));
     tf::GameObject* home2 = Element(engine, "Text_Pos_2", *window, Centred({}, slot));
     hud.PuzzlePiece_Count_Text = Label(engine, "PuzzlePiece_Count_Text", *window, Centred({}, slot), 60);
-    hud.Dummy_Piece_Count_Text = Label(engine, "Dummy_Piece_Count_Text", *window, Centred({-slot.x, 0}, slot), 60);
+    hud.Dummy_Piece_Count_Text = Label(engine, "Dummy_Piece_Count_Text", *window, Centred({-kHomeGap, 0}, slot), 60);
     hud.Text_Pos_1 = &home1->transform();
     hud.Text_Pos_2 = &home2->transform();
 
     tf::GameObject* targets =
-        Element(engine, "Target_UI_HoldPos", *panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {960, 180}});
+        Element(engine, "Target_UI_HoldPos", *panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {460, 180}});
+    // Between the settings button and the piece counter: three counters fit on a phone's width.
     auto* row = targets->AddComponent<tf::HorizontalLayoutGroup>();
-    row->spacing = 24;
+    row->spacing = 14;
     row->childAlignment = tf::Alignment::MiddleCenter;
     hud.Target_UI_HoldPos = &targets->transform();
 }
@@ -194,7 +204,7 @@ PanelControl* BuildWinPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasMa
     Hide(*body);
     tf::GameObject* ribbon = Element(engine, "Ribbon", *root, Centred({0, 440}, {780, 170}));
     Picture(*ribbon, "pill", kWinRibbon);
-    Label(engine, "Title", *ribbon, kStretch, 68, "Level Complete!");
+    Label(engine, "Title", *ribbon, kStretch, 68, "Level Complete!", kInk);
     Hide(*ribbon);
     tf::GameObject* info = Element(engine, "Info", *root, Centred({0, 10}, {520, 150}));
     Picture(*Element(engine, "InfoCoin", *info, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {120, 120}}), "coin");
@@ -241,14 +251,19 @@ PanelControl* BuildFailPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasM
     Label(engine, "Title", *ribbon, kStretch, 68, "Level Failed");
     Hide(*ribbon);
 
-    tf::GameObject* common = InfoText(engine, "FailedInfo_Common", *root, "Targets left", nullptr);
-    tf::GameObject* holder = Element(engine, "TargetFailHolder", *common, Centred({0, -70}, {780, 200}));
+    // Without the coins for a second chance: the reason, the price, and what was still to do.
+    tf::GameObject* common = Element(engine, "FailedInfo_Common", *root, Centred({0, 90}, {800, 420}));
+    Hide(*common);
+    panel->failReasonText = Label(engine, "Reason", *common, Centred({0, 160}, {780, 90}), 64, {}, kInk);
+    panel->secondChanceText = Label(engine, "SecondChance", *common, Centred({0, 90}, {780, 60}), 36, {}, kInk);
+    Label(engine, "TargetsCaption", *common, Centred({0, 20}, {780, 60}), 44, "Targets left", kInk);
+    tf::GameObject* holder = Element(engine, "TargetFailHolder", *common, Centred({0, -100}, {780, 180}));
     auto* row = holder->AddComponent<tf::HorizontalLayoutGroup>();
     row->spacing = 24;
     row->childAlignment = tf::Alignment::MiddleCenter;
-    tf::GameObject* gridInfo = InfoText(engine, "Grid_Info", *root, "No room left!", "Clear two rows and play on?");
+    tf::GameObject* gridInfo = InfoText(engine, "Grid_Info", *root, "No room left", "Clear two rows and play on?");
     tf::GameObject* pieceInfo =
-        InfoText(engine, "Piece_info", *root, "Out of pieces!", "Get 5 more pieces and play on?");
+        InfoText(engine, "Piece_info", *root, "Out of pieces", "Get 5 more pieces and play on?");
 
     // Each button stands on its placeholder in a centred row: without Play on, Retry moves to
     // the middle.
@@ -302,7 +317,7 @@ tf::Template MakeRewardCoinTemplate()
 CanvasManager* BuildGameHud(tf::Engine& engine, GridManager& gridManager)
 {
     tf::GameObject* canvas = engine.CreateObject("Canvas");
-    canvas->AddComponent<tf::Canvas>();
+    canvas->AddComponent<tf::Canvas>()->matchShorterSide = true;
     auto* hud = canvas->AddComponent<CanvasManager>();
     hud->LevelShowNo = &tf::AssetRegistry::Int(kLevelShowNoAsset, 1);
     hud->DummyTarget_Prefab = MakeTargetCounterTemplate();

@@ -1,5 +1,11 @@
 #include "ui/OnboardingManager.h"
 
+#include "platform/core/Camera.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/ColumnData.h"
+
 #include "rules/board/GridManager.h"
 #include "rules/pieces/CoinSpawner.h"
 #include "platform/assets/GameSignal.h"
@@ -30,6 +36,24 @@ void OnboardingManager::OnCreate()
 }
 
 void OnboardingManager::OnDestroyed() { StopListening(); }
+
+void OnboardingManager::OnUpdate()
+{
+    GridManager* gm = Grid();
+    tf::GameObject* marker = DropMarker.get();
+    if (!gm || !marker || !marker->activeInHierarchy() || dropColumn < 0 ||
+        static_cast<size_t>(dropColumn) >= gm->Allcolumns.size())
+        return;
+    const tf::Camera* camera = tf::Camera::main();
+    const ColumnData& column = gm->Allcolumns[static_cast<size_t>(dropColumn)];
+    const CellBase* cell = column.GetemptyCellDummy();
+    if (!camera || !cell) return;
+    // The canvas's world is the screen in pixels: the arrow stands just above the cell.
+    const tf::Vec3 at = camera->WorldToScreenPoint(cell->transform().position());
+    const tf::Canvas* canvas = tf::Canvas::RootOf(*marker);
+    const float lift = 62 * (canvas ? canvas->scaleFactor() : 1.0f);
+    marker->transform().SetPosition({at.x, at.y + lift, 0});
+}
 
 void OnboardingManager::TurnOffSet_1()
 {

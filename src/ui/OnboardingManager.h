@@ -29,6 +29,10 @@ public:
     tf::Ref<tf::Image> Target_black_BG;
     tf::Ref<tf::GameObject> Hand_Animation;
     tf::Ref<tf::GameObject> text;
+    // The first hint's marker over the column the first piece should go to, kept over that
+    // column's landing cell wherever the board is framed.
+    tf::Ref<tf::GameObject> DropMarker;
+    int dropColumn = -1;
 
     // Alpha of the backdrop behind the second hint, and the fade times in and out.
     static constexpr float kDimAlpha = 0.95f;
@@ -39,6 +43,7 @@ public:
     // moments that move the tutorial on.
     void OnCreate() override;
     void OnDestroyed() override;
+    void OnUpdate() override;
 
     // The first piece has been shot.
     void TurnOffSet_1();

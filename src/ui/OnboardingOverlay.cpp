@@ -23,7 +23,10 @@ constexpr float kHandSweep = 180;
 constexpr float kHandSweepSeconds = 0.9f;
 
 const tf::Color kHintBackground = tf::Color::Rgba8(20, 24, 40, 190);
-const tf::Color kContinueColour = tf::Color::Rgba8(76, 175, 80);
+// Deep enough for its white label to read at 4.5 : 1.
+const tf::Color kContinueColour = tf::Color::Rgba8(30, 110, 40);
+// The HUD's top band (level, coins, pieces, targets), in canvas units.
+constexpr float kHudBand = 350;
 
 struct Place {
     tf::Vec2 anchor{0.5f, 0.5f};
@@ -71,11 +74,11 @@ tf::Text* Label(tf::Engine& engine, const char* name, tf::GameObject& parent, co
 
 // A hint card: a dark rounded strip with its words.
 tf::GameObject* Card(tf::Engine& engine, const char* name, tf::GameObject& parent, const Place& place,
-                     const char* words)
+                     const char* words, float size)
 {
     tf::GameObject* card = Element(engine, name, parent, place);
     Picture(*card, "panel", kHintBackground);
-    Label(engine, "Label", *card, words, 52);
+    Label(engine, "Label", *card, words, size);
     return card;
 }
 
@@ -85,23 +88,47 @@ OnboardingManager* BuildOnboarding(tf::Engine& engine, CanvasManager& hud)
 {
     engine.BeginConstruction();
     tf::GameObject* root = engine.CreateObject(kOnboardingObject);
-    root->AddComponent<tf::Canvas>()->sortOrder = kOnboardingSortOrder;
+    tf::Canvas* canvas = root->AddComponent<tf::Canvas>();
+    canvas->sortOrder = kOnboardingSortOrder;
+    canvas->matchShorterSide = true;
     auto* manager = root->AddComponent<OnboardingManager>();
     manager->CanvasManager = &hud;
     // The same shared flag the board controller and the boot router read.
     if (GridManager* gm = hud._GridManager.get()) manager->onboardingStatus = gm->OnboardingStatus;
 
+    // The tutorial's words come from the content; these stand in for a script without them.
+    const GridManager* gm = hud._GridManager.get();
+    const PieceData* script = gm ? &gm->OnboardingData : nullptr;
+    const auto words = [](const std::string& given, const char* otherwise) {
+        return given.empty() ? std::string(otherwise) : given;
+    };
+    const std::string dropHint = words(script ? script->DropHint : std::string(),
+                                       "Drag the stack and let go.\nTouching stacks of one colour merge!");
+    const std::string targetsHint = words(script ? script->TargetsHint : std::string(),
+                                          "Each stack of ten\ncounts down a target.\nMeet every target to win!");
+    const std::string continueLabel = words(script ? script->ContinueLabel : std::string(), "Continue");
+
     // Transparent until the second hint: it lets every press through while it cannot be seen.
+    // It stops short of the HUD's band, so that the target counters stay lit while it dims.
     tf::GameObject* backdrop = Stretched(engine, "Target_black_BG", *root);
+    if (auto* rect = backdrop->GetComponent<tf::RectTransform>()) {
+        rect->pivot = {0.5f, 0};
+        rect->sizeDelta = {0, -kHudBand};
+    }
     auto* dim = backdrop->AddComponent<tf::Image>();
     dim->color = tf::Color::Black().WithAlpha(0);
     manager->Target_black_BG = dim;
 
-    // First hint: drag the piece along the bottom and let go.
+    // First hint: where to drop the piece, and why.
     tf::GameObject* info1 = Stretched(engine, "Info_1", *root);
-    Card(engine, "Info_1_Card", *info1, {{0.5f, 0}, {0, 330}, {940, 170}}, "Drag the stack sideways,\nthen let go");
+    Card(engine, "Info_1_Card", *info1, {{0.5f, 1}, {0, -kHudBand - 120}, {980, 190}}, dropHint.c_str(), 46);
+    tf::GameObject* marker = Element(engine, "DropMarker", *info1, {{0.5f, 0.5f}, {}, {130, 130}});
+    marker->transform().SetLocalEulerAngles({0, 0, -90});
+    Picture(*marker, "arrow", tf::Color::Rgba8(255, 226, 120));
     info1->SetActive(false);
     manager->Info_1 = info1;
+    manager->DropMarker = marker;
+    manager->dropColumn = script ? script->DropColumn : -1;
 
     tf::GameObject* hand = Element(engine, "Hand_Animation", *root, {{0.5f, 0}, {0, 590}, {170, 170}});
     Picture(*hand, "hand", tf::Color::White());
@@ -114,23 +141,25 @@ OnboardingManager* BuildOnboarding(tf::Engine& engine, CanvasManager& hud)
 
     // Second hint: the arrow points at the target counters along the top.
     tf::GameObject* info2 = Stretched(engine, "Info_2", *root);
+    tf::GameObject* light = Element(engine, "TargetsLight", *info2, {{0.5f, 1}, {0, -240}, {760, 380}});
+    Picture(*light, "glow", tf::Color::Rgba8(255, 236, 160, 110));
     tf::GameObject* arrow = Element(engine, "Arrow", *info2, {{0.5f, 1}, {0, -400}, {150, 150}});
     arrow->transform().SetLocalEulerAngles({0, 0, 90});
     Picture(*arrow, "arrow", tf::Color::White());
     info2->SetActive(false);
     manager->Info_2 = info2;
 
-    tf::GameObject* words = Element(engine, "Info_2_Text", *root, {{0.5f, 0.5f}, {0, 120}, {960, 420}});
-    Label(engine, "Label", *words, "Each stack of ten\ncounts down a target.\nMeet every target to win!", 60);
-    words->SetActive(false);
-    manager->text = words;
+    tf::GameObject* hint2 = Element(engine, "Info_2_Text", *root, {{0.5f, 0.5f}, {0, 120}, {960, 420}});
+    Label(engine, "Label", *hint2, targetsHint.c_str(), 56);
+    hint2->SetActive(false);
+    manager->text = hint2;
 
     tf::GameObject* next = Element(engine, kContinueButtonObject, *root, {{0.5f, 0.5f}, {0, -260}, {520, 150}});
     auto* nextImage = next->AddComponent<tf::Image>("button");
     nextImage->color = kContinueColour;
     auto* nextButton = next->AddComponent<tf::Button>();
     next->AddComponent<ButtonAnimation>();
-    Label(engine, "Label", *next, "Continue", 60);
+    Label(engine, "Label", *next, continueLabel.c_str(), 60);
     const tf::Ref<OnboardingManager> self(manager);
     nextButton->onClick.AddListener([self] {
         if (self) self->TapTo_Continue_Button();

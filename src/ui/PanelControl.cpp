@@ -160,10 +160,15 @@ void PanelControl::FailChain()
             // The total is read once, here: the Play on button exists only if it covered the price now.
             const bool canPay = gm && coins >= price;
             tf::Ref<tf::GameObject> text = self->FailedInfo_Common;
-            if (canPay)
+            if (canPay) {
                 text = boardFull ? self->Grid_Info : self->Piece_info;
-            else
+            } else {
+                if (self->failReasonText) self->failReasonText->SetText(boardFull ? "No room left" : "Out of pieces");
+                if (self->secondChanceText)
+                    self->secondChanceText->SetText("Play on costs " + std::to_string(price) + " coins, you have " +
+                                                    std::to_string(coins));
                 self->SpawnAndDummyTargets();
+            }
             self->Pop(text, kPop, [self, canPay, price] {
                 if (!self) return;
                 const tf::Ref<tf::GameObject> retry = self->retryButton;

@@ -55,6 +55,9 @@ public:
     tf::Ref<tf::GameObject> retryButton;
     tf::Transform* TargetFailHolder = nullptr;
     tf::Ref<tf::Text> playOnCostText;
+    // When the second chance cannot be bought: why the level was lost, and what Play on costs.
+    tf::Ref<tf::Text> failReasonText;
+    tf::Ref<tf::Text> secondChanceText;
 
     void OnStart() override;
 

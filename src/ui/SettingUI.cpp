@@ -24,6 +24,20 @@ void SettingUI::Wire(tf::Button* settings, tf::Button* hapticSwitch, std::string
 
 void SettingUI::WireSound(tf::Button* soundSwitch) { soundButton = soundSwitch; }
 
+void SettingUI::WireHome(tf::Button* button, std::function<void()> home)
+{
+    homeButton = button;
+    home_ = std::move(home);
+}
+
+void SettingUI::GoHome()
+{
+    if (!home_) return;
+    haptic::Light();
+    sound::Button();
+    home_();
+}
+
 void SettingUI::OnStart()
 {
     haptic = engine().saveStore().GetBool(HapticController::kHapticKey, true);
@@ -42,6 +56,10 @@ void SettingUI::OnStart()
     if (soundButton)
         soundButton->onClick.AddListener([self] {
             if (self) self->SoundBtnListner();
+        });
+    if (homeButton)
+        homeButton->onClick.AddListener([self] {
+            if (self) self->GoHome();
         });
 }
 

@@ -3,6 +3,7 @@
 // under "Haptic" and "Sound".
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "feel/SoundController.h"
@@ -36,6 +37,10 @@ public:
     // Flips and saves the sound switch; off silences the game at once, on plays a confirmation.
     void SoundBtnListner();
 
+    // A way out of the level: the holder's Map button runs this (the scene flow loads the map).
+    void WireHome(tf::Button* button, std::function<void()> home);
+    void GoHome();
+
     bool SettingsState() const { return setting; }
     bool HapticState() const { return haptic; }
     bool SoundState() const { return sound; }
@@ -51,6 +56,8 @@ private:
     std::string hapticOn;
     std::string hapticOff;
     tf::Ref<tf::GameObject> holder;
+    tf::Ref<tf::Button> homeButton;
+    std::function<void()> home_;
     bool setting = false;
     bool haptic = true;
     bool sound = true;

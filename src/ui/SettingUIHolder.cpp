@@ -18,7 +18,8 @@ const tf::Color kButtonColour = tf::Color::Rgba8(58, 96, 180);
 const tf::Color kHolderColour = tf::Color::Rgba8(20, 24, 40, 220);
 const tf::Color kSwitchColour = tf::Color::Rgba8(58, 96, 180);
 const tf::Vec2 kButtonSize{220, 90};
-constexpr float kHolderGap = 20;
+// The holder opens below the HUD's band of counters, over the sky rather than over a counter.
+constexpr float kHolderGap = 110;
 
 // Pinned by its top left corner to the top left corner of its parent.
 tf::GameObject* TopLeft(tf::Engine& engine, const char* name, tf::GameObject& parent, tf::Vec2 position, tf::Vec2 size)
@@ -67,7 +68,7 @@ tf::Button* Pressable(tf::GameObject& obj)
 
 } // namespace
 
-SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner)
+SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner, std::function<void()> home)
 {
     engine.BeginConstruction();
     tf::GameObject* root = engine.CreateObject("SettingUI", &parent.transform());
@@ -82,22 +83,33 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     tf::Button* openButton = Pressable(*open);
     Label(engine, *open, "Settings", 40, tf::Alignment::MiddleCenter);
 
-    tf::GameObject* holder =
-        TopLeft(engine, kSettingsHolderObject, *root, {corner.x, corner.y - kButtonSize.y - kHolderGap}, {460, 270});
+    // One row per switch from the top (caption on the left, button on the right), and the way to
+    // the map below them.
+    constexpr float kRow = 140;
+    const float rows = home ? 3 : 2;
+    tf::GameObject* holder = TopLeft(engine, kSettingsHolderObject, *root,
+                                     {corner.x, corner.y - kButtonSize.y - kHolderGap}, {460, kRow * rows});
     holder->AddComponent<tf::Image>("panel")->color = kHolderColour;
-    // One row per switch: its caption on the left, its button on the right.
-    auto row = [&](float height, const char* caption, const char* backingName, const char* buttonName) {
-        tf::GameObject* text = Centred(engine, "Caption", *holder, {0, height}, {150, 0}, {240, 100});
+    auto row = [&](int index, const char* caption, const char* backingName, const char* buttonName) {
+        const float y = -kRow * (static_cast<float>(index) + 0.5f);
+        tf::GameObject* text = Centred(engine, "Caption", *holder, {0, 1}, {150, y}, {240, 100});
         Label(engine, *text, caption, 44, tf::Alignment::MiddleLeft);
-        tf::GameObject* backing = Centred(engine, backingName, *holder, {1, height}, {-95, 0}, {130, 110});
+        tf::GameObject* backing = Centred(engine, backingName, *holder, {1, 1}, {-95, y}, {130, 110});
         backing->AddComponent<tf::Image>("pill")->color = kSwitchColour;
         // The button's own picture is the one that follows the switch.
         tf::GameObject* button = Centred(engine, buttonName, *backing, {0.5f, 0.5f}, {}, {90, 90});
         button->AddComponent<tf::Image>(kHapticOnPicture);
         return Pressable(*button);
     };
-    tf::Button* hapticButton = row(0.75f, "Vibration", "HapticSwitch", kHapticButtonObject);
-    tf::Button* soundButton = row(0.25f, "Sound", "SoundSwitch", kSoundButtonObject);
+    tf::Button* hapticButton = row(0, "Vibration", "HapticSwitch", kHapticButtonObject);
+    tf::Button* soundButton = row(1, "Sound", "SoundSwitch", kSoundButtonObject);
+    if (home) {
+        tf::GameObject* map = Centred(engine, kHomeButtonObject, *holder, {0.5f, 0}, {0, kRow / 2}, {400, 110});
+        map->AddComponent<tf::Image>("pill")->color = kButtonColour;
+        tf::Button* homeButton = Pressable(*map);
+        Label(engine, *map, "Level map", 44, tf::Alignment::MiddleCenter);
+        settings->WireHome(homeButton, std::move(home));
+    }
     holder->SetActive(false);
 
     settings->Wire(openButton, hapticButton, kHapticOnPicture, kHapticOffPicture, holder);

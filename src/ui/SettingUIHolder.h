@@ -2,6 +2,8 @@
 // and Sound switches.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 
@@ -14,6 +16,7 @@ inline constexpr const char* kSettingsButtonObject = "SettingsButton";
 inline constexpr const char* kSettingsHolderObject = "SettingsHolder";
 inline constexpr const char* kHapticButtonObject = "HapticButton";
 inline constexpr const char* kSoundButtonObject = "SoundButton";
+inline constexpr const char* kHomeButtonObject = "HomeButton";
 
 // The switches' pictures: a tick while on, a cross while off.
 inline constexpr const char* kHapticOnPicture = "tick";
@@ -22,6 +25,8 @@ inline constexpr const char* kHapticOffPicture = "close";
 // Puts the button's top left corner at `corner` from the top left corner of `parent` (a full-screen
 // HUD element; the default sits below the level number), and the closed holder under it. Build it
 // after the target counters' row, so that the open holder draws over the counters.
-SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner = {40, -150});
+// With `home`, the holder also offers the level map, which `home` opens.
+SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner = {40, -150},
+                          std::function<void()> home = {});
 
 } // namespace tenfold

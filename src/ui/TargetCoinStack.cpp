@@ -1,5 +1,7 @@
 #include "ui/TargetCoinStack.h"
 
+#include "config/GameContent.h"
+
 #include <string>
 
 #include "rules/board/GridManager.h"
@@ -39,6 +41,8 @@ void TargetCoinStack::InitTarget(const TargetCoinData& t, GridManager* _grid)
     T.Count = t.Count;
     _gridManager = _grid;
     if (StackImage) StackImage->SetSprite(t.CoinTypeNeeded.UiStackImage);
+    if (SymbolImage)
+        SymbolImage->SetSprite(t.CoinTypeNeeded.ColorNo == kAnyColor ? "any" : t.CoinTypeNeeded.col_material.symbol);
     ColorTypeNeeded = t.CoinTypeNeeded.ColorNo;
     CountRemaining = t.Count;
     if (countText) countText->SetText(std::to_string(CountRemaining));

@@ -27,6 +27,8 @@ public:
     TargetCoinData T;
     tf::Ref<tf::GameObject> TickMark;
     tf::Ref<tf::Image> StackImage;
+    // The colour's symbol over the picture, so that targets read without telling colours apart.
+    tf::Ref<tf::Image> SymbolImage;
     tf::Ref<tf::Text> countText;
     std::int32_t CountRemaining = 0;
     bool isCompleted = false;

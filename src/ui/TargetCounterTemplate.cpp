@@ -10,8 +10,11 @@ namespace tenfold {
 
 namespace {
 
-constexpr float kCounterWidth = 150;
+constexpr float kCounterWidth = 140;
 constexpr float kCounterHeight = 170;
+const tf::Color kBadge = tf::Color::Rgba8(22, 26, 46);
+const tf::Color kSymbolDisc = tf::Color::Rgba8(255, 255, 255, 235);
+const tf::Color kSymbolInk = tf::Color::Rgba8(24, 26, 40);
 
 tf::GameObject* Child(tf::GameObject& parent, const char* name, tf::Vec2 position, tf::Vec2 size)
 {
@@ -37,7 +40,22 @@ tf::Template MakeTargetCounterTemplate()
         counter->StackImage = picture->AddComponent<tf::Image>();
         counter->StackImage->raycastTarget = false;
 
-        tf::GameObject* count = Child(root, "Count", {0, -55}, {kCounterWidth, 60});
+        // On a light disc, so the dark symbol reads on every colour.
+        tf::GameObject* disc = Child(*picture, "SymbolDisc", {0, 6}, {80, 80});
+        auto* discImage = disc->AddComponent<tf::Image>("circle");
+        discImage->color = kSymbolDisc;
+        discImage->raycastTarget = false;
+        tf::GameObject* symbol = Child(*disc, "Symbol", {}, {58, 58});
+        counter->SymbolImage = symbol->AddComponent<tf::Image>();
+        counter->SymbolImage->color = kSymbolInk;
+        counter->SymbolImage->raycastTarget = false;
+
+        // The count stands on a dark badge of its own, so it reads on the sky, on a cream panel
+        // and over the picture alike.
+        tf::GameObject* count = Child(root, "Count", {0, -55}, {96, 64});
+        auto* badge = count->AddComponent<tf::Image>("pill");
+        badge->color = kBadge;
+        badge->raycastTarget = false;
         counter->countText = count->AddComponent<tf::Text>("0");
         counter->countText->fontSize = 48;
 

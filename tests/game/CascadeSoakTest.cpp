@@ -64,13 +64,13 @@ protected:
         const tf::Ref<PieceController> ref(&piece);
         Press(540, 480);
         const CellBase* entry = Cell(x, 0);
-        const float perPixel =
-            gm().GameData.SnapThreshold * std::clamp(host.frameTime() * gm().GameData.SnapSpeed, 0.0f, 1.0f);
         for (int f = 0; f < 120 && ref && ref->CenterObject; ++f) {
             const Container* centre = ref->CenterObject.get();
             const float dx = entry->transform().position().x - centre->transform().position().x - centre->RayOffset.x;
             if (std::fabs(dx) < 0.05f) break;
-            MoveBy(std::clamp(dx / perPixel, -240.0f, 240.0f));
+            // The finger steers where the piece is heading; the piece eases after it.
+            const float heading = input().dragGoalX - ref->transform().position().x;
+            MoveBy(std::clamp((dx - heading) * input().PixelsPerUnit(*ref), -240.0f, 240.0f));
         }
         Release();
     }

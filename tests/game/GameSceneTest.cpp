@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "config/ContentLoader.h"
-#include "rules/pieces/PieceTemplate.h"
 #include "platform/core/Camera.h"
+#include "rules/pieces/PieceTemplate.h"
 #include "support/GameSceneFixture.h"
+#include "ui/BoardFraming.h"
 
 namespace tenfold {
 namespace {
@@ -60,7 +61,11 @@ TEST_F(GameSceneTest, ObjectsAreBuiltAndWiredFromContent)
     tf::Camera* camera = tf::Camera::main();
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(tf::NearlyEqual(camera->transform().position(), content.Scene.CameraPosition));
-    EXPECT_EQ(camera->fieldOfView, content.Scene.CameraFieldOfView);
+    // The framing zooms from the content's view angle, so the angle in use is near it, not it.
+    const BoardFraming* framing = camera->gameObject().GetComponent<BoardFraming>();
+    ASSERT_NE(framing, nullptr);
+    EXPECT_EQ(framing->baseFieldOfView, content.Scene.CameraFieldOfView);
+    EXPECT_EQ(framing->grid.get(), &gm());
 }
 
 TEST_F(GameSceneTest, TheLevelOfLevelNoIsPlayedWithItsPiecesColoursAndStacks)

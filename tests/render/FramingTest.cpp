@@ -1,18 +1,24 @@
-// The board's framing on phones and tablets: the whole board in the upper part of the screen,
-// never cut at the sides on tall phones, and never stretched.
+// The board's framing on phones, tablets and a landscape desktop: the whole board on screen,
+// never cut at the sides on tall phones, down toward the bottom rather than leaving the lower
+// third empty, and never stretched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/GridManager.h"
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/Camera.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/hosts/headless/HeadlessHost.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
+#include "rules/coins/Coin.h"
+#include "rules/pieces/PieceController.h"
+#include "rules/stacks/Container.h"
+#include "tools/Scenario.h"
+#include "tools/ScenarioRunner.h"
 
 namespace tf::rendertest {
 namespace {
@@ -61,12 +67,11 @@ BoardOnScreen Frame(const Screen& s)
     return out;
 }
 
-TEST(FramingTest, TheBoardFitsTheUpperScreenWithoutStretchingOnEveryShape)
+TEST(FramingTest, TheBoardFitsTheScreenWithoutStretchingOnEveryShape)
 {
-    const Screen screens[] = {{"reference phone", 1080, 1920},
-                              {"tall phone", 1080, 2340},
-                              {"small phone", 720, 1280},
-                              {"tablet", 1536, 2048}};
+    const Screen screens[] = {{"reference phone", 1080, 1920}, {"tall phone", 1080, 2340},
+                              {"small phone", 720, 1280},      {"half-size phone", 540, 960},
+                              {"tablet", 1536, 2048},          {"desktop, landscape", 1920, 1080}};
     float aspect = 0;
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
@@ -74,10 +79,68 @@ TEST(FramingTest, TheBoardFitsTheUpperScreenWithoutStretchingOnEveryShape)
         const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
         EXPECT_GE(b.left, 0.02f * w);
         EXPECT_LE(b.right, 0.98f * w);
-        EXPECT_GE(b.bottom, 0.4f * h) << "the board reaches down into the lower part";
+        EXPECT_GE(b.bottom, 0.15f * h) << "room below the board for the piece in play";
+        EXPECT_LE(b.bottom, 0.33f * h) << "the board comes down into the lower third";
         EXPECT_LE(b.top, 0.8f * h) << "the board runs up under the top of the screen";
+        EXPECT_NEAR((b.left + b.right) / 2, w / 2, 0.01f * w) << "centred across";
         if (aspect == 0) aspect = b.nearTileAspect;
         EXPECT_NEAR(b.nearTileAspect, aspect, 0.01f * aspect) << "a tile changes shape with the screen";
+    }
+}
+
+bool InAPiece(const tenfold::Container& stack)
+{
+    for (const Transform* t = stack.transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<tenfold::PieceController>()) return true;
+    return false;
+}
+
+TEST(FramingTest, ACompletedTenRisesFromTheBackRowWithoutLeavingTheScreen)
+{
+    // Two reds of three on the back row and a red four shot between them: a ten completes at
+    // the back, rises and grows before it flies to the red counter, below the top of the screen.
+    constexpr double kRise = 0.25;
+    tenfold::GameContent content;
+    std::vector<tenfold::ContentError> errors;
+    ASSERT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), content, errors));
+    std::vector<std::string> parseErrors;
+    tenfold::Scenario s;
+    ASSERT_TRUE(tenfold::Scenario::Parse(nlohmann::json::parse(R"({
+        "level": { "pieces": 8, "targets": [{"color": 0, "count": 2}], "allowed": [{"color": 1, "prob": 1}],
+                   "board": [ {"x": 1, "y": 5, "color": 0, "count": 3}, {"x": 2, "y": 5, "color": 0, "count": 3} ] },
+        "deal": [ {"col_2": [{"color": 0, "count": 4}]} ], "moves": [2], "run_seconds": 7 })"),
+                                         content, s, parseErrors));
+    for (const Screen& screen : {Screen{"tall phone", 1080, 2340}, Screen{"desktop, landscape", 1920, 1080}}) {
+        SCOPED_TRACE(screen.name);
+        float lowest = 1e9f, highest = -1e9f;
+        bool flew = false;
+        double riseStart = 0;
+        tenfold::ScenarioRunner runner(content);
+        runner.screenWidth = screen.width;
+        runner.screenHeight = screen.height;
+        runner.onFrame = [&](Engine& engine) {
+            const auto* grid = engine.FindObjectOfType<tenfold::GridManager>();
+            const Camera* camera = Camera::main();
+            if (!grid || !camera || !grid->TargetsMoving()) return;
+            // The rise, before the flight toward the counter begins.
+            if (!flew) riseStart = engine.time();
+            flew = true;
+            if (engine.time() > riseStart + kRise) return;
+            // Every coin but those of the pieces (the next one slides in from the side): the ten on
+            // its way among them.
+            for (const tenfold::Coin* coin : engine.FindObjectsOfType<tenfold::Coin>()) {
+                const tenfold::Container* stack = coin->_CurrentContainer.get();
+                if (stack && InAPiece(*stack)) continue;
+                const Vec3 p = camera->WorldToScreenPoint(coin->transform().position());
+                lowest = std::min(lowest, p.y);
+                highest = std::max(highest, p.y);
+            }
+        };
+        runner.Run(s);
+        ASSERT_TRUE(flew) << "no ten flew";
+        ASSERT_LT(lowest, highest) << "no coin of the ten was followed";
+        EXPECT_GE(lowest, 0);
+        EXPECT_LE(highest, static_cast<float>(screen.height)) << "the ten rises off the top";
     }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "config/GameContent.h"
+#include "game/SpriteTints.h"
 #include "platform/core/Engine.h"
 #include "platform/hosts/native/NativeWindow.h"
 #include "platform/hosts/native/VirtualDisplay.h"
@@ -78,6 +80,12 @@ protected:
         if (!Gl().renderer) GTEST_SKIP() << "no GL context: " << Gl().why;
     }
     Renderer& renderer() { return *Gl().renderer; }
+    // The pictures the game's hosts add for the content's colours and the map.
+    void UseGameSprites(const tenfold::GameContent& content)
+    {
+        for (const tenfold::SpriteTint& t : tenfold::GameSpriteTints(content))
+            if (!renderer().sprites().Has(t.name)) renderer().sprites().DefineTinted(t.name, t.base, t.tint);
+    }
 };
 
 } // namespace tf::rendertest

@@ -11,6 +11,7 @@
 #include "GlFixture.h"
 #include "config/ContentLoader.h"
 #include "platform/core/GameObject.h"
+#include "platform/services/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/MapIcon.h"
 #include "tools/Scenario.h"
@@ -152,6 +153,48 @@ TEST_F(PanelsAndMapTest, TheMapShowsItsIcons)
     EXPECT_GE(iconsOnScreen, 3);
     EXPECT_GE(shownIcons, 3);
     EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR));
+}
+
+} // namespace
+} // namespace tf::rendertest
+
+namespace tf::rendertest {
+namespace {
+
+TEST_F(PanelsAndMapTest, AfterAWonLevelTheMapsConfettiIsSeen)
+{
+    // Back from a won level 3: the map lights level 4 with confetti.
+    UseGameSprites(Shipped());
+    const std::filesystem::path save =
+        std::filesystem::temp_directory_path() / ("tenfold-confetti-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(save) << R"({"version": 1, "entries": {
+        "DataLevelNo": {"type": "int", "value": 4}, "DataLevelShowNo": {"type": "int", "value": 4},
+        "DataOnboardingStatus": {"type": "bool", "value": true}, "DataHomeStatus": {"type": "int", "value": 0}}})";
+    tenfold::Scenario s = Parse(R"({"start": "boot", "run_seconds": 5})");
+    s.savePath = save.string();
+    int mostConfetti = 0;
+    double litAt = -1;
+    tenfold::ScenarioRunner runner(Shipped());
+    runner.onFrame = [&](Engine& engine) {
+        renderer().Observe(engine);
+        if (litAt < 0 && engine.log().Contains("Current Visual - Update")) litAt = engine.time();
+        if (litAt < 0 || engine.time() > litAt + 0.6 || engine.frameCount() % 6 != 0) return;
+        // The confetti's pink and sky blue are colours the map has nowhere else.
+        const Frame f = Draw(engine);
+        int confetti = 0;
+        for (int y = 0; y < f.height; y += 2)
+            for (int x = 0; x < f.width; x += 2) {
+                const std::uint8_t* p = f.At(x, y);
+                const bool pink = p[0] > 200 && p[1] < 130 && p[2] < 130 && p[2] > 50;
+                const bool sky = p[2] > 200 && p[0] < 120 && p[1] > 120 && p[1] < 190;
+                if (pink || sky) ++confetti;
+            }
+        mostConfetti = std::max(mostConfetti, confetti);
+    };
+    runner.Run(s);
+    std::filesystem::remove(save);
+    ASSERT_GE(litAt, 0) << "the current level was never lit";
+    EXPECT_GT(mostConfetti, 100) << "no frame shows the confetti";
 }
 
 } // namespace

@@ -151,16 +151,20 @@ protected:
         Press(x, y);
         Release();
     }
-    // Drags the picked-up piece until its x stops changing at the goal (a few pixels a frame).
+    float PixelsPerUnit()
+    {
+        const PieceController* piece = input().currentObjectInMovement.get();
+        return piece ? input().PixelsPerUnit(*piece) : 1.0f / gm().GameData.SnapThreshold;
+    }
+    // Drags the picked-up piece until its x comes to rest at the goal.
     void DragTo(float worldX)
     {
         PieceController* piece = input().currentObjectInMovement.get();
         ASSERT_NE(piece, nullptr);
+        MoveBy((worldX - input().dragGoalX) * PixelsPerUnit());
         for (int frame = 0; frame < 2000; ++frame) {
-            const float x = piece->transform().position().x;
-            if (std::fabs(x - worldX) < 0.02f) return;
-            const float px = (worldX - x) / gm().GameData.SnapThreshold;
-            MoveBy(px);
+            if (std::fabs(piece->transform().position().x - worldX) < 0.02f) return;
+            MoveBy(0);
         }
         FAIL() << "the piece never reached x = " << worldX;
     }

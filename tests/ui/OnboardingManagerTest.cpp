@@ -8,9 +8,11 @@
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/GameSignal.h"
 #include "platform/assets/SharedBool.h"
+#include "platform/core/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIEventSystem.h"
 #include "support/GameSceneFixture.h"
 #include "ui/CanvasManager.h"
@@ -123,6 +125,41 @@ TEST_F(OnboardingTest, TheFirstHintShowsAndTheScriptedDealStarts)
     EXPECT_EQ(gm().Puzzles_remaining, kPieces - 2) << "both scripted pieces count off when they are made";
     ASSERT_TRUE(Cell(2, 5)->ObjPlaced);
     EXPECT_EQ(Cell(2, 5)->ObjPlaced->CoinData.Coin_Amount, 4);
+}
+
+TEST_F(OnboardingTest, TheHintsTeachTheRuleInTheContentsWordsAndLightTheTargets)
+{
+    content.Tutorial.DropHint = "Drop it by the reds: touching stacks of one colour merge";
+    content.Tutorial.TargetsHint = "Tens count down the targets";
+    content.Tutorial.DropColumn = 2;
+    Start();
+    OnboardingManager& t = tutorial();
+    const auto says = [](const tf::Ref<tf::GameObject>& root, const std::string& words) {
+        std::vector<tf::Text*> labels;
+        root->GetComponentsInChildren<tf::Text>(labels, true);
+        for (const tf::Text* label : labels)
+            if (label->text == words) return true;
+        return false;
+    };
+    EXPECT_TRUE(says(t.Info_1, content.Tutorial.DropHint));
+    EXPECT_TRUE(says(t.text, content.Tutorial.TargetsHint));
+
+    // The marker stands over the column where the first piece joins the reds, above its landing cell.
+    host.Step();
+    ASSERT_TRUE(Shown(t.DropMarker));
+    const tf::Vec3 cell = tf::Camera::main()->WorldToScreenPoint(Cell(2, 4)->transform().position());
+    const tf::Vec2 marker = t.DropMarker->GetComponent<tf::RectTransform>()->ScreenPosition();
+    EXPECT_NEAR(marker.x, cell.x, 2.0f);
+    EXPECT_GT(marker.y, cell.y);
+    EXPECT_LT(marker.y, cell.y + 0.06f * static_cast<float>(screenHeight()));
+
+    // The second hint dims the board, not the target counters.
+    PlayToSecondHint();
+    const tf::Rect dimmed = t.Target_black_BG->gameObject().GetComponent<tf::RectTransform>()->ScreenRect();
+    for (const TargetCoinStack* counter : engine().FindObjectsOfType<TargetCoinStack>()) {
+        const tf::Rect r = counter->gameObject().GetComponent<tf::RectTransform>()->ScreenRect();
+        EXPECT_GE(r.yMin(), dimmed.yMax()) << "a counter under the dimming";
+    }
 }
 
 TEST_F(OnboardingTest, TheTutorialRunsItsTwoStepsAndEndsForGood)

@@ -63,6 +63,8 @@ TEST(FailPanel, PlayOnIsOfferedWhenTheTotalCoversThePrice)
         if (c.offered) {
             EXPECT_NE(f.Pressable(kPlayOnButtonName), nullptr);
             EXPECT_TRUE(Popped(offer));
+            const std::string reason = c.failId == 0 ? "No room left" : "Out of pieces";
+            EXPECT_EQ(offer->transform().GetChild(0)->gameObject().GetComponent<tf::Text>()->text, reason);
             EXPECT_TRUE(Hidden(panel.FailedInfo_Common));
             EXPECT_TRUE(panel.playOnButtonDummy->activeSelf());
             EXPECT_EQ(panel.playOnCostText->text, c.failId == 0 ? "100" : "500");
@@ -72,6 +74,10 @@ TEST(FailPanel, PlayOnIsOfferedWhenTheTotalCoversThePrice)
             EXPECT_TRUE(Hidden(offer));
             EXPECT_TRUE(Popped(panel.FailedInfo_Common));
             EXPECT_FALSE(panel.playOnButtonDummy->activeSelf());
+            // The panel says why the level was lost and what the second chance would have cost.
+            EXPECT_EQ(panel.failReasonText->text, c.failId == 0 ? "No room left" : "Out of pieces");
+            EXPECT_EQ(panel.secondChanceText->text, std::string("Play on costs ") + (c.failId == 0 ? "100" : "500") +
+                                                        " coins, you have " + std::to_string(c.coins));
             // What was still missing: one copy per unmet counter, with its remaining count.
             ASSERT_EQ(panel.TargetFailHolder->childCount(), 1);
             const TargetCoinStack* copy =

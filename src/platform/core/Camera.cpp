@@ -72,11 +72,19 @@ float Camera::OrthographicHalfHeight(float aspect) const
 
 Mat4 Camera::ProjectionMatrix(float aspect) const
 {
+    Mat4 p;
     if (orthographic) {
         const float h = OrthographicHalfHeight(aspect);
-        return Mat4::Ortho(-h * aspect, h * aspect, -h, h, nearClip, farClip);
+        p = Mat4::Ortho(-h * aspect, h * aspect, -h, h, nearClip, farClip);
+    } else {
+        p = Mat4::Perspective(VerticalFieldOfView(aspect), aspect, nearClip, farClip);
     }
-    return Mat4::Perspective(VerticalFieldOfView(aspect), aspect, nearClip, farClip);
+    // x' = x + shift * w, so that after the divide every point moves by the shift.
+    for (int col = 0; col < 4; ++col) {
+        p.At(0, col) += lensShift.x * p.At(3, col);
+        p.At(1, col) += lensShift.y * p.At(3, col);
+    }
+    return p;
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const
@@ -94,8 +102,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const
 {
     const Input& in = engine().input();
-    const float ndcX = screen.x / static_cast<float>(std::max(1, in.screenWidth())) * 2 - 1;
-    const float ndcY = screen.y / static_cast<float>(std::max(1, in.screenHeight())) * 2 - 1;
+    const float ndcX = screen.x / static_cast<float>(std::max(1, in.screenWidth())) * 2 - 1 - lensShift.x;
+    const float ndcY = screen.y / static_cast<float>(std::max(1, in.screenHeight())) * 2 - 1 - lensShift.y;
     const float aspect = Aspect();
     Vec3 viewPoint;
     if (orthographic) {

@@ -16,6 +16,9 @@ public:
     // Screens narrower than this width / height keep its horizontal view: the vertical view widens
     // instead of the sides being cut off (tall phones). 0 keeps the vertical view on every screen.
     float fitAspect = 9.0f / 16.0f;
+    // Moves the picture on the screen, in normalised device units (2 is the screen's width or
+    // height), without turning the camera: what is seen keeps its shape.
+    Vec2 lensShift{};
 
     void OnCreate() override;
     void OnDestroyed() override;

@@ -5,8 +5,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/ParticleEffect.h"
+#include "platform/ui/Canvas.h"
 
 namespace tf {
+
+namespace {
+constexpr float kCanvasUnit = 150;
+} // namespace
 
 const ParticleSystem::Profile& ParticleSystem::ProfileFor(const std::string& name)
 {
@@ -35,7 +40,7 @@ void ParticleSystem::Clear()
     emitters_.clear();
 }
 
-void ParticleSystem::Emit(const Profile& p, Vec3 at, Color start, int count)
+void ParticleSystem::Emit(const Profile& p, Vec3 at, Color start, int count, float scale, bool onCanvas)
 {
     static const Color kConfettiColours[] = {{0.98f, 0.36f, 0.36f, 1},
                                              {0.99f, 0.83f, 0.25f, 1},
@@ -50,14 +55,17 @@ void ParticleSystem::Emit(const Profile& p, Vec3 at, Color start, int count)
         dir = Normalized(Lerp(dir, Vec3{0, 1, 0}, p.upward) + Vec3{0, p.upward * 0.2f, 0});
         Particle q;
         q.position = at;
-        q.velocity = dir * Range(p.speedMin, p.speedMax);
+        if (onCanvas) dir.z = 0; // a flat burst on the screen's plane
+        q.velocity = dir * (Range(p.speedMin, p.speedMax) * scale);
         q.age = 0;
         q.life = Range(p.lifeMin, p.lifeMax);
-        q.sizeStart = p.sizeStart * Range(0.7f, 1.2f);
-        q.sizeEnd = p.sizeEnd;
+        // Pieces on a canvas are drawn larger than the burst's spread would make them.
+        const float sizeScale = onCanvas ? scale * 1.2f : scale;
+        q.sizeStart = p.sizeStart * Range(0.7f, 1.2f) * sizeScale;
+        q.sizeEnd = p.sizeEnd * sizeScale;
         q.angle = Range(0, 2 * kPi);
         q.spin = Range(-8, 8);
-        q.gravity = p.gravity;
+        q.gravity = p.gravity * scale;
         q.drag = p.drag;
         Color c = Lerp(start, Color::White(), p.whiten);
         if (p.shape == 1) c = kConfettiColours[static_cast<size_t>(Range(0, 4.99f))];
@@ -65,6 +73,7 @@ void ParticleSystem::Emit(const Profile& p, Vec3 at, Color start, int count)
         q.color = c;
         q.additive = p.additive;
         q.shape = p.shape;
+        q.onCanvas = onCanvas;
         particles_.push_back(q);
     }
 }
@@ -80,15 +89,20 @@ void ParticleSystem::Update(Engine& engine, float dt)
         const Material& m = e->startColor;
         const Color start{m.r, m.g, m.b, m.a};
         const Vec3 at = e->transform().position();
+        // On a canvas the world is the screen in pixels: a unit of the profile is 150 canvas
+        // units, so that the burst spreads about as far across the screen as it does on the board.
+        const Canvas* canvas = Canvas::RootOf(e->gameObject());
+        const float scale = canvas ? kCanvasUnit * canvas->scaleFactor() : 1.0f;
+        const bool onCanvas = canvas != nullptr;
         if (e->playCount > em.seenPlays) {
-            Emit(p, at, start, p.burst);
+            Emit(p, at, start, p.burst, scale, onCanvas);
             em.seenPlays = e->playCount;
         }
         if (e->playing && p.rate > 0) {
             em.carry += p.rate * dt;
             const int n = static_cast<int>(em.carry);
             em.carry -= static_cast<float>(n);
-            Emit(p, at, start, n);
+            Emit(p, at, start, n, scale, onCanvas);
         }
     }
     for (auto it = emitters_.begin(); it != emitters_.end();)
@@ -106,10 +120,20 @@ void ParticleSystem::Update(Engine& engine, float dt)
         particles_.end());
 }
 
+void ParticleSystem::DrawInterface(SpriteBatch& batch) const
+{
+    for (const bool additive : {false, true}) DrawSome(batch, {1, 0, 0}, {0, 1, 0}, additive, true);
+}
+
 void ParticleSystem::Draw(SpriteBatch& batch, Vec3 right, Vec3 up, bool additive) const
 {
+    DrawSome(batch, right, up, additive, false);
+}
+
+void ParticleSystem::DrawSome(SpriteBatch& batch, Vec3 right, Vec3 up, bool additive, bool onCanvas) const
+{
     for (const Particle& q : particles_) {
-        if (q.additive != additive) continue;
+        if (q.additive != additive || q.onCanvas != onCanvas) continue;
         const float t = Clamp01(q.age / q.life);
         const float size = Lerp(q.sizeStart, q.sizeEnd, t);
         Color c = q.color;

@@ -28,6 +28,8 @@ public:
     void Update(Engine& engine, float dt);
     // Camera-facing quads of the additive (glowing) or the blended particles.
     void Draw(SpriteBatch& batch, Vec3 cameraRight, Vec3 cameraUp, bool additive) const;
+    // The particles of effects on an interface canvas, in screen pixels, over the interface.
+    void DrawInterface(SpriteBatch& batch) const;
     size_t count() const { return particles_.size(); }
     void Clear();
 
@@ -57,6 +59,7 @@ private:
         Color color;
         bool additive;
         int shape;
+        bool onCanvas = false; // in screen pixels, drawn with the interface
     };
     struct Emitter {
         Ref<ParticleEffect> effect;
@@ -65,7 +68,9 @@ private:
     };
 
     static const Profile& ProfileFor(const std::string& name);
-    void Emit(const Profile& p, Vec3 at, Color start, int count);
+    void DrawSome(SpriteBatch& batch, Vec3 right, Vec3 up, bool additive, bool onCanvas) const;
+    // `scale` turns the profile's world units into the emitter's space (pixels on a canvas).
+    void Emit(const Profile& p, Vec3 at, Color start, int count, float scale = 1, bool onCanvas = false);
     float Random01();
     float Range(float lo, float hi) { return lo + (hi - lo) * Random01(); }
 

@@ -20,7 +20,8 @@ namespace {
 // offset does the rest, so that they neither sink into the face nor show through the coin above.
 constexpr float kDecalLift = 0.01f;
 constexpr float kSymbolScale = 0.95f;
-constexpr float kLabelScale = 1.05f;
+// A count label's digits are at least this share of the screen's shorter side tall.
+constexpr float kCountLabelShare = 0.032f;
 
 Vec2 Project(const Mat4& viewProjection, Vec3 world, Vec2 screen)
 {
@@ -136,7 +137,12 @@ void Renderer::Render(Engine& engine, int framebufferWidth, int framebufferHeigh
 
     glDisable(GL_DEPTH_TEST);
     batch_.Begin(screenMatrix, texture, &stats_);
+    DrawCountLabels(screen);
     ui_.Draw(engine, batch_, static_cast<float>(framebufferWidth) / screen.x);
+    batch_.Flush();
+    // Effects on the interface (the map's confetti) over it, all in the interface's blending.
+    glDisable(GL_SCISSOR_TEST);
+    particles_.DrawInterface(batch_);
     batch_.Flush();
     glDisable(GL_SCISSOR_TEST);
 }
@@ -233,43 +239,56 @@ void Renderer::DrawDecals(Engine& engine, const Mat4& viewProjection, Vec2 scree
                 v[k] = SpriteBatch::Vertex(model.TransformPoint(corners[k]), us[k], vs[k], tint, SpriteMode::Texture);
             batch_.AddQuad(v);
         }
-        if (label) DrawLabel(*r, *mesh, model, viewProjection, screen);
+        if (label) {
+            const Vec3 c = model.TransformPoint(mesh->topCentre);
+            const Vec4 clip = viewProjection.Transform({c.x, c.y, c.z, 1});
+            if (clip.w <= 0) continue;
+            const Vec2 at = Project(viewProjection, c, screen);
+            const float face =
+                2 * mesh->topRadius *
+                Dist2(at, Project(viewProjection, model.TransformPoint(mesh->topCentre + Vec3{1, 0, 0}), screen));
+            countLabels_.push_back({at, clip.w, face, r});
+        }
     }
 }
 
-void Renderer::DrawLabel(const MeshRenderer& r, const MeshData& mesh, const Mat4& model, const Mat4& viewProjection,
-                         Vec2 screen)
+void Renderer::DrawCountLabels(Vec2 screen)
 {
-    const float size = mesh.topRadius * kLabelScale;
-    const float width = font_.Measure(r.label, size);
-    // Digits stand about four fifths of the ascent tall: centre that on the face.
-    const float baseline = -0.39f * font_.Ascent(size);
-    std::vector<GlyphQuad> quads;
-    font_.LineQuads(r.label, size, -width * 0.5f, baseline, quads);
-    const Vec3 c = mesh.topCentre + Vec3{0, kDecalLift * 2, 0};
-    const float ppu = Dist2(Project(viewProjection, model.TransformPoint(c), screen),
-                            Project(viewProjection, model.TransformPoint(c + Vec3{1, 0, 0}), screen));
-    const float soft = font_.Softness(ppu * size / kBakedFont.pixelHeight);
-    const Material& m = r.material;
-    const Color fill{1, 1, 1, m.a};
-    const Color outline{m.r * 0.3f, m.g * 0.3f, m.b * 0.3f, 0.85f * m.a};
-    const float outlineWidth = 3.0f * font_.DistancePerPixel();
-    for (const GlyphQuad& q : quads) {
-        const float xs[4] = {q.x0, q.x1, q.x1, q.x0}, zs[4] = {q.y0, q.y0, q.y1, q.y1};
-        const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {q.v0, q.v0, q.v1, q.v1};
-        SpriteVertex v[4];
-        for (int k = 0; k < 4; ++k) {
-            v[k] = SpriteBatch::Vertex(model.TransformPoint({c.x + xs[k], c.y, c.z + zs[k]}), us[k], vs[k], fill,
-                                       SpriteMode::Text);
-            v[k].color2[0] = static_cast<std::uint8_t>(Clamp01(outline.r) * 255);
-            v[k].color2[1] = static_cast<std::uint8_t>(Clamp01(outline.g) * 255);
-            v[k].color2[2] = static_cast<std::uint8_t>(Clamp01(outline.b) * 255);
-            v[k].color2[3] = static_cast<std::uint8_t>(Clamp01(outline.a) * 255);
-            v[k].shape[0] = outlineWidth;
-            v[k].softness = soft;
+    std::sort(countLabels_.begin(), countLabels_.end(),
+              [](const CountLabel& a, const CountLabel& b) { return a.depth > b.depth; });
+    const float shorter = std::min(screen.x, screen.y);
+    // The digits stand about four fifths of the ascent tall.
+    const float digitsPerSize = 0.8f * font_.Ascent(1);
+    for (const CountLabel& label : countLabels_) {
+        const MeshRenderer& r = *label.r;
+        const float size = std::max(kCountLabelShare * shorter, label.faceSize * 0.42f) / digitsPerSize;
+        const float width = font_.Measure(r.label, size);
+        std::vector<GlyphQuad> quads;
+        // Screen y grows upward here. The digits stand on the face's far half, so that the
+        // colour's symbol engraved on it still shows in front of them.
+        font_.LineQuads(r.label, size, label.at.x - width * 0.5f, label.at.y + 0.1f * label.faceSize, quads);
+        const float soft = font_.Softness(size / kBakedFont.pixelHeight);
+        const Material& m = r.material;
+        const Color fill{1, 1, 1, m.a};
+        const Color outline{m.r * 0.25f, m.g * 0.25f, m.b * 0.25f, 0.95f * m.a};
+        const float outlineWidth = 4.0f * font_.DistancePerPixel();
+        for (const GlyphQuad& q : quads) {
+            const float xs[4] = {q.x0, q.x1, q.x1, q.x0}, ys[4] = {q.y0, q.y0, q.y1, q.y1};
+            const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {q.v0, q.v0, q.v1, q.v1};
+            SpriteVertex v[4];
+            for (int k = 0; k < 4; ++k) {
+                v[k] = SpriteBatch::Vertex({xs[k], ys[k], 0}, us[k], vs[k], fill, SpriteMode::Text);
+                v[k].color2[0] = static_cast<std::uint8_t>(Clamp01(outline.r) * 255);
+                v[k].color2[1] = static_cast<std::uint8_t>(Clamp01(outline.g) * 255);
+                v[k].color2[2] = static_cast<std::uint8_t>(Clamp01(outline.b) * 255);
+                v[k].color2[3] = static_cast<std::uint8_t>(Clamp01(outline.a) * 255);
+                v[k].shape[0] = outlineWidth;
+                v[k].softness = soft;
+            }
+            batch_.AddQuad(v);
         }
-        batch_.AddQuad(v);
     }
+    countLabels_.clear();
 }
 
 void Renderer::DrawWorldText(Engine& engine, const Mat4& view, const Mat4& viewProjection, Vec2 screen)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/FontAtlas.h"
@@ -61,8 +62,16 @@ private:
     void DrawBackground(float width, float height);
     void DrawMeshes(Engine& engine, const Mat4& viewProjection, Vec3 eye);
     void DrawDecals(Engine& engine, const Mat4& viewProjection, Vec2 screen);
-    void DrawLabel(const MeshRenderer& r, const MeshData& mesh, const Mat4& model, const Mat4& viewProjection,
-                   Vec2 screen);
+    // Count labels are drawn upright in screen space over the whole scene, farthest first: never
+    // smaller than a share of the screen's shorter side, never hidden by a taller stack in front.
+    struct CountLabel {
+        Vec2 at;        // screen position of the face's centre
+        float depth;    // clip-space w, for the drawing order
+        float faceSize; // the face's width on screen, pixels
+        const MeshRenderer* r;
+    };
+    void DrawCountLabels(Vec2 screen);
+    std::vector<CountLabel> countLabels_;
     void DrawWorldText(Engine& engine, const Mat4& view, const Mat4& viewProjection, Vec2 screen);
 
     TextureAtlas atlas_;

@@ -23,13 +23,19 @@ Vec2 Canvas::screenSize() const
 float Canvas::scaleFactor() const
 {
     const Vec2 screen = screenSize();
-    if (screen == scaledFor_ && referenceResolution == scaledReference_ && matchWidthOrHeight == scaledMatch_)
+    if (screen == scaledFor_ && referenceResolution == scaledReference_ && matchWidthOrHeight == scaledMatch_ &&
+        matchShorterSide == scaledShorter_)
         return scale_;
     scaledFor_ = screen;
     scaledReference_ = referenceResolution;
     scaledMatch_ = matchWidthOrHeight;
+    scaledShorter_ = matchShorterSide;
     scale_ = 1.0f;
     if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return scale_;
+    if (matchShorterSide) {
+        scale_ = std::min(screen.x, screen.y) / std::min(referenceResolution.x, referenceResolution.y);
+        return scale_;
+    }
     const float logWidth = std::log2(screen.x / referenceResolution.x);
     const float logHeight = std::log2(screen.y / referenceResolution.y);
     scale_ = std::exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)));

@@ -22,6 +22,9 @@ public:
     // 0 scales by the width ratio, 1 by the height ratio; between, a blend in log space so that
     // halving one ratio and doubling the other cancel out.
     float matchWidthOrHeight = 0;
+    // Scales by the ratio of the screen's shorter side to the reference's instead, so that a
+    // landscape screen shows the layout at the size a portrait one of the same height would.
+    bool matchShorterSide = false;
     // Canvases with a higher order draw, and catch the pointer, on top.
     int sortOrder = 0;
 
@@ -53,6 +56,7 @@ private:
     mutable Vec2 scaledFor_{-1, -1};
     mutable Vec2 scaledReference_{};
     mutable float scaledMatch_ = -1;
+    mutable bool scaledShorter_ = false;
     mutable float scale_ = 1;
     // The engine's input, where the screen size is read: asked for by every element each frame.
     mutable const Input* input_ = nullptr;

@@ -24,6 +24,21 @@ CellBase* ColumnData::GetemptyCellDummy() const
     return candidate;
 }
 
+std::vector<CellBase*> ColumnData::LandingCells(size_t count) const
+{
+    std::vector<CellBase*> cells;
+    CellBase* first = count > 0 ? GetemptyCellDummy() : nullptr;
+    if (!first) return cells;
+    size_t row = 0;
+    while (row < allCellsinColumn.size() && allCellsinColumn[row].get() != first) ++row;
+    for (size_t p = row + 1; p-- > 0 && cells.size() < count;) {
+        CellBase* cell = allCellsinColumn[p].get();
+        if (!cell || cell->isPosLocked) break;
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
 CellBase* ColumnData::GetemptyCell()
 {
     CellBase* cell = GetemptyCellDummy();

@@ -20,6 +20,9 @@ public:
     CellBase* GetemptyCell();
     // The same cell without claiming it: for the landing preview and for probing.
     CellBase* GetemptyCellDummy() const;
+    // The cells `count` stacks entered one after another would come to rest in, first to last:
+    // each lands in front of the one before while the cells there are free.
+    std::vector<CellBase*> LandingCells(size_t count) const;
     // The highest free cell above row currentX, claimed; null when there is none.
     CellBase* GetemptyCell_For_MoveUp(int currentX);
 };

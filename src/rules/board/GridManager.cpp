@@ -33,6 +33,9 @@ namespace tenfold {
 
 namespace {
 
+// How long the stacks cleared for a second chance take to shrink away.
+constexpr float kClearedFade = 0.35f;
+
 template <class T>
 bool Contains(const std::vector<tf::Ref<T>>& list, const T* item)
 {
@@ -767,8 +770,15 @@ void GridManager::CleanUp2Rows()
     // Twelve cells whatever the board's width: rows 0 and 1 of a six-column board, with the
     // stacks queued outside row 0.
     const std::vector<tf::Ref<CellBase>> cells = All_Tiles;
-    for (size_t i = 0; i < cells.size() && i < 12; ++i)
-        if (CellBase* cell = cells[i].get()) cell->CleanUpCell();
+    for (size_t i = 0; i < cells.size() && i < 12; ++i) {
+        CellBase* cell = cells[i].get();
+        if (!cell) continue;
+        // The cleared stacks shrink away where they stood; the cells are free at once.
+        for (const tf::Ref<Container>& queued : cell->NextInWaiting)
+            if (queued) queued->FadeAway(kClearedFade);
+        if (cell->itemAdded && cell->ObjPlaced) cell->ObjPlaced->FadeAway(kClearedFade);
+        cell->CleanUpCell();
+    }
     checkingFailGrid = false;
     isGameWin = false;
     isGameFail = false;

@@ -28,6 +28,26 @@ void PieceController::ShootSpecialRay()
 {
     if (CenterObject) CenterObject->ShootSplRay();
     LoadNullAlso();
+    PreviewLandingCells();
+}
+
+void PieceController::PreviewLandingCells()
+{
+    for (const tf::Ref<CellBase>& cell : previewCells_)
+        if (cell) cell->showIndicator = false;
+    previewCells_.clear();
+    if (!GridManager || !CenterObject || !CenterObject->TargetCellColumn) return;
+    const int centre = CenterObject->TargetCellColumn->_cellCoordinates.x;
+    const auto preview = [&](const std::vector<tf::Ref<Container>>& column, int x) {
+        if (column.empty() || x < 0 || static_cast<size_t>(x) >= GridManager->Allcolumns.size()) return;
+        for (CellBase* cell : GridManager->Allcolumns[static_cast<size_t>(x)].LandingCells(column.size())) {
+            cell->showIndicator = true;
+            previewCells_.emplace_back(cell);
+        }
+    };
+    preview(col_2, centre);
+    preview(col_1, centre - 1);
+    preview(col_3, centre + 1);
 }
 
 void PieceController::ShoorNormalRay()

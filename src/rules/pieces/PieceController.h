@@ -37,14 +37,18 @@ public:
     // A release that fails this is refused, so no stack is ever fired without a column.
     bool CanShoot() const;
     bool isShot() const { return shot_; }
+    // The cells lit as landing places: one per stack that has a free cell to come to rest in.
+    const std::vector<tf::Ref<CellBase>>& previewCells() const { return previewCells_; }
 
 private:
     void LoadNullAlso();
     void AimSide(const std::vector<tf::Ref<Container>>& column, int dx, tf::Ref<CellBase>& dummy);
+    void PreviewLandingCells();
 
     tf::Ref<CellBase> LeftDummy;
     tf::Ref<CellBase> RightDummy;
     bool shot_ = false;
+    std::vector<tf::Ref<CellBase>> previewCells_;
 };
 
 } // namespace tenfold

@@ -168,6 +168,16 @@ void Container::DestroyByCommand()
     tf::Destroy(&gameObject());
 }
 
+void Container::FadeAway(float seconds)
+{
+    tf::GameObject* ghost = engine().CreateObject("ClearedStack");
+    ghost->transform().SetPosition(transform().position());
+    for (const tf::Ref<Coin>& coin : CoinsList)
+        if (coin) coin->transform().SetParent(&ghost->transform(), true);
+    engine().tweens().Scale(ghost->transform(), 0.0f, seconds).SetEase(tf::Ease::InBack);
+    tf::Destroy(ghost, seconds);
+}
+
 void Container::DestroyOnWaitingList()
 {
     ForgetInController();
@@ -866,5 +876,9 @@ void Container::CreateSubTransferItem(int t, std::vector<tf::Ref<Coin>> TempCoin
                 });
         });
 }
+
+tf::Vec3 Container::CarrierRise() { return kCarrierRiseOffset; }
+
+float Container::CarrierScale() { return kCarrierScale; }
 
 } // namespace tenfold

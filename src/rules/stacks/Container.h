@@ -103,6 +103,13 @@ public:
     void CheckContainerDestroy();
     void DestroyByCommand();
     void DestroyOnWaitingList();
+    // Leaves the stack's coins behind, shrinking away over `seconds`, for a stack about to be
+    // destroyed by a command: the board is free at once and the player still sees it go.
+    void FadeAway(float seconds);
+    // How a completed ten leaves the board: it rises by this much from its cell, growing to this
+    // scale, before it flies to its counter (the board's framing keeps that rise on screen).
+    static tf::Vec3 CarrierRise();
+    static float CarrierScale();
     void AddCoin(Coin* c);
     void RemoveCoin(Coin* c);
 

@@ -3,12 +3,15 @@
 // level, the coin balance, and the second chance that clears the two rows nearest the shooter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "tools/InvariantChecker.h"
 #include "platform/assets/AssetRegistry.h"
+#include "rules/coins/Coin.h"
 #include "scenes/FlowScenes.h"
+#include "tools/InvariantChecker.h"
 #include "ui/HudFixture.h"
 
 namespace tenfold::boardtest {
@@ -153,6 +156,34 @@ TEST(BoardFail, NoStackWaitingMeansNoLoss)
 
 // Clearing two rows takes the twelve first cells of the board, the stacks standing on them and
 // the stacks queued outside them; the stacks beyond stay where they are.
+// The cleared stacks do not vanish in one frame: their coins shrink away where they stood.
+TEST(SecondChance, TheClearedStacksShrinkAwayInsteadOfVanishing)
+{
+    HudFixture f({Target(1, 1)});
+    for (int x = 0; x < 6; ++x) f.Place(x, 0, x % 2 ? 2 : 3, 3);
+    f.gm->CleanUp2Rows();
+    f.host.Step();
+    EXPECT_FALSE(f.Cell(0, 0)->ObjPlaced) << "the cell is free at once";
+    const auto shrinking = [&] {
+        int coins = 0;
+        float scale = 0;
+        for (const Coin* coin : f.engine().FindObjectsOfType<Coin>()) {
+            const tf::Transform* parent = coin->transform().parent();
+            if (!parent || parent->gameObject().name != "ClearedStack") continue;
+            ++coins;
+            scale = std::max(scale, parent->localScale().x);
+        }
+        return std::pair{coins, scale};
+    };
+    const auto [shownCoins, shownScale] = shrinking();
+    EXPECT_EQ(shownCoins, 18) << "six stacks of three coins";
+    EXPECT_GT(shownScale, 0.5f);
+    f.host.RunFor(0.3);
+    EXPECT_LT(shrinking().second, 0.8f * shownScale);
+    f.host.RunFor(0.15);
+    EXPECT_EQ(shrinking().first, 0) << "gone once the shrinking has played";
+}
+
 TEST(SecondChance, CleanUp2RowsClearsTwelveCellsAndTheWaitingStacks)
 {
     HudFixture f({Target(1, 1)});

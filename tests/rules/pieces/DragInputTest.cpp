@@ -1,6 +1,12 @@
-// The drag gesture through real pointer events: pick-up, the drag mapping and its range, the
-// release that fires or is refused, and the settle before the next piece is asked for.
+// The drag gesture through real pointer events: pick-up, the piece following the finger at any
+// frame rate and within its range, the landing preview, the release that fires or is
+// refused, and the settle before the next piece is asked for.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "platform/core/Camera.h"
 
 #include "platform/services/Haptics.h"
 #include "support/GameSceneFixture.h"
@@ -15,6 +21,7 @@ using testing::PreBoard;
 class DragInputTest : public GameSceneFixture {
 protected:
     float PieceX() { return input().currentObjectInMovement->transform().position().x; }
+    float PixelsPerUnitAt(const PieceController& piece) { return input().PixelsPerUnit(piece); }
 };
 
 TEST_F(DragInputTest, OnlyATouchInTheLowerHalfPicksThePieceUp)
@@ -47,22 +54,87 @@ TEST_F(DragInputTest, PickUpGivesALightTap)
     EXPECT_EQ(haptics.played()[0], tf::HapticKind::LightImpact);
 }
 
-TEST_F(DragInputTest, HundredPixelsInOneFrameMoveThePieceAboutFiveEighthsOfAUnit)
+// Screen x of the piece in hand, in pixels.
+float ScreenX(const PieceController& piece)
 {
-    // SnapSpeed 10 at 120 frames a second and SnapThreshold 0.075: 100 px * 0.075 * (10 / 120).
-    Load();
-    Press(540);
-    // Wide enough that the goal, 7.5 units away, is not clamped.
-    input().currentObjectInMovement->MinMaxValue = {-100, 100};
-    const float before = PieceX();
-    MoveBy(100);
-    EXPECT_NEAR(PieceX() - before, 0.625f, 1e-4);
-    MoveBy(0);
-    EXPECT_NEAR(PieceX() - before, 0.625f, 1e-4) << "the rest of the motion is not carried over";
-    MoveBy(-100);
-    EXPECT_NEAR(PieceX() - before, 0.0f, 1e-4);
-    const tf::Vec3 held = input().currentObjectInMovement->transform().position();
-    EXPECT_EQ(held.z, gm().SnapPoints[3]->position().z) << "only x changes";
+    return tf::Camera::main()->WorldToScreenPoint(piece.transform().position()).x;
+}
+
+TEST_F(DragInputTest, ThePieceComesToRestUnderTheFingerHoweverFastItMoved)
+{
+    // A slow drag and a quick one over the same 40 px, and a drag out and back, all leave the
+    // piece where the finger is: no part of the motion is dropped.
+    struct Case {
+        const char* name;
+        std::vector<float> steps; // pointer motion per frame, pixels
+        float expected;           // where the piece ends, pixels from its start
+    };
+    const std::vector<Case> cases = {
+        {"slow 40 px", std::vector<float>(40, 1.0f), 40},
+        {"quick 40 px", {40}, 40},
+        {"out and back", {60, 60, 60, -30, -30, -30, -30, -30, -30}, 0},
+        {"left then a little right", {-25, -25, -25, -25, 10}, -90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load();
+        PieceController& piece = *waiting();
+        const float start = ScreenX(piece);
+        Press(start);
+        for (const float step : c.steps) MoveBy(step);
+        for (int frame = 0; frame < 240; ++frame) MoveBy(0);
+        EXPECT_NEAR(ScreenX(piece) - start, c.expected, 0.5f);
+        EXPECT_NEAR(engine().input().PointerPosition().x - ScreenX(piece), 0.0f, 0.5f) << "under the finger";
+        const tf::Vec3 held = piece.transform().position();
+        EXPECT_EQ(held.z, gm().SnapPoints[3]->position().z) << "only x changes";
+        Release();
+    }
+}
+
+TEST_F(DragInputTest, TheSameFingerPathEndsInTheSameColumnAtThirtySixtyAndOneHundredTwentyFrames)
+{
+    // One finger path, timed in seconds: right across the board and past the range, a pause, back
+    // left and a release while still moving. Its corners fall on frame boundaries at every rate.
+    struct Point {
+        double t;
+        float dx; // pixels from where the finger went down
+    };
+    const std::vector<Point> path = {{0, 0}, {0.2, 420}, {0.4, 900}, {0.6, 900}, {0.9, 700}, {1.0, 600}};
+    std::vector<int> columns;
+    for (const int rate : {30, 60, 120}) {
+        SCOPED_TRACE(std::to_string(rate) + " frames a second");
+        content.Game.AllShapesUsed = {MakeShape("Single", 0, 1, 0, {-2.5f, 2.5f})};
+        Load();
+        host.SetFrameTime(1.0f / static_cast<float>(rate));
+        PieceController& piece = *waiting();
+        const float pieceX0 = piece.transform().position().x;
+        const float x0 = 540;
+        Press(x0);
+        const double t0 = engine().time();
+        for (;;) {
+            const double t = engine().time() - t0;
+            if (t >= path.back().t - 1e-9) break;
+            size_t i = 1;
+            while (path[i].t < t + 1e-9) ++i;
+            const double u = (t + 1.0 / rate - path[i - 1].t) / (path[i].t - path[i - 1].t);
+            const float dx = path[i - 1].dx + static_cast<float>(std::min(1.0, u)) * (path[i].dx - path[i - 1].dx);
+            host.PointerMove({x0 + dx, 400});
+            host.Step();
+            if (t > 0.55 && t < 0.6) {
+                EXPECT_NEAR(piece.transform().position().x, 2.5f, 0.02f) << "held at the range's end";
+            }
+        }
+        Release();
+        ASSERT_TRUE(piece.isShot());
+        columns.push_back(ColumnOf(*piece.CenterObject));
+        // The column is the one under the finger: it pushed the piece to the range's end, then
+        // came back 300 px.
+        const float landedX = Cell(columns.back(), 0)->transform().position().x;
+        const float fingerX = 2.5f - 300 / PixelsPerUnitAt(piece);
+        EXPECT_NEAR(landedX, ColumnX(3) + fingerX - pieceX0, 0.5f * (ColumnX(1) - ColumnX(0)));
+    }
+    EXPECT_EQ(columns[0], columns[1]);
+    EXPECT_EQ(columns[1], columns[2]);
 }
 
 TEST_F(DragInputTest, DraggingStopsAtTheRangeAndComesBackAtOnce)
@@ -74,11 +146,44 @@ TEST_F(DragInputTest, DraggingStopsAtTheRangeAndComesBackAtOnce)
     EXPECT_LE(PieceX(), range.y);
     EXPECT_NEAR(PieceX(), range.y, 1e-3);
     const float atEdge = PieceX();
-    MoveBy(-24); // 1.8 units of goal, a twelfth of it this frame
-    EXPECT_NEAR(PieceX(), atEdge - 0.15f, 1e-3);
+    MoveBy(-24);
+    EXPECT_LT(PieceX(), atEdge) << "turning back moves the piece in the same frame";
+    for (int frame = 0; frame < 240; ++frame) MoveBy(0);
+    EXPECT_NEAR(PieceX(), atEdge - 24 / PixelsPerUnit(), 1e-3) << "by the finger's 24 px";
     for (int frame = 0; frame < 400; ++frame) MoveBy(-400);
     EXPECT_GE(PieceX(), range.x);
     EXPECT_NEAR(PieceX(), range.x, 1e-3);
+}
+
+TEST_F(DragInputTest, EveryCellThePieceWouldLandInIsLit)
+{
+    // Two stacks in the centre column and one on each side; the right column has one free cell
+    // left, so its stack would land there and the centre's second stack in front of its first.
+    struct Case {
+        const char* name;
+        std::vector<PreBoardData> board;
+        std::vector<std::pair<int, int>> lit; // (column, row)
+    };
+    std::vector<PreBoardData> rightNearlyFull;
+    for (int row = 1; row < 6; ++row) rightNearlyFull.push_back(PreBoard(4, row, row % 2, 1));
+    const std::vector<Case> cases = {
+        {"empty board", {}, {{3, 5}, {3, 4}, {2, 5}, {4, 5}}},
+        {"stack at the back of the centre", {PreBoard(3, 5, 0, 1)}, {{3, 4}, {3, 3}, {2, 5}, {4, 5}}},
+        {"one free cell on the right", rightNearlyFull, {{3, 5}, {3, 4}, {2, 5}, {4, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        content.Game.AllShapesUsed = {MakeShape("Tee", 1, 2, 1)};
+        content.Game.All_Level_Targets[0].AllPreBoardDatas = c.board;
+        Load();
+        host.Step();
+        std::set<std::pair<int, int>> lit;
+        for (int x = 0; x < 6; ++x)
+            for (int y = 0; y < 6; ++y)
+                if (Cell(x, y)->showIndicator) lit.insert({x, y});
+        const std::set<std::pair<int, int>> expected(c.lit.begin(), c.lit.end());
+        EXPECT_EQ(lit, expected);
+    }
 }
 
 TEST_F(DragInputTest, ATapFiresThePieceFromWhereItStands)

@@ -15,6 +15,8 @@ public:
 
     Engine& engine() { return engine_; }
     float frameTime() const { return frameTime_; }
+    // Later frames run at this step (a test of behaviour that must not depend on the frame rate).
+    void SetFrameTime(float seconds) { frameTime_ = seconds; }
 
     void Step();
     void StepFrames(int frames);

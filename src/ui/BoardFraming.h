@@ -1,0 +1,44 @@
+// Frames the board on any screen: the camera's picture is zoomed and moved (never turned, so the
+// board keeps its shape) until the board, a ten-coin stack on its back row, the piece in play and
+// the next piece fill the room the HUD leaves free: below the top band, inside the sides and
+// above a margin at the bottom. Runs again whenever the screen changes size.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace tf {
+class Canvas;
+class Transform;
+} // namespace tf
+
+namespace tenfold {
+
+class GridManager;
+
+class BoardFraming : public tf::Component {
+public:
+    tf::Ref<GridManager> grid;
+    tf::Transform* nextHold = nullptr;
+    float nextScale = 0.6f;
+    // The interface the board makes room for.
+    tf::Ref<tf::Canvas> canvas;
+    // The vertical field of view the framing zooms from, degrees.
+    float baseFieldOfView = 50;
+    // The free room, in canvas units of the interface (scaled like it, by the shorter side).
+    float topBand = 350;
+    float bottomMargin = 90;
+    float sideMargin = 24;
+
+    void OnStart() override { Frame(); }
+    void OnUpdate() override { Frame(); }
+    // The box the framed points take on screen after the last framing, in pixels.
+    tf::Vec2 framedMin{}, framedMax{};
+
+private:
+    void Frame();
+    int framedWidth_ = 0, framedHeight_ = 0;
+};
+
+} // namespace tenfold
