@@ -11,6 +11,10 @@ class Container;
 
 struct PossibleListData {
     std::vector<tf::Ref<Container>> P_Con_List;
+    // Once started: transfers begun and not yet landed or refused, and final transfers landed.
+    // A chain run that ends with none landed ends the group itself.
+    int transfersRunning = 0;
+    int finalLandings = 0;
 };
 
 } // namespace tenfold
