@@ -769,7 +769,8 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
     const std::function<void()> landed = [self, TargetContainer] {
         if (TargetContainer) TargetContainer->SetCoinText();
         if (Container* S = self.get()) {
-            if (S->CoinData.Coin_Amount >= kCompleteCount && !S->isEmpty) {
+            // Ten or more complete; fewer, still there, flew in meanwhile and are handed on too.
+            if (S->CoinData.Coin_Amount > 0 && !S->isEmpty) {
                 S->Merge_F(false);
             } else if (S->_GridManager) {
                 auto& merging = S->_GridManager->Currently_Merging_List;
