@@ -234,6 +234,7 @@ void GridManager::CallTransfer(const std::shared_ptr<PossibleListData>& P)
         if (c) c->LoadAllNeighbours(chain);
     AllPossibleMerges.erase(std::remove(AllPossibleMerges.begin(), AllPossibleMerges.end(), P),
                             AllPossibleMerges.end());
+    P->chain = chain;
     StartRoutine(StartTransferSequence(chain, P));
 }
 

@@ -15,6 +15,8 @@ struct PossibleListData {
     // A chain run that ends with none landed ends the group itself.
     int transfersRunning = 0;
     int finalLandings = 0;
+    // The upward chain the group runs along, root first; its trees hang from these stacks.
+    std::vector<tf::Ref<Container>> chain;
 };
 
 } // namespace tenfold
