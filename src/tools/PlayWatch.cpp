@@ -47,7 +47,7 @@ bool PieceCanBeShot(const GridManager& gm, const InputControl* input)
 
 bool PlayWatch::InFlight(const GridManager& gm)
 {
-    if (gm.TargetsMoving || !gm.PendingGiftCoins().empty()) return true;
+    if (gm.TargetsMoving() || !gm.PendingGiftCoins().empty()) return true;
     for (const tf::Ref<Container>& ref : gm.All_Containers_inPlayArea) {
         const Container* c = ref.get();
         if (!c) continue;

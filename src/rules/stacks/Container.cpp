@@ -766,8 +766,14 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
     Reset_AllCoin_Trails();
     const int total = CoinData.Coin_Amount;
     const tf::Ref<Container> self(this);
+    // The receiver is exchanging coins until the last one lands: a scan must not take it into a
+    // merge with coins still on their way.
+    if (TargetContainer) TargetContainer->is_Sorting = true;
     const std::function<void()> landed = [self, TargetContainer] {
-        if (TargetContainer) TargetContainer->SetCoinText();
+        if (TargetContainer) {
+            TargetContainer->is_Sorting = false;
+            TargetContainer->SetCoinText();
+        }
         if (Container* S = self.get()) {
             // Ten or more complete; fewer, still there, flew in meanwhile and are handed on too.
             if (S->CoinData.Coin_Amount > 0 && !S->isEmpty) {
@@ -781,12 +787,14 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
         }
         if (TargetContainer && TargetContainer->CoinData.Coin_Amount >= kCompleteCount) TargetContainer->CheckMerge();
     };
+    bool lastLaunched = false;
     for (int i = 0; i < q; ++i) {
         Container* R = TargetContainer.get();
         if (!R || CoinsList.empty()) break;
         Coin* A = CoinsList.back().get();
         Coin* B = CoinsList.size() >= 2 ? CoinsList[CoinsList.size() - 2].get() : nullptr;
         if (!A) break;
+        lastLaunched = i == q - 1;
         A->SetText(total - i);
         if (B) B->SetText(total - i - 1);
         float delay = 0;
@@ -802,6 +810,8 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
         co_await tf::Seconds(duration);
     }
     SetCoinText();
+    // Cut short (the receiver went): what is left is handed on afresh.
+    if (!lastLaunched) landed();
 }
 
 tf::Routine Container::CoinStackCompleteAnimation()
