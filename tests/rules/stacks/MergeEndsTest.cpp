@@ -228,13 +228,14 @@ TEST(MergeEnds, AGroupPassedOverStartsWhenTheMergeBeforeItEnds)
     MergeFixture f;
     f.Place(5, 5, kRed, 4);
     f.Place(4, 5, kRed, 3);
-    f.Place(5, 4, kRed, 3);
+    f.Place(3, 5, kRed, 3);
     Container* blue = f.Place(2, 5, kBlue, 1);
     f.Place(1, 5, kBlue, 1);
     f.Place(0, 5, kBlue, 1);
     f.gm->CheckForpossibleMerge();
     ASSERT_EQ(f.gm->CurrentlyMerging.size(), 1u);
     ASSERT_EQ(f.gm->AllPossibleMerges.size(), 1u) << "the blue group is passed over";
+    EXPECT_EQ(f.gm->CurrentlyMerging[0]->P_Con_List[0]->CoinData.Coin_Color_Id, kRed);
 
     ASSERT_TRUE(f.host.RunUntil([&] { return *f.smokeMade > 0; }, 3));
     ASSERT_TRUE(f.RunUntilQuiet(5));
