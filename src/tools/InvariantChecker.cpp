@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "game/GameScene.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Log.h"
 #include "rules/board/CellBase.h"
 #include "rules/board/GridManager.h"
 #include "rules/coins/Coin.h"
 #include "rules/pieces/PieceController.h"
-#include "platform/core/Engine.h"
-#include "platform/services/Log.h"
 #include "rules/stacks/Container.h"
-#include "game/GameScene.h"
 #include "rules/stacks/PossibleListData.h"
 #include "tools/PlayWatch.h"
 
@@ -210,8 +210,8 @@ std::string InvariantChecker::CheckOverTime(const GridManager& gm)
                 owned = InRunningMerges(gm);
                 ownedKnown = true;
             }
-            const bool completing = std::find(gm.Currently_Merging_List.begin(), gm.Currently_Merging_List.end(),
-                                              c) != gm.Currently_Merging_List.end();
+            const bool completing = std::find(gm.Currently_Merging_List.begin(), gm.Currently_Merging_List.end(), c) !=
+                                    gm.Currently_Merging_List.end();
             if (!owned.count(c) && !completing) {
                 const auto seen = w.markSince.find(c);
                 const double since = seen == w.markSince.end() ? now : seen->second;

@@ -61,11 +61,9 @@ TEST(InvariantOverTime, EachRuleIsNamedOnceItHasLastedTooLong)
              f.gm->CurrentlyMerging.push_back(std::make_shared<PossibleListData>());
          },
          3, "1 started merge group(s) still running after 2.0 s with nothing in flight"},
-        {"a tree mark left behind",
-         [](MergeFixture& f) { f.Place(2, 5, kRed, 3)->is_InSorting = true; }, 2,
+        {"a tree mark left behind", [](MergeFixture& f) { f.Place(2, 5, kRed, 3)->is_InSorting = true; }, 2,
          "stack of colour 1 at (2, 5) has kept its merge-tree mark for 1.0 s outside every running merge"},
-        {"a sorting mark left behind",
-         [](MergeFixture& f) { f.Place(2, 5, kRed, 3)->is_Sorting = true; }, 2,
+        {"a sorting mark left behind", [](MergeFixture& f) { f.Place(2, 5, kRed, 3)->is_Sorting = true; }, 2,
          "stack of colour 1 at (2, 5) has kept its sorting mark for 1.0 s outside every running merge"},
     };
     for (const Case& c : cases) {

@@ -656,7 +656,8 @@ void GridManager::PlaySmoke(const std::vector<tf::Ref<Coin>>& coins, tf::Vec3 fa
     const tf::Vec3 at = (middle ? middle->transform().position() : fallback) + kSmokeOffset;
     tf::GameObject* smoke = tf::Instantiate(smokeEffect, at);
     if (auto* effect = smoke->GetComponentInChildren<tf::ParticleEffect>()) {
-        if (const Coin* last = coins.back().get(); last && last->_CoinMesh) effect->SetStartColor(last->_CoinMesh->material);
+        if (const Coin* last = coins.back().get(); last && last->_CoinMesh)
+            effect->SetStartColor(last->_CoinMesh->material);
         effect->Play();
     }
     tf::Destroy(smoke, kSmokeLife);
@@ -708,10 +709,7 @@ tf::Routine GridManager::OpenWinPanelWhenSettled()
     OpenWinPanel();
 }
 
-int GridManager::PiecesNotShot() const
-{
-    return std::max(0, Puzzles_remaining) + (PieceInPlay() ? 1 : 0);
-}
+int GridManager::PiecesNotShot() const { return std::max(0, Puzzles_remaining) + (PieceInPlay() ? 1 : 0); }
 
 bool GridManager::PieceInPlay() const
 {

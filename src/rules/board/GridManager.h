@@ -6,10 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "rules/board/ColumnData.h"
-#include "rules/board/RowData.h"
-#include "rules/PlayState.h"
-#include "rules/PlayView.h"
 #include "config/GameData.h"
 #include "config/GameSceneValues.h"
 #include "config/LevelData.h"
@@ -20,6 +16,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/routines/Routine.h"
+#include "rules/PlayState.h"
+#include "rules/PlayView.h"
+#include "rules/board/ColumnData.h"
+#include "rules/board/RowData.h"
 
 namespace tf {
 class GameSignal;

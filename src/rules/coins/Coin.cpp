@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "rules/board/GridManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/ParticleEffect.h"
@@ -12,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
+#include "rules/board/GridManager.h"
 #include "rules/stacks/Container.h"
 #include "rules/stacks/PossibleListData.h"
 

@@ -5,11 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/GridManager.h"
-#include "rules/coins/Coin.h"
-#include "rules/pieces/CoinSpawner.h"
-#include "rules/pieces/PieceController.h"
+#include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/ParticleEffect.h"
@@ -17,9 +14,12 @@
 #include "platform/physics/Physics.h"
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
+#include "rules/coins/Coin.h"
+#include "rules/pieces/CoinSpawner.h"
+#include "rules/pieces/PieceController.h"
 #include "rules/stacks/PossibleListData.h"
-#include "feel/GameHaptics.h"
-#include "feel/GameSounds.h"
 
 namespace tenfold {
 
