@@ -16,7 +16,7 @@ struct PossibleListData {
     int transfersRunning = 0;
     int finalLandings = 0;
     // The upward chain the group runs along, root first; its trees hang from these stacks.
-    std::vector<tf::Ref<Container>> chain;
+    std::vector<tf::Ref<Container>> chain{};
 };
 
 } // namespace tenfold
