@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make play` and `make test`. Each installs what is
 # missing, configures, builds and runs.
-.PHONY: all deps build test soak sim fuzz play bench asan asan-test asan-unit format format-check clean
+.PHONY: all deps build test soak sim soak-long fuzz play bench asan asan-test asan-unit format format-check clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -28,13 +28,23 @@ soak: deps
 	@cmake --build --preset asan -j $(JOBS) --target tenfold-cli
 	@tools/soak build-asan/bin/tenfold-cli 10 random
 
-# Every shipped level, 200 games each with both policies: the greedy one must win each level
-# in some of its games.
+# Every shipped level, 400 games each with both policies: no game may freeze or leave a stack
+# busy, and the greedy policy must win each level in some of its games.
 sim: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
-	@tools/soak build-release/bin/tenfold-cli 200 random
-	@tools/soak build-release/bin/tenfold-cli 200 greedy --need-wins
+	@tools/soak build-release/bin/tenfold-cli 400 random --chunks 2
+	@tools/soak build-release/bin/tenfold-cli 400 greedy --chunks 2 --need-wins
+
+# The long soak: 100,008 games (4,167 per level and policy) on every core, seeded apart from
+# the games of `make sim`. Zero stuck games, dead stacks and broken invariants.
+soak-long: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
+	@r=0; \
+	tools/soak build-release/bin/tenfold-cli 4167 random --chunks 8 --seed-base 1000000 || r=1; \
+	tools/soak build-release/bin/tenfold-cli 4167 greedy --chunks 8 --seed-base 1000000 || r=1; \
+	exit $$r
 
 # The save, content and scenario readers fed mutated files under the sanitizers, starting from the
 # corpus in fuzz/corpus (new finds go to build-fuzz/corpus, a crashing input to build-fuzz/).

@@ -207,7 +207,9 @@ int Simulate(const Args& args)
         static_cast<int>(level), static_cast<int>(games), static_cast<unsigned long long>(seed),
         policy == "greedy" ? tenfold::Scenario::Policy::Greedy : tenfold::Scenario::Policy::Random);
     std::cout << summary.ToJson().dump(2) << "\n";
-    return summary.invariant_violations == 0 && summary.errors == 0 ? kExitOk : kExitFault;
+    return summary.invariant_violations == 0 && summary.errors == 0 && summary.stuck == 0 && summary.dead_stacks == 0
+               ? kExitOk
+               : kExitFault;
 }
 
 int WriteSound(const Args& args)

@@ -1,8 +1,12 @@
 #include "tools/InvariantChecker.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "game/GameScene.h"
@@ -13,6 +17,8 @@
 #include "rules/coins/Coin.h"
 #include "rules/pieces/PieceController.h"
 #include "rules/stacks/Container.h"
+#include "rules/stacks/PossibleListData.h"
+#include "tools/PlayWatch.h"
 
 namespace tenfold {
 
@@ -157,7 +163,125 @@ std::string InvariantChecker::Check(const GridManager& gm)
         return "coins not conserved: " + std::to_string(t.created) + " made, " + std::to_string(inStacks) +
                " in stacks, " + std::to_string(pending) + " gift coins waiting, " + std::to_string(t.goneWithTens) +
                " gone with tens, " + std::to_string(t.destroyedWithStacks) + " removed with their stacks";
-    return {};
+    return CheckOverTime(gm);
+}
+
+namespace {
+
+// What one board has looked like in the frames seen so far.
+struct TimeWatch {
+    tf::Ref<GridManager> board;
+    std::uint64_t frame = 0;
+    std::string verdict;
+    std::unordered_map<const Container*, double> tenSince;
+    std::unordered_map<const Container*, double> markSince;
+    double idleGroupSince = -1;
+};
+
+TimeWatch& WatchOf(const GridManager& gm)
+{
+    static TimeWatch watch;
+    if (watch.board.get() != &gm) {
+        watch = TimeWatch{};
+        watch.board = tf::Ref<GridManager>(const_cast<GridManager*>(&gm));
+        watch.frame = ~std::uint64_t{0};
+    }
+    return watch;
+}
+
+std::string Seconds(double s)
+{
+    std::string text = std::to_string(std::round(s * 10) / 10);
+    return text.substr(0, text.find('.') + 2) + " s";
+}
+
+// The stacks of every running merge: the chains and everything hanging from them.
+std::unordered_set<const Container*> InRunningMerges(const GridManager& gm)
+{
+    std::unordered_set<const Container*> owned;
+    std::vector<const Container*> open;
+    for (const std::shared_ptr<PossibleListData>& group : gm.CurrentlyMerging) {
+        if (!group) continue;
+        for (const std::vector<tf::Ref<Container>>* list : {&group->chain, &group->P_Con_List})
+            for (const tf::Ref<Container>& c : *list)
+                if (c) open.push_back(c.get());
+    }
+    while (!open.empty()) {
+        const Container* c = open.back();
+        open.pop_back();
+        if (!owned.insert(c).second) continue;
+        for (const auto* list : {&c->Left_P_List, &c->Right_P_List, &c->Up_P_List, &c->Down_P_List})
+            for (const tf::Ref<Container>& child : *list)
+                if (child) open.push_back(child.get());
+    }
+    return owned;
+}
+
+bool OwnCoinsFlying(const Container& c)
+{
+    if (c.MovetowardsTargetCell) return true;
+    for (const tf::Ref<Coin>& coin : c.CoinsList)
+        if (coin && (coin->is_moving || !coin->is_reachePos)) return true;
+    return false;
+}
+
+} // namespace
+
+std::string InvariantChecker::CheckOverTime(const GridManager& gm)
+{
+    TimeWatch& w = WatchOf(gm);
+    const std::uint64_t frame = gm.engine().frameCount();
+    if (w.frame == frame) return w.verdict;
+    w.frame = frame;
+    const double now = gm.engine().time();
+    const bool flying = PlayWatch::InFlight(gm);
+
+    std::unordered_map<const Container*, double> tens, marks;
+    std::unordered_set<const Container*> owned;
+    bool ownedKnown = false;
+    std::string verdict;
+    for (const tf::Ref<Container>& ref : gm.All_Containers_inPlayArea) {
+        const Container* c = ref.get();
+        if (!c || c->isEmpty) continue;
+        // A merge's stacks may hold ten or more while the group gathers, as long as coins move.
+        if (c->CoinData.Coin_Amount >= 10 && (!c->is_InSorting || !flying)) {
+            const auto seen = w.tenSince.find(c);
+            const double since = seen == w.tenSince.end() ? now : seen->second;
+            tens[c] = since;
+            if (verdict.empty() && now - since > kTenHeldLimit)
+                verdict = Describe(*c) + " has held " + std::to_string(c->CoinData.Coin_Amount) + " coins for " +
+                          Seconds(now - since) + " without completing";
+        }
+        if ((c->is_Sorting || c->is_InSorting) && !c->isMerging && !OwnCoinsFlying(*c)) {
+            if (!ownedKnown) {
+                owned = InRunningMerges(gm);
+                ownedKnown = true;
+            }
+            const bool completing = std::find(gm.Currently_Merging_List.begin(), gm.Currently_Merging_List.end(), c) !=
+                                    gm.Currently_Merging_List.end();
+            if (!owned.count(c) && !completing) {
+                const auto seen = w.markSince.find(c);
+                const double since = seen == w.markSince.end() ? now : seen->second;
+                marks[c] = since;
+                if (verdict.empty() && now - since > kIdleMarkLimit)
+                    verdict = Describe(*c) + " has kept its " + (c->is_Sorting ? "sorting" : "merge-tree") +
+                              " mark for " + Seconds(now - since) + " outside every running merge";
+            }
+        }
+    }
+    w.tenSince = std::move(tens);
+    w.markSince = std::move(marks);
+
+    if (gm.CurrentlyMerging.empty() || flying) {
+        w.idleGroupSince = -1;
+    } else {
+        if (w.idleGroupSince < 0) w.idleGroupSince = now;
+        if (verdict.empty() && now - w.idleGroupSince > kIdleGroupLimit)
+            verdict = std::to_string(gm.CurrentlyMerging.size()) + " started merge group(s) still running after " +
+                      Seconds(now - w.idleGroupSince) + " with nothing in flight";
+    }
+    w.verdict = verdict;
+    return verdict;
 }
 
 void InvariantChecker::OnUpdate()

@@ -33,6 +33,15 @@ public:
     // every build, at any point between two operations of play.
     static std::string Check(const GridManager& gm);
 
+    // The rules that take time to break, checked once a frame by Check: no stack holds ten coins
+    // or more for longer than a completion takes, no started group runs with nothing in flight,
+    // and no stack outside every running merge keeps a sorting mark. Each remembers, per board,
+    // since when it has seen the condition; the first call of a frame advances the clock.
+    static constexpr double kTenHeldLimit = 5;
+    static constexpr double kIdleGroupLimit = 2;
+    static constexpr double kIdleMarkLimit = 1;
+    static std::string CheckOverTime(const GridManager& gm);
+
     tf::Ref<GridManager> _gridManager;
     bool checkEveryFrame = kCheckInvariantsEveryFrame;
 

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
+#include "rules/board/GridManager.h"
+#include "rules/pieces/InputControl.h"
+#include "tools/PlayWatch.h"
 #include "tools/ScenarioRunner.h"
 
 namespace tenfold {
@@ -16,9 +20,13 @@ nlohmann::ordered_json SimSummary::ToJson() const
     j["mean_pieces_used"] = std::round(mean_pieces_used * 100.0) / 100.0;
     j["mean_sim_seconds"] = std::round(mean_sim_seconds * 100.0) / 100.0;
     j["invariant_violations"] = invariant_violations;
+    j["stuck"] = stuck;
+    j["dead_stacks"] = dead_stacks;
     if (errors > 0) j["errors"] = errors;
     if (!first_violation.empty()) j["first_violation"] = first_violation;
     if (!first_error.empty()) j["first_error"] = first_error;
+    if (!stuck_games.empty()) j["stuck_games"] = stuck_games;
+    if (!dead_stack_games.empty()) j["dead_stack_games"] = dead_stack_games;
     return j;
 }
 
@@ -34,8 +42,27 @@ SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenari
         scenario.seed = seed + static_cast<unsigned long long>(g);
         scenario.policy = policy;
         scenario.runSeconds = 3; // let the last completions and the outcome settle
+        PlayWatch watch;
+        tf::Ref<GridManager> gm;
+        tf::Ref<InputControl> input;
+        runner.onFrame = [&](tf::Engine& engine) {
+            if (!gm) {
+                gm = engine.FindObjectOfType<GridManager>();
+                input = engine.FindObjectOfType<InputControl>();
+            }
+            if (gm) watch.Frame(*gm, input.get(), engine.time());
+        };
         runner.Run(scenario);
         ++s.games;
+        const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(scenario.seed);
+        if (watch.stuck) {
+            ++s.stuck;
+            s.stuck_games.push_back(where + " at " + std::to_string(static_cast<int>(watch.stuckAt)) + " s");
+        }
+        if (watch.deadStacks > 0) {
+            s.dead_stacks += watch.deadStacks;
+            s.dead_stack_games.push_back(where + ": " + watch.deadReport);
+        }
         if (!runner.error().empty()) {
             if (s.errors == 0) s.first_error = "seed " + std::to_string(scenario.seed) + ": " + runner.error();
             ++s.errors;

@@ -2,6 +2,9 @@
 // the soak test of a level and the tool its designers balance it with.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "config/GameContent.h"
 #include "nlohmann/json.hpp"
 #include "tools/Scenario.h"
@@ -16,9 +19,16 @@ struct SimSummary {
     double mean_pieces_used = 0;
     double mean_sim_seconds = 0;
     int invariant_violations = 0;
+    // Games that froze with the outcome open: nothing moved and no piece could be shot.
+    int stuck = 0;
+    // Stacks left marked sorting, in a merge or completing with nothing in flight, over all games.
+    int dead_stacks = 0;
     int errors = 0; // games the runner could not play
     std::string first_violation;
     std::string first_error;
+    // "level L seed S at T s" of every stuck game and of every game that left a dead stack.
+    std::vector<std::string> stuck_games;
+    std::vector<std::string> dead_stack_games;
 
     nlohmann::ordered_json ToJson() const;
 };

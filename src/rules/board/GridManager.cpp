@@ -237,18 +237,20 @@ void GridManager::CallTransfer(const std::shared_ptr<PossibleListData>& P)
         if (c) c->LoadAllNeighbours(chain);
     AllPossibleMerges.erase(std::remove(AllPossibleMerges.begin(), AllPossibleMerges.end(), P),
                             AllPossibleMerges.end());
+    P->chain = chain;
     StartRoutine(StartTransferSequence(chain, P));
 }
 
 tf::Routine GridManager::StartTransferSequence(std::vector<tf::Ref<Container>> TempList,
                                                std::shared_ptr<PossibleListData> P)
 {
-    if (TempList.empty()) co_return;
-    const tf::Ref<Container> Final = TempList.back();
+    PossibleListData* const group = P.get();
+    const tf::Ref<Container> Final = TempList.empty() ? tf::Ref<Container>() : TempList.back();
     // The references live at function scope and the loop has no early exits: locals scoped to a
     // loop body that spans a wait are destroyed twice by this compiler's coroutines.
     tf::Ref<Container> current;
     tf::Ref<Container> target;
+    tf::Routine transfer;
     for (size_t i = 0; i < TempList.size(); ++i) {
         current = TempList[i];
         target = i + 1 < TempList.size() ? TempList[i + 1] : tf::Ref<Container>();
@@ -262,10 +264,43 @@ tf::Routine GridManager::StartTransferSequence(std::vector<tf::Ref<Container>> T
                 return current->CheckNeighBourStatus() && !current->is_Sorting && !current->is_Internal_Sorting &&
                        !target->is_Sorting && !Travelling(*target) && !Travelling(*current);
             });
-            if (current && target && !target->isEmpty)
-                StartRoutine(current->ActivateTransfer(target, i + 2 == TempList.size(), Final, P));
+            // Awaited until its coins are launched: the next step's waits must see the stacks
+            // marked, or a transfer into the target could begin first and refuse this one.
+            if (current && target && !target->isEmpty) {
+                transfer = current->ActivateTransfer(target, i + 2 == TempList.size(), Final, P);
+                co_await transfer;
+            }
         }
     }
+    // A final landing ends the group through its settle test. A run that ends without one (a
+    // step skipped or refused, a stack gone) ends the group here, or it would run for ever.
+    if (!group) co_return;
+    co_await tf::Until([group] { return group->transfersRunning <= 0; });
+    if (group->finalLandings > 0) co_return;
+    EndGroupWithoutLanding(TempList, P);
+}
+
+void GridManager::EndGroupWithoutLanding(const std::vector<tf::Ref<Container>>& chain,
+                                         const std::shared_ptr<PossibleListData>& P)
+{
+    CurrentlyMerging.erase(std::remove(CurrentlyMerging.begin(), CurrentlyMerging.end(), P), CurrentlyMerging.end());
+    // Whatever still holds coins leaves the tree and is free to merge again.
+    const std::vector<tf::Ref<Container>>* const lists[] = {&chain, &P->P_Con_List};
+    for (const std::vector<tf::Ref<Container>>* list : lists)
+        for (const tf::Ref<Container>& ref : *list)
+            if (Container* c = ref.get(); c && !c->isEmpty && !c->isMerging && c->is_InSorting) c->ReleaseFromMerge();
+    Container* top = nullptr;
+    for (size_t k = chain.size(); k-- > 0 && !top;)
+        if (Container* c = chain[k].get(); c && !c->isEmpty) top = c;
+    if (!top) {
+        BoardReset_And_Check_For_Merge();
+        return;
+    }
+    top->SetCoinText();
+    // As after a final landing: ten or more completes, fewer packs the board and scans again.
+    if (top->CoinData.Coin_Amount >= 10 && !Contains(Currently_Merging_List, top))
+        Currently_Merging_List.emplace_back(top);
+    top->CheckMerge();
 }
 
 int GridManager::GetMaxIndex(const std::vector<int>& values)
@@ -318,6 +353,14 @@ tf::Routine GridManager::MoveAllContainersInPlayArea()
     }
     co_await tf::Until([this] { return CheckallContainerStatus(); });
     checkMerge = false;
+    CheckForpossibleMerge();
+}
+
+void GridManager::RescanWhenSettled() { StartRoutine(ScanWhenSettled()); }
+
+tf::Routine GridManager::ScanWhenSettled()
+{
+    co_await tf::Until([this] { return CheckallContainerStatus(); });
     CheckForpossibleMerge();
 }
 
@@ -489,6 +532,8 @@ Container* GridManager::GetMatchingContainer(Container* from_c) const
         Container* c = ref.get();
         if (!c || c == from_c || c->isOutofGrid || c->CoinData.Coin_Amount > 9) continue;
         if (Travelling(*c) || c->is_Sorting || c->iscompleted_Container || c->isMerging || c->isEmpty) continue;
+        // A stack in a running merge would reach ten by itself and skip the merge's last transfer.
+        if (c->is_InSorting || c->is_Internal_Sorting) continue;
         if (c->CoinData.Coin_Color_Id != from_c->CoinData.Coin_Color_Id) continue;
         // On equal counts the later stack wins.
         if (!best || c->CoinData.Coin_Amount >= best->CoinData.Coin_Amount) best = c;
@@ -614,7 +659,8 @@ void GridManager::PlaySmoke(const std::vector<tf::Ref<Coin>>& coins, tf::Vec3 fa
     const tf::Vec3 at = (middle ? middle->transform().position() : fallback) + kSmokeOffset;
     tf::GameObject* smoke = tf::Instantiate(smokeEffect, at);
     if (auto* effect = smoke->GetComponentInChildren<tf::ParticleEffect>()) {
-        if (const Coin* last = coins.back().get(); last && last->_CoinMesh) effect->SetStartColor(last->_CoinMesh->material);
+        if (const Coin* last = coins.back().get(); last && last->_CoinMesh)
+            effect->SetStartColor(last->_CoinMesh->material);
         effect->Play();
     }
     tf::Destroy(smoke, kSmokeLife);
@@ -666,10 +712,7 @@ tf::Routine GridManager::OpenWinPanelWhenSettled()
     OpenWinPanel();
 }
 
-int GridManager::PiecesNotShot() const
-{
-    return std::max(0, Puzzles_remaining) + (PieceInPlay() ? 1 : 0);
-}
+int GridManager::PiecesNotShot() const { return std::max(0, Puzzles_remaining) + (PieceInPlay() ? 1 : 0); }
 
 bool GridManager::PieceInPlay() const
 {

@@ -6,10 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "rules/board/ColumnData.h"
-#include "rules/board/RowData.h"
-#include "rules/PlayState.h"
-#include "rules/PlayView.h"
 #include "config/GameData.h"
 #include "config/GameSceneValues.h"
 #include "config/LevelData.h"
@@ -20,6 +16,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/routines/Routine.h"
+#include "rules/PlayState.h"
+#include "rules/PlayView.h"
+#include "rules/board/ColumnData.h"
+#include "rules/board/RowData.h"
 
 namespace tf {
 class GameSignal;
@@ -134,12 +134,19 @@ public:
     void CheckForTransfer();
     void CallTransfer(const std::shared_ptr<PossibleListData>& P);
     tf::Routine StartTransferSequence(std::vector<tf::Ref<Container>> TempList, std::shared_ptr<PossibleListData> P);
+    // Ends a started group whose chain run brought no coins to its top stack: its stacks are
+    // released and the highest one left is tested as a final stack would be.
+    void EndGroupWithoutLanding(const std::vector<tf::Ref<Container>>& chain,
+                                const std::shared_ptr<PossibleListData>& P);
     // Throws std::invalid_argument("The list is empty or null.") on an empty list.
     static int GetMaxIndex(const std::vector<int>& values);
     void GetContainersListFromPlayArea(std::vector<tf::Ref<Container>>& conList) const;
     bool CheckForExistence(const std::vector<tf::Ref<Container>>& list) const;
     void BoardReset_And_Check_For_Merge();
     tf::Routine MoveAllContainersInPlayArea();
+    // Scans once no stack is exchanging coins or completing, without packing the columns: a
+    // completion that ends in smoke leaves no other cause to look for a passed-over group.
+    void RescanWhenSettled();
     void MoveItemsinColumn(int columnid);
     void RemoveContainerLinks(Container* c);
     // No stack exchanging coins, completing or completed.
@@ -240,6 +247,7 @@ private:
     tf::Routine GiveawayRoutine(std::vector<tf::Ref<Container>> receivers, std::vector<tf::Ref<Coin>> gifts);
     void DiscardGiftCoin(const tf::Ref<Coin>& coin);
     CellBase* ClaimAnyLandingCell();
+    tf::Routine ScanWhenSettled();
 
     std::vector<tf::Ref<Coin>> pendingGiftCoins;
     bool levelAdvanced_ = false;

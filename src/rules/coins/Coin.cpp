@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "rules/board/GridManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/ParticleEffect.h"
@@ -12,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
+#include "rules/board/GridManager.h"
 #include "rules/stacks/Container.h"
 #include "rules/stacks/PossibleListData.h"
 
@@ -124,7 +124,9 @@ void Coin::JumpCoin(Container* TargetContainer, float JumpPwer, tf::Ease ease_M,
             if (callback) callback();
             if (!isLastContainer) return;
             if (Container* current = _CurrentContainer.get()) {
-                current->is_InSorting = false;
+                // A top stack whose own subtree is still to come stays in the merge: a scan
+                // that took it now would rebuild its tree and strand its children.
+                if (current->CheckNeighBourStatus()) current->is_InSorting = false;
                 current->SetCoinText();
             }
             StartRoutine(WaitActivateMerge(finalStack, P));
@@ -143,6 +145,7 @@ tf::Routine Coin::WaitActivateMerge(tf::Ref<Container> c, std::shared_ptr<Possib
     });
     Container* s = _CurrentContainer.get();
     if (!s) co_return;
+    s->is_InSorting = false;
     GridManager* gm = _gridManager ? _gridManager.get() : s->_GridManager.get();
     if (gm) {
         auto& merging = gm->CurrentlyMerging;

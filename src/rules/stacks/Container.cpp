@@ -5,11 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/GridManager.h"
-#include "rules/coins/Coin.h"
-#include "rules/pieces/CoinSpawner.h"
-#include "rules/pieces/PieceController.h"
+#include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/ParticleEffect.h"
@@ -17,9 +14,12 @@
 #include "platform/physics/Physics.h"
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
+#include "rules/coins/Coin.h"
+#include "rules/pieces/CoinSpawner.h"
+#include "rules/pieces/PieceController.h"
 #include "rules/stacks/PossibleListData.h"
-#include "feel/GameHaptics.h"
-#include "feel/GameSounds.h"
 
 namespace tenfold {
 
@@ -422,6 +422,9 @@ void Container::GetonlyUpperSideContainers(int colorid, Container* container, st
         const CellBase* above = c->CurrentCellbase->Up_Cell.get();
         Container* u = above ? above->ObjPlaced.get() : nullptr;
         if (!u || u->CoinData.Coin_Color_Id != colorid || Holds(clist, u)) return;
+        // A stack the group search would not take belongs to another merge or completion: a
+        // chain through it would rebuild that merge's tree under it.
+        if (!u->FreeForMerge()) return;
         clist.emplace_back(u);
         c = u;
     }
@@ -490,9 +493,11 @@ void Container::GetNeihboursInDirection(Direction direction, int color_Checking_
 {
     const CellBase* cell = GetCellbase_on_Direction(direction);
     Container* n = cell ? cell->ObjPlaced.get() : nullptr;
-    // A parent link is never cleared, so a stack joins a merge tree at most once in its life.
-    if (!n || n->Main_Parent_Container) return;
+    // A live parent link keeps a stack in the tree it joined; an emptied parent no longer counts.
+    if (!n || n->HasLiveParent()) return;
     if (n->CoinData.Coin_Color_Id != color_Checking_For || Holds(inputList, n) || Holds(MainList, n)) return;
+    // Another merge's stack, or one completing, is not taken: clearing its lists would end that merge.
+    if (!n->FreeForMerge()) return;
     n->Main_Parent_Container = this;
     n->is_InSorting = true;
     inputList.emplace_back(n);
@@ -501,6 +506,22 @@ void Container::GetNeihboursInDirection(Direction direction, int color_Checking_
 bool Container::CheckNeighBourStatus() const
 {
     return Left_P_List.empty() && Right_P_List.empty() && Down_P_List.empty() && Up_P_List.empty();
+}
+
+bool Container::HasLiveParent() const
+{
+    const Container* parent = Main_Parent_Container.get();
+    return parent && !parent->isEmpty;
+}
+
+void Container::ReleaseFromMerge()
+{
+    is_InSorting = false;
+    Main_Parent_Container = nullptr;
+    Left_P_List.clear();
+    Right_P_List.clear();
+    Up_P_List.clear();
+    Down_P_List.clear();
 }
 
 bool Container::checkNeighBours_V2() const
@@ -549,6 +570,7 @@ tf::Routine Container::SortinternalFunction(std::vector<tf::Ref<Container>>& N_L
     // temporaries or a loop body's locals own.
     tf::Ref<Container> C;
     tf::Ref<Container> T;
+    tf::Routine transfer;
     for (size_t i = 0; i < N_List.size(); ++i) {
         co_await tf::Until([this] { return !is_Sorting; });
         C = i < N_List.size() ? N_List[i] : tf::Ref<Container>();
@@ -558,8 +580,13 @@ tf::Routine Container::SortinternalFunction(std::vector<tf::Ref<Container>>& N_L
         if (C && T && T != C.get()) {
             co_await tf::Until([&C] { return !C || C->CheckNeighBourStatus(); });
             // Giving straight to the chain's top stack ends the group's merge.
-            const bool iscomplete = isfinal && T && !T->Main_Parent_Container;
-            if (C && T) StartRoutine(C->ActivateTransfer(T, iscomplete, Final_C, P));
+            const bool iscomplete = isfinal && T.get() == Final_C.get();
+            // Awaited, so that the child is marked sorting before the wait below is tested: the
+            // list must not empty before its last transfer has begun.
+            if (C && T) {
+                transfer = C->ActivateTransfer(T, iscomplete, Final_C, P);
+                co_await transfer;
+            }
         }
         co_await tf::Until([&C] { return !C || !C->is_Sorting; });
         if (i + 1 >= N_List.size()) N_List.clear();
@@ -571,11 +598,20 @@ tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool
 {
     // Run by another component (the parent or the controller), so this stack may go meanwhile.
     const tf::Ref<Container> self(this);
+    PossibleListData* const group = P.get();
+    if (group) ++group->transfersRunning;
     co_await tf::Until([&self] { return !self || self->checkCoinStatus(); });
-    if (!self) co_return;
-    if (is_Sorting || isEmpty || isMerging) co_return;
+    if (!self) {
+        if (group) --group->transfersRunning;
+        co_return;
+    }
     Container* R = targetContainer.get();
-    if (!R || R->is_Sorting || R->isMerging || R->isEmpty) co_return;
+    if (is_Sorting || isEmpty || isMerging || !R || R->is_Sorting || R->isMerging || R->isEmpty) {
+        // Refused: the giver keeps its coins but leaves the tree, so that it can merge again.
+        if (!isMerging) ReleaseFromMerge();
+        if (group) --group->transfersRunning;
+        co_return;
+    }
 
     is_Sorting = true;
     R->is_Sorting = true;
@@ -587,14 +623,20 @@ tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool
     std::reverse(coins.begin(), coins.end());
     Reset_AllCoin_Trails();
 
-    const std::function<void()> landed = [self, targetContainer] {
+    // Ends the exchange; only a final transfer whose last coin lands starts the settle test.
+    const std::function<void(bool)> done = [self, targetContainer, P](bool finalLanded) {
         if (self) self->is_Sorting = false;
         if (targetContainer) targetContainer->is_Sorting = false;
+        if (P) {
+            --P->transfersRunning;
+            if (finalLanded) ++P->finalLandings;
+        }
     };
+    const std::function<void()> landed = [done, islastContainer] { done(islastContainer); };
     const size_t n = coins.size();
     if (n == 0) {
         // Nothing to hand over: a stack waiting for its first coins must not stay locked.
-        landed();
+        done(false);
         co_return;
     }
     const size_t batch = n <= 5 ? 1 : (n <= 9 ? 3 : 4);
@@ -602,7 +644,7 @@ tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool
         Container* receiver = targetContainer.get();
         Coin* coin = coins[i].get();
         if (!receiver) {
-            landed();
+            done(false);
             co_return;
         }
         const bool last = i + 1 == n;
@@ -611,7 +653,7 @@ tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool
                            islastContainer, Final_C.get(), P, landed);
             sound::Transfer(receiver->CoinData.Coin_Amount);
         } else if (last) {
-            landed();
+            done(false);
         }
         if ((i + 1) % batch == 0) co_await tf::Seconds(kBatchPause);
     }
@@ -677,6 +719,12 @@ void Container::Merge_F(bool check)
         StartRoutine(WaitThenTransferExcess(q));
         return;
     }
+    if (iscompleted_Container && CoinData.Coin_Amount > 0 && !isEmpty) {
+        // Coins that flew in while a ten was completing: handed on like excess, so that no
+        // used-up stack stays on the board with its marks set.
+        StartRoutine(WaitThenTransferExcess(CoinData.Coin_Amount));
+        return;
+    }
     if (_GridManager) {
         auto& merging = _GridManager->Currently_Merging_List;
         merging.erase(std::remove(merging.begin(), merging.end(), this), merging.end());
@@ -688,6 +736,13 @@ tf::Routine Container::WaitThenTransferExcess(int q)
 {
     co_await tf::Until([this] { return checkCoinStatus(); });
     co_await tf::Seconds(kExcessSettlePause);
+    // Coins may have landed meanwhile: what goes is what stands above the last full ten.
+    const int now = CoinData.Coin_Amount % kCompleteCount;
+    if (now != 0) q = now;
+    if (now == 0 && CoinData.Coin_Amount >= kCompleteCount) {
+        StartRoutine(CoinStackCompleteAnimation());
+        co_return;
+    }
     TransferExcessCoins(q);
 }
 
@@ -721,24 +776,35 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
     Reset_AllCoin_Trails();
     const int total = CoinData.Coin_Amount;
     const tf::Ref<Container> self(this);
+    // The receiver is exchanging coins until the last one lands: a scan must not take it into a
+    // merge with coins still on their way.
+    if (TargetContainer) TargetContainer->is_Sorting = true;
     const std::function<void()> landed = [self, TargetContainer] {
-        if (TargetContainer) TargetContainer->SetCoinText();
+        if (TargetContainer) {
+            TargetContainer->is_Sorting = false;
+            TargetContainer->SetCoinText();
+        }
         if (Container* S = self.get()) {
-            if (S->CoinData.Coin_Amount >= kCompleteCount && !S->isEmpty) {
+            // Ten or more complete; fewer, still there, flew in meanwhile and are handed on too.
+            if (S->CoinData.Coin_Amount > 0 && !S->isEmpty) {
                 S->Merge_F(false);
             } else if (S->_GridManager) {
                 auto& merging = S->_GridManager->Currently_Merging_List;
                 merging.erase(std::remove(merging.begin(), merging.end(), S), merging.end());
+                // The last coins of a completed stack have gone: its completion ends here.
+                S->_GridManager->BoardReset_And_Check_For_Merge();
             }
         }
         if (TargetContainer && TargetContainer->CoinData.Coin_Amount >= kCompleteCount) TargetContainer->CheckMerge();
     };
+    bool lastLaunched = false;
     for (int i = 0; i < q; ++i) {
         Container* R = TargetContainer.get();
         if (!R || CoinsList.empty()) break;
         Coin* A = CoinsList.back().get();
         Coin* B = CoinsList.size() >= 2 ? CoinsList[CoinsList.size() - 2].get() : nullptr;
         if (!A) break;
+        lastLaunched = i == q - 1;
         A->SetText(total - i);
         if (B) B->SetText(total - i - 1);
         float delay = 0;
@@ -754,6 +820,8 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
         co_await tf::Seconds(duration);
     }
     SetCoinText();
+    // Cut short (the receiver went): what is left is handed on afresh.
+    if (!lastLaunched) landed();
 }
 
 tf::Routine Container::CoinStackCompleteAnimation()
@@ -809,6 +877,9 @@ void Container::CoinDelete(std::vector<tf::Ref<Coin>> TempList)
     }
     SetCoinText();
     Merge_F(false);
+    // A completion that ends in smoke gives no other cause to scan: a group passed over by the
+    // last scan would wait for the next shot.
+    if (_GridManager && CoinData.Coin_Amount == 0) _GridManager->RescanWhenSettled();
     CheckContainerDestroy();
 }
 

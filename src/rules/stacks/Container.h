@@ -138,6 +138,12 @@ public:
     bool CheckNeighBourStatus() const;
     // True when every child left in the tree has been emptied out.
     bool checkNeighBours_V2() const;
+    // Idle for merging: not emptied, in no merge tree, exchanging no coins, not completing.
+    bool FreeForMerge() const { return !isEmpty && !is_InSorting && !is_Sorting && !isMerging; }
+    // A parent that has given its coins away and been emptied no longer counts.
+    bool HasLiveParent() const;
+    // Leaves the merge it was taken into, keeping its coins: no tree mark, no parent, no children.
+    void ReleaseFromMerge();
 
     // Sorting and transfer.
     void SortInternal(bool isFinal, Container* Final_C, std::shared_ptr<PossibleListData> P);

@@ -1,0 +1,247 @@
+// Every started merge ends and leaves no stack busy: the chain and the tree keep out of other
+// merges, a run that brings no coins to its top still ends its group, no transfer is lost to a
+// race, a stale parent link is no parent, late coins at a completing stack are handed on, and a
+// group passed over by a scan is started when the merge before it ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rules/coins/Coin.h"
+#include "support/MergeFixture.h"
+#include "tools/InvariantChecker.h"
+
+namespace tenfold::boardtest {
+namespace {
+
+constexpr int kRed = 1;
+constexpr int kBlue = 2;
+
+bool Running(const MergeFixture& f, const std::shared_ptr<PossibleListData>& P)
+{
+    return std::find(f.gm->CurrentlyMerging.begin(), f.gm->CurrentlyMerging.end(), P) != f.gm->CurrentlyMerging.end();
+}
+
+std::shared_ptr<PossibleListData> Start(MergeFixture& f, Container* seed)
+{
+    auto P = std::make_shared<PossibleListData>();
+    P->P_Con_List = seed->CheckNeighbours();
+    f.gm->AllPossibleMerges.push_back(P);
+    f.gm->CallTransfer(P);
+    return P;
+}
+
+// Stacks still marked as sorting, in a merge tree or completing.
+int Marked(const MergeFixture& f)
+{
+    int n = 0;
+    for (const tf::Ref<Container>& c : f.gm->All_Containers_inPlayArea)
+        if (c && !c->isEmpty && (c->is_Sorting || c->is_InSorting || c->isMerging)) ++n;
+    return n;
+}
+
+// Gives every coin of `from` to `to` in a short flight, as coins still on their way do.
+void FlyCoinsInto(Container* from, Container* to)
+{
+    const std::vector<tf::Ref<Coin>> coins = from->CoinsList;
+    for (size_t i = 0; i < coins.size(); ++i)
+        coins[i]->JumpCoin(to, 3, tf::Ease::Linear, 0, 0.1f, false, i + 1 == coins.size(), false, nullptr, nullptr,
+                           [] {});
+}
+
+// Column 1 holds A, B and, on top, X, which belongs to another merge (its flag set as that merge
+// set it, with a child of its own). C stands left of A. A new group A, B, C must gather on B.
+TEST(MergeEnds, TheUpwardChainStopsAtAStackOfAnotherMerge)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Container&)> busy;
+    };
+    const Case cases[] = {
+        {"in another tree", [](Container& x) { x.is_InSorting = true; }},
+        {"exchanging coins", [](Container& x) { x.is_Sorting = true; }},
+        {"completing", [](Container& x) { x.isMerging = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeFixture f;
+        Container* A = f.Place(1, 3, kRed, 2);
+        Container* B = f.Place(1, 4, kRed, 3);
+        Container* X = f.Place(1, 5, kRed, 4);
+        Container* C = f.Place(0, 3, kRed, 1);
+        Container* Y = f.Place(2, 5, kRed, 1);
+        c.busy(*X);
+        Y->is_InSorting = true;
+        Y->Main_Parent_Container = X;
+        X->Right_P_List = {tf::Ref<Container>(Y)};
+
+        const auto P = Start(f, A);
+        ASSERT_EQ(P->P_Con_List.size(), 3u) << "the group search leaves X out";
+        ASSERT_TRUE(f.host.RunUntil([&] { return !Running(f, P); }, 5)) << "the group ends";
+        EXPECT_EQ(B->CoinData.Coin_Amount, 6) << "A's and C's coins end on B, the top of the chain";
+        EXPECT_TRUE(A->isEmpty && C->isEmpty);
+        EXPECT_EQ(X->CoinData.Coin_Amount, 4) << "X's merge is not joined";
+        ASSERT_EQ(X->Right_P_List.size(), 1u) << "nor is its tree rebuilt";
+        EXPECT_EQ(X->Right_P_List[0].get(), Y);
+        EXPECT_EQ(Y->Main_Parent_Container.get(), X);
+    }
+}
+
+// A group whose run brings no coins to its top stack is ended all the same, and the stacks left
+// holding coins are free to merge again.
+TEST(MergeEnds, ARunWithoutAFinalLandingEndsItsGroup)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Container& top)> spoil;
+    };
+    const Case cases[] = {
+        {"the top stack is gone", [](Container& top) { top.DestroyByCommand(); }},
+        {"the top stack began completing", [](Container& top) { top.isMerging = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeFixture f;
+        Container* A = f.Place(1, 4, kRed, 2);
+        Container* B = f.Place(1, 5, kRed, 3);
+        f.Place(0, 4, kRed, 1);
+        const auto P = Start(f, A);
+        ASSERT_EQ(P->P_Con_List.size(), 3u);
+        c.spoil(*B);
+        ASSERT_TRUE(f.host.RunUntil([&] { return !Running(f, P); }, 5)) << "the group ends";
+        EXPECT_EQ(A->CoinData.Coin_Amount, 3) << "A collected its child and kept the coins";
+        EXPECT_FALSE(A->is_InSorting);
+        EXPECT_FALSE(A->Main_Parent_Container);
+        EXPECT_TRUE(A->CheckNeighBourStatus());
+    }
+}
+
+// An emptied stack lingers, hidden, for five seconds; a link to it is no parent link. X, once
+// that stack's child, is the root now: its children's transfers end the merge, and it completes.
+TEST(MergeEnds, AParentThatHasEmptiedIsNoParent)
+{
+    MergeFixture f;
+    Container* X = f.Place(2, 5, kRed, 4);
+    Container* L = f.Place(1, 5, kRed, 3);
+    f.Place(3, 5, kRed, 3);
+    Container* gone = f.Place(5, 0, kBlue, 2);
+    for (const tf::Ref<Coin>& coin : std::vector<tf::Ref<Coin>>(gone->CoinsList)) gone->RemoveCoin(coin.get());
+    ASSERT_TRUE(gone->isEmpty);
+    f.gm->coinTally.destroyedWithStacks += 2; // the two coins above went with no stack
+    X->Main_Parent_Container = gone;
+    L->Main_Parent_Container = gone;
+
+    const auto P = Start(f, X);
+    ASSERT_EQ(P->P_Con_List.size(), 3u);
+    EXPECT_EQ(L->Main_Parent_Container.get(), X) << "L, linked to the emptied stack, joins the tree";
+    ASSERT_TRUE(f.RunUntilQuiet(5)) << "the merge ends and the ten completes";
+    EXPECT_EQ(f.gm->coinTally.tens, 1);
+    EXPECT_TRUE(X->isEmpty);
+    EXPECT_EQ(f.TotalCoinsOnBoard(), 0);
+}
+
+// S, the top of a one-stack chain, gets B's coins first and reaches ten; C still has to collect D
+// before it gives. C's transfer must not lose the race with S's completion: all thirteen coins end
+// on S, and the three beyond the ten go to a fresh stack.
+TEST(MergeEnds, NoTransferIsLostWhileTheTopStackSettles)
+{
+    MergeFixture f;
+    Container* B = f.Place(1, 5, kRed, 5);
+    Container* S = f.Place(2, 5, kRed, 5);
+    Container* C = f.Place(3, 5, kRed, 1);
+    Container* D = f.Place(4, 5, kRed, 2);
+    const auto P = Start(f, S);
+    ASSERT_EQ(P->P_Con_List.size(), 4u);
+    ASSERT_EQ(C->Main_Parent_Container.get(), S);
+    ASSERT_EQ(D->Main_Parent_Container.get(), C);
+    (void)B;
+
+    ASSERT_TRUE(f.RunUntilQuiet(6)) << "no stack is left busy";
+    EXPECT_EQ(f.gm->coinTally.tens, 1);
+    EXPECT_TRUE(C->isEmpty && D->isEmpty) << "C gave D's coins and its own";
+    EXPECT_EQ(f.TotalCoinsOnBoard(), 3) << "the excess of thirteen";
+    EXPECT_EQ(Marked(f), 0);
+    EXPECT_EQ(InvariantChecker::Check(*f.gm), "");
+}
+
+// A transfer refused for a reason of its own lets its giver go: coins, mark and link.
+TEST(MergeEnds, ARefusedGiverIsFreeToMergeAgain)
+{
+    MergeFixture f;
+    Container* parent = f.Place(2, 5, kRed, 2);
+    Container* giver = f.Place(1, 5, kRed, 3);
+    giver->Main_Parent_Container = parent;
+    giver->is_InSorting = true;
+    parent->isMerging = true;
+    f.gm->StartRoutine(giver->ActivateTransfer(parent, false, parent, std::make_shared<PossibleListData>()));
+    f.host.RunFor(0.5);
+    EXPECT_EQ(giver->CoinData.Coin_Amount, 3);
+    EXPECT_FALSE(giver->is_InSorting);
+    EXPECT_FALSE(giver->Main_Parent_Container);
+}
+
+// Excess coins never go to a stack of a running merge: it would reach ten by itself.
+TEST(MergeEnds, ExcessCoinsNeverGoToAStackInARunningMerge)
+{
+    MergeFixture f;
+    Container* giver = f.Place(0, 5, kRed, 3);
+    Container* chainTop = f.Place(3, 5, kRed, 7);
+    Container* idle = f.Place(5, 2, kRed, 2);
+    chainTop->is_InSorting = true;
+    EXPECT_EQ(f.gm->GetMatchingContainer(giver), idle);
+    idle->is_InSorting = true;
+    EXPECT_EQ(f.gm->GetMatchingContainer(giver), nullptr);
+}
+
+// Coins that reach a stack after its completion began are handed on, or complete a second ten;
+// the stack is used up and the board comes to rest.
+TEST(MergeEnds, CoinsArrivingAtACompletingStackAreHandedOn)
+{
+    struct Case {
+        int late;
+        int tens;
+        int left; // coins on the board afterwards, on another stack
+    };
+    const Case cases[] = {{1, 1, 1}, {3, 1, 3}, {12, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.late);
+        MergeFixture f;
+        Container* S = f.Place(2, 5, kRed, 10);
+        Container* from = f.Place(5, 0, kRed, c.late);
+        S->CheckMerge();
+        FlyCoinsInto(from, S);
+        ASSERT_TRUE(f.RunUntilQuiet(8)) << "the completed stack does not stay busy";
+        EXPECT_TRUE(S->isEmpty);
+        EXPECT_EQ(f.gm->coinTally.tens, c.tens);
+        EXPECT_EQ(f.TotalCoinsOnBoard(), c.left);
+        EXPECT_EQ(Marked(f), 0);
+    }
+}
+
+// The scan records the red group (first in scan order) and the blue one, and starts only the red.
+// Its ten vanishes in smoke with no neighbour to gift: the blue group must start all the same.
+TEST(MergeEnds, AGroupPassedOverStartsWhenTheMergeBeforeItEnds)
+{
+    MergeFixture f;
+    f.Place(5, 5, kRed, 4);
+    f.Place(4, 5, kRed, 3);
+    f.Place(3, 5, kRed, 3);
+    Container* blue = f.Place(2, 5, kBlue, 1);
+    f.Place(1, 5, kBlue, 1);
+    f.Place(0, 5, kBlue, 1);
+    f.gm->CheckForpossibleMerge();
+    ASSERT_EQ(f.gm->CurrentlyMerging.size(), 1u);
+    ASSERT_EQ(f.gm->AllPossibleMerges.size(), 1u) << "the blue group is passed over";
+    EXPECT_EQ(f.gm->CurrentlyMerging[0]->P_Con_List[0]->CoinData.Coin_Color_Id, kRed);
+
+    ASSERT_TRUE(f.host.RunUntil([&] { return *f.smokeMade > 0; }, 3));
+    ASSERT_TRUE(f.RunUntilQuiet(5));
+    EXPECT_EQ(blue->CoinData.Coin_Amount, 3) << "the blue group merged onto its root";
+    EXPECT_EQ(f.TotalCoinsOnBoard(), 3);
+}
+
+} // namespace
+} // namespace tenfold::boardtest
