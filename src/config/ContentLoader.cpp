@@ -148,6 +148,10 @@ void ReadLevels(ContentReader& r, const std::vector<ColorData>& colors, const Co
             level.AllowedColors.push_back(std::move(allowed));
         }
         level.AllPreBoardDatas = ReadBoard(l, colors, anyColor);
+        std::string difficulty;
+        if (l.String("difficulty", difficulty, kRequired) && !ParseDifficulty(difficulty, level.difficulty))
+            l.Error(ContentReader::Member(l.path(), "difficulty"),
+                    "expected \"easy\", \"normal\", \"hard\" or \"very hard\", found \"" + difficulty + "\"");
         l.WarnUnread();
         levels.push_back(std::move(level));
     }

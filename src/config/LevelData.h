@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "config/Difficulty.h"
 #include "config/PreBoardData.h"
 #include "config/ProbilityOfColors.h"
 #include "config/TargetCoinData.h"
@@ -15,6 +16,7 @@ struct LevelData {
     std::vector<TargetCoinData> TargetCoins;
     std::vector<ProbilityOfColors> AllowedColors;
     std::vector<PreBoardData> AllPreBoardDatas;
+    Difficulty difficulty = Difficulty::Unset;
 };
 
 } // namespace tenfold

@@ -435,6 +435,24 @@ std::vector<BrokenCase> BrokenCases()
              return std::string("CellSize");
          },
          "expected a list of 3 numbers [x, y, z], found a list of 2"},
+        {"UnknownDifficulty", "levels.json",
+         [](ContentFolder& c) {
+             c.Doc("levels.json")["levels"][3]["difficulty"] = "medium";
+             return std::string("levels[3].difficulty");
+         },
+         "expected \"easy\", \"normal\", \"hard\" or \"very hard\", found \"medium\""},
+        {"DifficultyNotText", "levels.json",
+         [](ContentFolder& c) {
+             c.Doc("levels.json")["levels"][2]["difficulty"] = 2;
+             return std::string("levels[2].difficulty");
+         },
+         "expected a text in quotes, found 2"},
+        {"MissingDifficulty", "levels.json",
+         [](ContentFolder& c) {
+             c.Doc("levels.json")["levels"][4].erase("difficulty");
+             return std::string("levels[4].difficulty");
+         },
+         "is missing"},
         {"MissingRequiredField", "levels.json",
          [](ContentFolder& c) {
              c.Doc("levels.json")["levels"][1].erase("Total_No_Puzzles_Allowed");
@@ -529,6 +547,7 @@ TEST(ContentLoaderTest, UnknownKeysAreWarnedAboutButDoNotFailTheLoad)
 TEST(ContentLoaderTest, OmittedFieldsTakeTheirDefaults)
 {
     const json level = {{"Total_No_Puzzles_Allowed", 12},
+                        {"difficulty", "normal"},
                         {"targets", {{{"color", 0}, {"count", 1}}}},
                         {"allowed", {{{"color", 0}, {"prob", 1}}}}};
     std::map<std::string, json> docs{
