@@ -1,15 +1,25 @@
 // tenfold-cli: the game's command-line tool. Each subcommand is one entry of the command table
 // and one function taking the words after its name; it returns the process exit code.
+<<<<<<< HEAD
 #include <filesystem>
+=======
+#include <algorithm>
+>>>>>>> da5c7fd (tenfold-cli balance: every level with the greedy, random and lookahead players on every core, a table against each level's band and the curve drawn with gnuplot)
 #include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "config/ContentLoader.h"
+<<<<<<< HEAD
 #include "platform/assets/ContentLoader.h"
 #include "platform/audio/SoundBankLoader.h"
 #include "platform/audio/SoundSynth.h"
+=======
+#include "tools/Balance.h"
+>>>>>>> da5c7fd (tenfold-cli balance: every level with the greedy, random and lookahead players on every core, a table against each level's band and the curve drawn with gnuplot)
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 #include "tools/Simulator.h"
@@ -33,6 +43,7 @@ struct Command {
 int Check(const Args& args);
 int RunScenario(const Args& args);
 int Simulate(const Args& args);
+<<<<<<< HEAD
 int WriteSound(const Args& args);
 
 const Command kCommands[] = {
@@ -42,6 +53,21 @@ const Command kCommands[] = {
     {"sim", "--level N --games K --seed S [--policy random|greedy]",
      "play shipped level N K times and print a JSON summary", &Simulate},
     {"sound", "NAME --wav OUT.wav", "synthesize the sound NAME of content/sounds.json into a WAV file", &WriteSound},
+=======
+int BalanceLevels(const Args& args);
+
+const Command kCommands[] = {
+    {"check", "[DIR]", "load and check the content in DIR (default: the shipped content)", &Check},
+    {"scenario", "FILE [--save PATH]", "play the scripted level in FILE headless and print the result as JSON",
+     &RunScenario},
+    {"sim", "--level N --games K --seed S [--policy random|greedy|lookahead]",
+     "play shipped level N K times and print a JSON summary", &Simulate},
+    {"balance", "[--games N] [--levels A-B] [--jobs J] [--lookahead-games M] [--plot OUT.png]",
+     "play levels A to B (default all) N times (default 500) with each policy, M times (default N/10) "
+     "with lookahead, on J processes (default: every core); print the win rates against each level's "
+     "band and draw the curve",
+     &BalanceLevels},
+>>>>>>> da5c7fd (tenfold-cli balance: every level with the greedy, random and lookahead players on every core, a table against each level's band and the curve drawn with gnuplot)
 };
 
 int Usage(std::ostream& out)
@@ -183,7 +209,7 @@ int Simulate(const Args& args)
         else if (key == "--seed")
             ok = ParseInt(value, 0, std::numeric_limits<long long>::max(), seed);
         else if (key == "--policy")
-            ok = (policy = value) == "random" || value == "greedy";
+            ok = (policy = value) == "random" || value == "greedy" || value == "lookahead";
         else {
             std::cerr << "tenfold-cli sim: unknown option " << key << "\n";
             return kExitUsage;
@@ -205,13 +231,16 @@ int Simulate(const Args& args)
     }
     tenfold::SimSummary summary = tenfold::Simulator(content).Run(
         static_cast<int>(level), static_cast<int>(games), static_cast<unsigned long long>(seed),
-        policy == "greedy" ? tenfold::Scenario::Policy::Greedy : tenfold::Scenario::Policy::Random);
+        policy == "greedy"      ? tenfold::Scenario::Policy::Greedy
+        : policy == "lookahead" ? tenfold::Scenario::Policy::Lookahead
+                                : tenfold::Scenario::Policy::Random);
     std::cout << summary.ToJson().dump(2) << "\n";
     return summary.invariant_violations == 0 && summary.errors == 0 && summary.stuck == 0 && summary.dead_stacks == 0
                ? kExitOk
                : kExitFault;
 }
 
+<<<<<<< HEAD
 int WriteSound(const Args& args)
 {
     if (args.size() != 3 || args[1] != "--wav") return Usage(std::cerr);
@@ -239,6 +268,82 @@ int WriteSound(const Args& args)
     std::cout << "wrote " << args[2] << ": " << sound->name << ", " << samples.size() << " samples at "
               << bank.sampleRate << " Hz\n";
     return kExitOk;
+=======
+int BalanceLevels(const Args& args)
+{
+    tenfold::BalanceOptions o;
+    o.jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+    long long lookahead = -1;
+    std::string plot;
+    for (size_t i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) {
+            std::cerr << "tenfold-cli balance: " << args[i] << " needs a value\n";
+            return kExitUsage;
+        }
+        const std::string& key = args[i];
+        const std::string& value = args[i + 1];
+        long long v = 0;
+        bool ok = true;
+        if (key == "--games") {
+            ok = ParseInt(value, 1, 1000000, v);
+            o.games = static_cast<int>(v);
+        } else if (key == "--jobs") {
+            ok = ParseInt(value, 1, 1024, v);
+            o.jobs = static_cast<int>(v);
+        } else if (key == "--lookahead-games") {
+            ok = ParseInt(value, 0, 1000000, lookahead);
+        } else if (key == "--plot") {
+            plot = value;
+        } else if (key == "--levels") {
+            const size_t dash = value.find('-');
+            long long a = 0, b = 0;
+            ok = dash == std::string::npos ? ParseInt(value, 1, 100000, a) && (b = a)
+                                           : ParseInt(value.substr(0, dash), 1, 100000, a) &&
+                                                 ParseInt(value.substr(dash + 1), 1, 100000, b) && a <= b;
+            o.firstLevel = static_cast<int>(a);
+            o.lastLevel = static_cast<int>(b);
+        } else {
+            std::cerr << "tenfold-cli balance: unknown option " << key << "\n";
+            return kExitUsage;
+        }
+        if (!ok) {
+            std::cerr << "tenfold-cli balance: bad value for " << key << ": " << value << "\n";
+            return kExitUsage;
+        }
+    }
+    o.lookaheadGames = lookahead >= 0 ? static_cast<int>(lookahead) : std::max(1, o.games / 10);
+    tenfold::GameContent content;
+    if (!LoadShippedContent(content)) return kExitFault;
+    const int levels = static_cast<int>(content.Game.All_Level_Targets.size());
+    if (o.firstLevel > levels) {
+        std::cerr << "tenfold-cli balance: there are " << levels << " levels\n";
+        return kExitUsage;
+    }
+    std::vector<tenfold::LevelBalance> table;
+    std::string error;
+    if (!tenfold::Balance::Run(content, o, table, error, &std::cerr)) {
+        std::cerr << "tenfold-cli balance: " << error << "\n";
+        return kExitFault;
+    }
+    tenfold::Balance::PrintTable(table, std::cout);
+    bool sound = true;
+    for (const tenfold::LevelBalance& b : table)
+        for (const tenfold::SimSummary* s : {&b.greedy, &b.random, &b.lookahead})
+            if (s->invariant_violations > 0 || s->errors > 0) {
+                std::cerr << "level " << b.level << ": "
+                          << (s->errors > 0 ? "unplayable: " + s->first_error : "invariant broken: " + s->first_violation)
+                          << "\n";
+                sound = false;
+            }
+    if (!plot.empty()) {
+        if (!tenfold::Balance::Plot(table, plot, error)) {
+            std::cerr << "tenfold-cli balance: " << error << "\n";
+            return kExitFault;
+        }
+        std::cerr << "balance: curve drawn in " << plot << "\n";
+    }
+    return sound ? kExitOk : kExitFault;
+>>>>>>> da5c7fd (tenfold-cli balance: every level with the greedy, random and lookahead players on every core, a table against each level's band and the curve drawn with gnuplot)
 }
 
 int Dispatch(const Args& words)

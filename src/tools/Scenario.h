@@ -26,11 +26,16 @@ struct Scenario {
     std::vector<Piece> deal;
     std::vector<int> moves;
     double runSeconds = 20;
+    // Tools: instead of running `runSeconds` after the last move, stop as soon as the board is at
+    // rest again (the next piece is offered) or the level is decided.
+    bool stopAtRest = false;
 
     // Tools: play a shipped level (1-based; 0 plays `level`), and after the scripted moves go on
     // choosing columns by a policy until the level is decided or the pieces run out.
     int shippedLevel = 0;
-    enum class Policy { None, Random, Greedy };
+    // Lookahead is played by the simulator (tools/Lookahead.h), which replays the runner with
+    // scripted moves; the runner itself plays it as no policy.
+    enum class Policy { None, Random, Greedy, Lookahead };
     Policy policy = Policy::None;
 
     // Start at the boot scene, as a player launching the game, with progress from the save store

@@ -147,6 +147,8 @@ private:
     bool AimAt(const tf::Ref<PieceController>& piece, int column, tf::Vec2& pointer);
     bool Release(const tf::Ref<PieceController>& piece, tf::Vec2 pointer);
     void Finish();
+    // How the board stands at the end, for a policy that compares where its choices lead.
+    void MeasureBoard();
 
     const Scenario& scenario_;
     const GameContent content_;
@@ -367,7 +369,7 @@ int ScenarioPlay::ChooseColumn(size_t m, const PieceController& piece)
 void ScenarioPlay::Play()
 {
     // A policy plays on past the scripted moves, within the level's allowance and a margin.
-    const size_t policyMoves = scenario_.policy == Scenario::Policy::None
+    const size_t policyMoves = scenario_.policy == Scenario::Policy::None || scenario_.policy == Scenario::Policy::Lookahead
                                    ? 0
                                    : static_cast<size_t>(std::max(0, grid_ ? grid_->Puzzles_remaining : 0)) + 60;
     const size_t moves = scenario_.moves.size() + policyMoves;
@@ -489,7 +491,10 @@ bool ScenarioPlay::Release(const tf::Ref<PieceController>& piece, tf::Vec2 point
 
 void ScenarioPlay::Finish()
 {
-    if (error.empty()) RunUntil([this] { return !error.empty(); }, scenario_.runSeconds);
+    if (error.empty() && scenario_.stopAtRest)
+        RunUntil([this] { return !error.empty() || Offered() || Decided(); }, offerTimeout_);
+    else if (error.empty())
+        RunUntil([this] { return !error.empty(); }, scenario_.runSeconds);
     // Buttons still to be pressed get their chance, within the same allowance again.
     if (error.empty() && ButtonsLeft()) RunUntil([this] { return !ButtonsLeft() || !error.empty(); }, offerTimeout_);
     if (error.empty() && ButtonsLeft())
@@ -502,6 +507,33 @@ void ScenarioPlay::Finish()
     stats.movesPlayed = played_;
     stats.simSeconds = engine_.time();
     stats.outcome = outcome_;
+    MeasureBoard();
+}
+
+void ScenarioPlay::MeasureBoard()
+{
+    if (const CanvasManager* hud = engine_.FindObjectOfType<CanvasManager>())
+        for (const tf::Ref<TargetCoinStack>& t : hud->allTargets)
+            if (t) stats.targetsLeft += std::max(0, t->CountRemaining);
+    const GridManager* grid = grid_.get();
+    if (!grid) return;
+    stats.tens = grid->coinTally.tens;
+    for (const tf::Ref<CellBase>& c : grid->All_Tiles) {
+        if (!c) continue;
+        for (const tf::Ref<Container>& w : c->NextInWaiting) stats.waitingOutside += w ? 1 : 0;
+        const Container* s = c->itemAdded ? c->ObjPlaced.get() : nullptr;
+        if (!s) {
+            ++stats.emptyCells;
+            continue;
+        }
+        for (const tf::Ref<CellBase>& nb : c->NeighboursList)
+            if (nb && nb.get() > c.get() && nb->itemAdded && nb->ObjPlaced &&
+                nb->ObjPlaced->CoinData.Coin_Color_Id == s->CoinData.Coin_Color_Id)
+                ++stats.sameColourPairs;
+    }
+    if (Offered() && input_ && input_->ObjectToMove)
+        stats.offeredColumns =
+            ReachableColumns(*input_->ObjectToMove, static_cast<int>(grid->Allcolumns.size()));
 }
 
 ordered_json ScenarioPlay::Report()

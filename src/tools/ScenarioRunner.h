@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "config/GameContent.h"
 #include "nlohmann/json.hpp"
@@ -35,6 +36,13 @@ public:
         int movesPlayed = 0;
         double simSeconds = 0;
         std::string invariantViolation; // empty when every check held
+        // How the board stood at the end, for a policy that compares where its choices lead.
+        int targetsLeft = 0;             // completed stacks the HUD counters still want
+        int tens = 0;                    // stacks of ten completed
+        int emptyCells = 0;              // board cells without a stack
+        int sameColourPairs = 0;         // neighbouring stacks of one colour, each pair once
+        int waitingOutside = 0;          // stacks left outside a full column: the board fail to come
+        std::vector<int> offeredColumns; // where the piece offered at the end can go, if one is
     };
     const Stats& last() const { return last_; }
 

@@ -6,6 +6,7 @@
 #include "rules/board/GridManager.h"
 #include "rules/pieces/InputControl.h"
 #include "tools/PlayWatch.h"
+#include "tools/Lookahead.h"
 #include "tools/ScenarioRunner.h"
 
 namespace tenfold {
@@ -34,6 +35,8 @@ SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenari
 {
     SimSummary s;
     ScenarioRunner runner(content_);
+    Lookahead lookahead(content_);
+    const bool strong = policy == Scenario::Policy::Lookahead;
     double pieces = 0, seconds = 0;
     for (int g = 0; g < games; ++g) {
         Scenario scenario;
@@ -52,7 +55,12 @@ SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenari
             }
             if (gm) watch.Frame(*gm, input.get(), engine.time());
         };
-        runner.Run(scenario);
+        // The lookahead player's replays are its own; the watch follows the runner's games.
+        if (strong)
+            lookahead.Play(level, scenario.seed);
+        else
+            runner.Run(scenario);
+        const std::string& error = strong ? lookahead.error() : runner.error();
         ++s.games;
         const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(scenario.seed);
         if (watch.stuck) {
@@ -63,12 +71,12 @@ SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenari
             s.dead_stacks += watch.deadStacks;
             s.dead_stack_games.push_back(where + ": " + watch.deadReport);
         }
-        if (!runner.error().empty()) {
-            if (s.errors == 0) s.first_error = "seed " + std::to_string(scenario.seed) + ": " + runner.error();
+        if (!error.empty()) {
+            if (s.errors == 0) s.first_error = "seed " + std::to_string(scenario.seed) + ": " + error;
             ++s.errors;
             continue;
         }
-        const ScenarioRunner::Stats& r = runner.last();
+        const ScenarioRunner::Stats& r = strong ? lookahead.last() : runner.last();
         if (r.outcome == "won") ++s.won;
         if (r.outcome == "failed_board") ++s.failed_board;
         if (r.outcome == "failed_pieces") ++s.failed_pieces;
