@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make play` and `make test`. Each installs what is
 # missing, configures, builds and runs.
-.PHONY: all deps build test soak sim soak-long fuzz play bench asan asan-test asan-unit format format-check clean
+.PHONY: all deps build test soak sim soak-long balance fuzz play bench asan asan-test asan-unit format format-check clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -28,23 +28,33 @@ soak: deps
 	@cmake --build --preset asan -j $(JOBS) --target tenfold-cli
 	@tools/soak build-asan/bin/tenfold-cli 10 random
 
-# Every shipped level, 400 games each with both policies: no game may freeze or leave a stack
-# busy, and the greedy policy must win each level in some of its games.
+# Every shipped level, 120 games each with both policies (with 40 levels as many games as 400 a
+# level were with 12): no game may freeze or leave a stack busy, and the greedy policy must win
+# each level in some of its games. Then the difficulty curve: each level's greedy win rate over
+# 100 fixed seeds lies in its declared band.
 sim: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
-	@tools/soak build-release/bin/tenfold-cli 400 random --chunks 2
-	@tools/soak build-release/bin/tenfold-cli 400 greedy --chunks 2 --need-wins
+	@cmake --build --preset release -j $(JOBS) --target tenfold-cli curve_tests
+	@tools/soak build-release/bin/tenfold-cli 120 random --chunks 2
+	@tools/soak build-release/bin/tenfold-cli 120 greedy --chunks 2 --need-wins
+	@ctest --test-dir build-release -L curve -j $(JOBS) --output-on-failure
 
-# The long soak: 100,008 games (4,167 per level and policy) on every core, seeded apart from
+# The long soak: 100,000 games (1,250 per level and policy) on every core, seeded apart from
 # the games of `make sim`. Zero stuck games, dead stacks and broken invariants.
 soak-long: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
 	@r=0; \
-	tools/soak build-release/bin/tenfold-cli 4167 random --chunks 8 --seed-base 1000000 || r=1; \
-	tools/soak build-release/bin/tenfold-cli 4167 greedy --chunks 8 --seed-base 1000000 || r=1; \
+	tools/soak build-release/bin/tenfold-cli 1250 random --chunks 8 --seed-base 1000000 || r=1; \
+	tools/soak build-release/bin/tenfold-cli 1250 greedy --chunks 8 --seed-base 1000000 || r=1; \
 	exit $$r
+
+# The balance table of every level and the curve in docs/difficulty.png (500 games a level with
+# the greedy and random players, 50 with lookahead; every core).
+balance: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
+	@build-release/bin/tenfold-cli balance --games 500 --jobs $(JOBS) --plot docs/difficulty.png
 
 # The save, content and scenario readers fed mutated files under the sanitizers, starting from the
 # corpus in fuzz/corpus (new finds go to build-fuzz/corpus, a crashing input to build-fuzz/).
@@ -82,7 +92,7 @@ asan-test: asan
 # The unit and scenario tests under the sanitizers; the render tests draw through Mesa, which is
 # not built for them, and run in the debug build only.
 asan-unit: asan
-	@ctest --preset asan -j $(JOBS) -LE render
+	@ctest --preset asan -j $(JOBS) -LE 'render|curve'
 
 # The tree follows .clang-format.
 format-check:

@@ -331,7 +331,8 @@ int BalanceLevels(const Args& args)
         for (const tenfold::SimSummary* s : {&b.greedy, &b.random, &b.lookahead})
             if (s->invariant_violations > 0 || s->errors > 0) {
                 std::cerr << "level " << b.level << ": "
-                          << (s->errors > 0 ? "unplayable: " + s->first_error : "invariant broken: " + s->first_violation)
+                          << (s->errors > 0 ? "unplayable: " + s->first_error
+                                            : "invariant broken: " + s->first_violation)
                           << "\n";
                 sound = false;
             }

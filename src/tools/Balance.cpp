@@ -103,9 +103,12 @@ std::string RateCell(const SimSummary& s)
 const char* PolicyName(Scenario::Policy p)
 {
     switch (p) {
-    case Scenario::Policy::Greedy: return "greedy";
-    case Scenario::Policy::Lookahead: return "lookahead";
-    default: return "random";
+    case Scenario::Policy::Greedy:
+        return "greedy";
+    case Scenario::Policy::Lookahead:
+        return "lookahead";
+    default:
+        return "random";
     }
 }
 
@@ -305,7 +308,8 @@ bool Balance::Plot(const std::vector<LevelBalance>& levels, const std::string& p
     const int status = p ? pclose(p) : -1;
     fs::remove_all(dir, ec);
     if (status != 0) {
-        error = "gnuplot failed" + (said.empty() ? std::string(" (is gnuplot installed? tools/install-deps)") : ": " + said);
+        error = "gnuplot failed" +
+                (said.empty() ? std::string(" (is gnuplot installed? tools/install-deps)") : ": " + said);
         return false;
     }
     return true;

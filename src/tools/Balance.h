@@ -14,10 +14,10 @@
 namespace tenfold {
 
 struct BalanceOptions {
-    int games = 500;          // greedy and random games per level
-    int lookaheadGames = 50;  // the strong player costs a replay per column and shot
-    int firstLevel = 1;       // 1-based, both ends included
-    int lastLevel = 0;        // 0: the last shipped level
+    int games = 500;         // greedy and random games per level
+    int lookaheadGames = 50; // the strong player costs a replay per column and shot
+    int firstLevel = 1;      // 1-based, both ends included
+    int lastLevel = 0;       // 0: the last shipped level
     int jobs = 1;
 };
 

@@ -503,6 +503,7 @@ TEST(ContentLoaderTest, ReportsEveryFaultNotJustTheFirst)
     json& board = folder.Doc("levels.json")["levels"][6]["board"];
     board.push_back(board[0]);
     board.back()["count"] = 12;
+    const std::string shared = "levels.json: levels[6].board[" + std::to_string(board.size() - 1) + "]";
     folder.SetText("game_scene.json", "{ \"Column\": 6,, }");
     GameContent out;
     std::vector<ContentError> errors;
@@ -512,8 +513,8 @@ TEST(ContentLoaderTest, ReportsEveryFaultNotJustTheFirst)
     EXPECT_TRUE(places.count("colors.json: colors[0].symbol")) << Report(errors);
     EXPECT_TRUE(places.count("levels.json: levels[7].allowed[0].color")) << Report(errors);
     EXPECT_TRUE(places.count("game_scene.json: line 1, column 15 (byte 15)")) << Report(errors);
-    EXPECT_TRUE(places.count("levels.json: levels[6].board[2]")) << Report(errors);
-    EXPECT_TRUE(places.count("levels.json: levels[6].board[2].count")) << Report(errors);
+    EXPECT_TRUE(places.count(shared)) << Report(errors);
+    EXPECT_TRUE(places.count(shared + ".count")) << Report(errors);
     // The board size is unknown while game_scene.json is broken, so (9, 5) is not blamed yet.
     EXPECT_EQ(errors.size(), 5u) << Report(errors);
 }
