@@ -21,6 +21,7 @@ std::vector<SpriteTint> GameSpriteTints(const GameContent& content)
     tints.push_back({"map/circle-locked", "circle", {0.27f, 0.30f, 0.40f, 1}});
     tints.push_back({"map/glow", "glow", {1.0f, 0.85f, 0.4f, 1}});
     tints.push_back({"map/lock", "padlock", {0.93f, 0.94f, 0.98f, 1}});
+    tints.push_back({"map/hard-badge", "button", {0.84f, 0.2f, 0.24f, 1}});
     tints.push_back({"map/play-button", "button", {0.12f, 0.43f, 0.16f, 1}});
     return tints;
 }

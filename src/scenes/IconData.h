@@ -7,6 +7,7 @@ namespace tenfold {
 
 struct IconData {
     std::int32_t levelNo = 0;
+    // A hard or very hard level: the icon wears a badge so the player sees it coming.
     bool isDevilImage = false;
     bool isCompleted = false;
     bool isCurrent = false;

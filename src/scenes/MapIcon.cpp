@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "feel/GameHaptics.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -22,6 +23,7 @@ void MapIcon::InitIcon(const ::tenfold::IconData& _iconData, MapManager* m)
     LevelNo = _iconData.levelNo;
     IconData = _iconData;
     if (Leveltext) Leveltext->SetText(std::to_string(LevelNo));
+    if (HardBadge) HardBadge->SetActive(IconData.isDevilImage);
     // The current icon stays locked-looking until the map lights it up, unless shown settled.
     if (IconData.isCompleted)
         Load_Completed();

@@ -66,13 +66,18 @@ void MapManager::SpawnIcons()
         data.levelNo = i + 1;
         data.isCompleted = i + 1 < current;
         data.isCurrent = i + 1 == current;
-        data.isDevilImage = false;
+        const Difficulty d = LevelInfosList[static_cast<size_t>(i)].difficulty;
+        data.isDevilImage = d == Difficulty::Hard || d == Difficulty::VeryHard;
         icon->InitIcon(data, this);
         IconsList.push_back(tf::Ref<MapIcon>(icon));
     }
     Autoscroll = true;
     StartRoutine(FirstJump());
-    if (MapIcon* done = GetLastCompletedICon()) ScrolltoItem(RectOf(done), 0, {});
+    // The first frame already shows where the player stands, not the top of a long list.
+    if (MapIcon* done = GetLastCompletedICon())
+        ScrolltoItem(RectOf(done), 0, {});
+    else if (MapIcon* here = GetCurrentICon())
+        ScrolltoItem(RectOf(here), 0, {});
 }
 
 tf::Routine MapManager::StartUp()
@@ -175,7 +180,8 @@ void MapManager::ScrolltoItem(tf::RectTransform* Target, float duration, std::fu
     scrollTween_ = engine()
                        .tweens()
                        .LocalMove(*IconSpawnPos, {to.x, to.y, 0}, duration)
-                       .SetEase(tf::Ease::Linear)
+                       // Eased out, so a long scroll settles on the icon instead of stopping dead.
+                       .SetEase(tf::Ease::OutQuart)
                        .OnComplete([callback = std::move(callback)] {
                            if (callback) callback();
                        });

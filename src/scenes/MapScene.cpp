@@ -5,12 +5,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UIElement.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIElement.h"
 #include "platform/ui/UIEventSystem.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "scenes/FlowScenes.h"
@@ -25,6 +25,7 @@ namespace {
 constexpr tf::Vec2 kIconSize{220, 220};
 constexpr tf::Vec2 kGlowSize{320, 320};
 constexpr tf::Vec2 kLockSize{80, 80};
+constexpr tf::Vec2 kBadgeSize{170, 58};
 constexpr float kIconSpacing = 110;
 // Room above the highest icon and below level 1, which must clear the Play button.
 constexpr float kContentTop = 320;
@@ -91,6 +92,16 @@ tf::Template MakeMapIconTemplate()
             Element(engine, "Lock_Icon", {{1, 0}, {1, 0}, {0.5f, 0.5f}, {-30, 30}, kLockSize}, &circle->transform());
         lock->gameObject().AddComponent<tf::Image>("map/lock")->raycastTarget = false;
         icon->Lock_Icon = tf::Ref<tf::GameObject>(&lock->gameObject());
+
+        // A ribbon across the foot of the circle marks a hard level.
+        tf::RectTransform* badge = Element(
+            engine, "HardBadge", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 8}, kBadgeSize}, &circle->transform());
+        badge->gameObject().AddComponent<tf::Image>(kHardBadgeSprite)->raycastTarget = false;
+        tf::RectTransform* badgeLabel =
+            Element(engine, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}, &badge->transform());
+        Label(badgeLabel->gameObject(), 34, tf::Alignment::MiddleCenter)->SetText("HARD");
+        badge->gameObject().SetActive(false);
+        icon->HardBadge = tf::Ref<tf::GameObject>(&badge->gameObject());
 
         tf::RectTransform* confetti = Element(engine, "ConfettiEffect", {.size = kGlowSize}, &root.transform());
         icon->ConfettiEffect =

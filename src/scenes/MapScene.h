@@ -14,6 +14,7 @@ inline constexpr const char* kLockedCircleSprite = "map/circle-locked";
 inline constexpr const char* kCompletedFont = "map/font-completed";
 inline constexpr const char* kCurrentFont = "map/font-current";
 inline constexpr const char* kLockedFont = "map/font-locked";
+inline constexpr const char* kHardBadgeSprite = "map/hard-badge";
 
 void BuildMapScene(tf::Engine& engine, const GameData& game);
 

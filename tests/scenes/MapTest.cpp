@@ -262,6 +262,58 @@ TEST_F(MapTest, ScrollsNearTheEndsStopAtTheEdgeOfTheContent)
     EXPECT_GT(DepthBelowViewportTop(Icon(1)), 900);
 }
 
+TEST_F(MapTest, HardAndVeryHardLevelsWearTheBadgeAlsoWhenTheLoopShowsThemAgain)
+{
+    content = FlowContent(6, 5);
+    const Difficulty declared[] = {Difficulty::Easy,   Difficulty::Normal,   Difficulty::Hard,
+                                   Difficulty::Normal, Difficulty::VeryHard, Difficulty::Hard};
+    for (size_t i = 0; i < 6; ++i) content.Game.All_Level_Targets[i].difficulty = declared[i];
+    Int(kLevelNoAsset).Set(4);
+    RegisterFlowScenes(engine(), content);
+    engine().LoadSceneNow(kMapSceneIndex);
+    map = engine().FindObjectOfType<MapManager>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->IconsList.size(), 10u) << "levels 7 to 10 show level 6 again";
+    host.RunFor(2);
+    for (const tf::Ref<MapIcon>& icon : map->IconsList) {
+        const int n = icon->LevelNo;
+        const bool hard = n == 3 || n >= 5;
+        EXPECT_EQ(icon->IconData.isDevilImage, hard) << "level " << n;
+        ASSERT_TRUE(icon->HardBadge);
+        EXPECT_EQ(icon->HardBadge->activeSelf(), hard) << "level " << n << " (" << icon->look() << ")";
+    }
+}
+
+TEST_F(MapTest, ALongMapOpensOnTheCurrentLevelFromTheFirstFrame)
+{
+    const struct {
+        int level, home;
+    } cases[] = {{1, 2}, {1, 0}, {2, 0}, {30, 2}, {40, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", home status " + std::to_string(c.home));
+        tf::AssetRegistry::ResetAll();
+        tf::HeadlessHost own;
+        tf::AssetRegistry::Int(kLevelNoAsset).Set(c.level);
+        tf::AssetRegistry::Int(kHomeStatusAsset).Set(c.home);
+        RegisterFlowScenes(own.engine(), FlowContent(40, 5));
+        own.engine().LoadSceneNow(kMapSceneIndex);
+        MapManager& m = *own.engine().FindObjectOfType<MapManager>();
+        ASSERT_EQ(m.IconsList.size(), 180u);
+        MapIcon* current = m.GetCurrentICon();
+        ASSERT_NE(current, nullptr);
+        const tf::Rect port = m.scrollview->viewport->WorldRect();
+        auto shown = [&] {
+            const tf::Rect r = current->gameObject().GetComponent<tf::RectTransform>()->WorldRect();
+            return r.yMin() >= port.yMin() && r.yMax() <= port.yMax();
+        };
+        for (int frame = 1; frame <= 240; ++frame) {
+            own.StepFrames(1);
+            EXPECT_TRUE(shown()) << "frame " << frame;
+            if (!shown()) break;
+        }
+    }
+}
+
 TEST_F(MapTest, WithoutACompletedIconTheFirstJumpWaits)
 {
     OpenMap(1, 2);
