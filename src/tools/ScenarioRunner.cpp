@@ -491,8 +491,15 @@ bool ScenarioPlay::Release(const tf::Ref<PieceController>& piece, tf::Vec2 point
 
 void ScenarioPlay::Finish()
 {
+    // At rest: the next piece is offered, or the outcome is set (a level whose last tens are
+    // still flying is decided but not yet won).
     if (error.empty() && scenario_.stopAtRest)
-        RunUntil([this] { return !error.empty() || Offered() || Decided(); }, offerTimeout_);
+        RunUntil(
+            [this] {
+                const GridManager* g = grid_.get();
+                return !error.empty() || Offered() || SceneGone() || g->isGameWin || g->isGameFail;
+            },
+            offerTimeout_);
     else if (error.empty())
         RunUntil([this] { return !error.empty(); }, scenario_.runSeconds);
     // Buttons still to be pressed get their chance, within the same allowance again.

@@ -273,7 +273,7 @@ TEST_F(MapTest, HardAndVeryHardLevelsWearTheBadgeAlsoWhenTheLoopShowsThemAgain)
     engine().LoadSceneNow(kMapSceneIndex);
     map = engine().FindObjectOfType<MapManager>();
     ASSERT_NE(map, nullptr);
-    ASSERT_EQ(map->IconsList.size(), 10u) << "levels 7 to 10 show level 6 again";
+    ASSERT_EQ(map->IconsList.size(), 14u) << "levels 7 to 14 show levels 5 and 6 again";
     host.RunFor(2);
     for (const tf::Ref<MapIcon>& icon : map->IconsList) {
         const int n = icon->LevelNo;
@@ -298,7 +298,7 @@ TEST_F(MapTest, ALongMapOpensOnTheCurrentLevelFromTheFirstFrame)
         RegisterFlowScenes(own.engine(), FlowContent(40, 5));
         own.engine().LoadSceneNow(kMapSceneIndex);
         MapManager& m = *own.engine().FindObjectOfType<MapManager>();
-        ASSERT_EQ(m.IconsList.size(), 180u);
+        ASSERT_EQ(m.IconsList.size(), 184u);
         MapIcon* current = m.GetCurrentICon();
         ASSERT_NE(current, nullptr);
         const tf::Rect port = m.scrollview->viewport->WorldRect();
