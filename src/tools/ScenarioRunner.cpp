@@ -369,9 +369,10 @@ int ScenarioPlay::ChooseColumn(size_t m, const PieceController& piece)
 void ScenarioPlay::Play()
 {
     // A policy plays on past the scripted moves, within the level's allowance and a margin.
-    const size_t policyMoves = scenario_.policy == Scenario::Policy::None || scenario_.policy == Scenario::Policy::Lookahead
-                                   ? 0
-                                   : static_cast<size_t>(std::max(0, grid_ ? grid_->Puzzles_remaining : 0)) + 60;
+    const size_t policyMoves =
+        scenario_.policy == Scenario::Policy::None || scenario_.policy == Scenario::Policy::Lookahead
+            ? 0
+            : static_cast<size_t>(std::max(0, grid_ ? grid_->Puzzles_remaining : 0)) + 60;
     const size_t moves = scenario_.moves.size() + policyMoves;
     for (size_t m = 0; m < moves;) {
         const Move result = PlayMove(m);
@@ -539,8 +540,7 @@ void ScenarioPlay::MeasureBoard()
                 ++stats.sameColourPairs;
     }
     if (Offered() && input_ && input_->ObjectToMove)
-        stats.offeredColumns =
-            ReachableColumns(*input_->ObjectToMove, static_cast<int>(grid->Allcolumns.size()));
+        stats.offeredColumns = ReachableColumns(*input_->ObjectToMove, static_cast<int>(grid->Allcolumns.size()));
 }
 
 ordered_json ScenarioPlay::Report()
