@@ -1,10 +1,7 @@
 // tenfold-cli: the game's command-line tool. Each subcommand is one entry of the command table
 // and one function taking the words after its name; it returns the process exit code.
-<<<<<<< HEAD
-#include <filesystem>
-=======
 #include <algorithm>
->>>>>>> da5c7fd (tenfold-cli balance: every level with the greedy, random and lookahead players on every core, a table against each level's band and the curve drawn with gnuplot)
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -13,13 +10,10 @@
 #include <unistd.h>
 
 #include "config/ContentLoader.h"
-<<<<<<< HEAD
 #include "platform/assets/ContentLoader.h"
 #include "platform/audio/SoundBankLoader.h"
 #include "platform/audio/SoundSynth.h"
-=======
 #include "tools/Balance.h"
->>>>>>> da5c7fd (tenfold-cli balance: every level with the greedy, random and lookahead players on every core, a table against each level's band and the curve drawn with gnuplot)
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 #include "tools/Simulator.h"
@@ -43,31 +37,21 @@ struct Command {
 int Check(const Args& args);
 int RunScenario(const Args& args);
 int Simulate(const Args& args);
-<<<<<<< HEAD
 int WriteSound(const Args& args);
+int BalanceLevels(const Args& args);
 
 const Command kCommands[] = {
     {"check", "[DIR]", "load and check the content in DIR (default: the shipped content)", &Check},
     {"scenario", "FILE [--save PATH] [--wav OUT.wav]",
      "play the scripted level in FILE headless and print the result as JSON (and what was heard)", &RunScenario},
-    {"sim", "--level N --games K --seed S [--policy random|greedy]",
-     "play shipped level N K times and print a JSON summary", &Simulate},
-    {"sound", "NAME --wav OUT.wav", "synthesize the sound NAME of content/sounds.json into a WAV file", &WriteSound},
-=======
-int BalanceLevels(const Args& args);
-
-const Command kCommands[] = {
-    {"check", "[DIR]", "load and check the content in DIR (default: the shipped content)", &Check},
-    {"scenario", "FILE [--save PATH]", "play the scripted level in FILE headless and print the result as JSON",
-     &RunScenario},
     {"sim", "--level N --games K --seed S [--policy random|greedy|lookahead]",
      "play shipped level N K times and print a JSON summary", &Simulate},
+    {"sound", "NAME --wav OUT.wav", "synthesize the sound NAME of content/sounds.json into a WAV file", &WriteSound},
     {"balance", "[--games N] [--levels A-B] [--jobs J] [--lookahead-games M] [--plot OUT.png]",
      "play levels A to B (default all) N times (default 500) with each policy, M times (default N/10) "
      "with lookahead, on J processes (default: every core); print the win rates against each level's "
      "band and draw the curve",
      &BalanceLevels},
->>>>>>> da5c7fd (tenfold-cli balance: every level with the greedy, random and lookahead players on every core, a table against each level's band and the curve drawn with gnuplot)
 };
 
 int Usage(std::ostream& out)
@@ -240,7 +224,6 @@ int Simulate(const Args& args)
                : kExitFault;
 }
 
-<<<<<<< HEAD
 int WriteSound(const Args& args)
 {
     if (args.size() != 3 || args[1] != "--wav") return Usage(std::cerr);
@@ -268,7 +251,8 @@ int WriteSound(const Args& args)
     std::cout << "wrote " << args[2] << ": " << sound->name << ", " << samples.size() << " samples at "
               << bank.sampleRate << " Hz\n";
     return kExitOk;
-=======
+}
+
 int BalanceLevels(const Args& args)
 {
     tenfold::BalanceOptions o;
@@ -344,7 +328,6 @@ int BalanceLevels(const Args& args)
         std::cerr << "balance: curve drawn in " << plot << "\n";
     }
     return sound ? kExitOk : kExitFault;
->>>>>>> da5c7fd (tenfold-cli balance: every level with the greedy, random and lookahead players on every core, a table against each level's band and the curve drawn with gnuplot)
 }
 
 int Dispatch(const Args& words)
