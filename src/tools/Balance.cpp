@@ -35,6 +35,7 @@ SimSummary FromJson(const nlohmann::json& j)
     s.mean_sim_seconds = j.value("mean_sim_seconds", 0.0);
     s.invariant_violations = j.value("invariant_violations", 0);
     s.errors = j.value("errors", 0);
+    s.stuck = j.value("stuck", 0);
     s.first_violation = j.value("first_violation", std::string());
     s.first_error = j.value("first_error", std::string());
     return s;

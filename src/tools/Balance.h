@@ -3,6 +3,7 @@
 // of its declared difficulty.
 #pragma once
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,8 +35,11 @@ struct LevelBalance {
     int level = 0;
     Difficulty declared = Difficulty::Unset;
     SimSummary greedy, random, lookahead;
-    // Games that neither won nor failed: the level froze or never decided.
-    static int Stuck(const SimSummary& s) { return s.games - s.errors - s.won - s.failed_board - s.failed_pieces; }
+    // Games the watch saw freeze, or that neither won nor failed.
+    static int Stuck(const SimSummary& s)
+    {
+        return std::max(s.stuck, s.games - s.errors - s.won - s.failed_board - s.failed_pieces);
+    }
     bool InBand() const;
 };
 
