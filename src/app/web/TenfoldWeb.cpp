@@ -146,7 +146,10 @@ ordered_json Layout(WebGame& game)
     out["columns"] = columns;
 
     const tenfold::CanvasManager* hud = engine.FindObjectOfType<tenfold::CanvasManager>();
-    out["goal_panel"] = hud && hud->GoalIndicatorPanel && hud->GoalIndicatorPanel->gameObject().activeInHierarchy();
+    // The goal panel is on screen while its body has not shrunk away.
+    const tenfold::GoalIndicator* goal = hud ? hud->GoalIndicatorPanel.get() : nullptr;
+    const tf::GameObject* body = goal ? goal->Container.get() : nullptr;
+    out["goal_panel"] = body && body->activeInHierarchy() && body->transform().lossyScale().x > 0.01f;
 
     const tenfold::InputControl* input = engine.FindObjectOfType<tenfold::InputControl>();
     ordered_json piece = nullptr;
