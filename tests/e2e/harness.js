@@ -77,17 +77,32 @@ async function frames(page, n) {
   await page.waitForFunction((f) => window.tenfold.layout().frames >= f, from + n, { timeout: LONG, polling: "raf" });
 }
 
-// Waits until fn(layout, state) holds, tested once every few frames.
-async function until(page, fn) {
+// The browser's own animation frames, whether or not the game runs in them.
+async function ticks(page, n) {
+  await page.evaluate((count) => new Promise((done) => {
+    const next = (left) => (left === 0 ? done() : requestAnimationFrame(() => next(left - 1)));
+    next(count);
+  }), n);
+}
+
+// Waits until fn(layout, state) holds, tested every few frames; gives up, naming `what`, after
+// `limit` game frames (a count of frames, not a time: a slow machine only takes longer).
+async function until(page, fn, what = "the awaited state", limit = 20000) {
+  const from = (await layout(page)).frames;
   for (;;) {
     const l = await layout(page);
     const s = await state(page);
     if (fn(l, s)) return { l, s };
+    if (l.frames - from > limit) {
+      delete s.log;
+      throw new Error(`${what} did not come within ${limit} frames: ${JSON.stringify(l)} ${JSON.stringify(s)}`);
+    }
     await frames(page, 2);
   }
 }
 
-// Raw touch points through the DevTools protocol: one call per event, with every finger down.
+// Raw touch points through the DevTools protocol: each call lists every finger down, and the
+// browser makes start, move and end events for the fingers that changed; touchEnd lifts all.
 async function touch(cdp, type, points) {
   await cdp.send("Input.dispatchTouchEvent", {
     type,
@@ -121,5 +136,5 @@ async function aimAndRelease(ctx, column, { hold = false } = {}) {
   return finger;
 }
 
-module.exports = { serve, launch, phonePage, seedSave, int, bool, layout, state, started, frames, until, touch,
+module.exports = { phone, serve, launch, phonePage, seedSave, int, bool, layout, state, started, frames, ticks, until, touch,
   aimAndRelease, LONG, site };

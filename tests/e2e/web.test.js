@@ -101,7 +101,7 @@ test("a second finger during a drag changes nothing", async () => {
     await h.touch(ctx.cdp, "touchMove", [finger, second]);
     await h.frames(ctx.page, 2);
   }
-  await h.touch(ctx.cdp, "touchEnd", [finger]);
+  await h.touch(ctx.cdp, "touchMove", [finger]); // the second finger lifts, the first stays down
   await h.frames(ctx.page, 10);
   const during = await h.layout(ctx.page);
   const board = await h.state(ctx.page);
@@ -167,5 +167,112 @@ test("an offline reload after the first load still starts the game", async () =>
   assert.equal(s.scene, 2, "the game scene runs");
   assert.ok(s.board.length > 0);
   assert.deepEqual(ctx.errors.filter((e) => !/ERR_INTERNET_DISCONNECTED/.test(e)), []);
+  await ctx.context.close();
+});
+
+// What the page does with a browser that lacks something, or a storage that misbehaves. Each
+// case is set up by a script that runs before the page's own.
+const storageCases = [
+  {
+    name: "local storage that refuses every access (private mode)",
+    before: () => {
+      const refuse = () => { throw new DOMException("denied", "SecurityError"); };
+      Storage.prototype.getItem = refuse;
+      Storage.prototype.setItem = refuse;
+    },
+    warnings: 1, errors: 0, scene: 2,
+  },
+  {
+    name: "local storage that is full: the stored progress is read and never overwritten",
+    save: { DataOnboardingStatus: h.bool(true), DataLevelNo: h.int(3), DataLevelShowNo: h.int(3), DataTotalCoins: h.int(250) },
+    before: () => {
+      Storage.prototype.setItem = () => { throw new DOMException("full", "QuotaExceededError"); };
+    },
+    warnings: 1, errors: 0, scene: 1, coins: 250, kept: true,
+  },
+  {
+    name: "a stored value of the wrong type",
+    save: { DataOnboardingStatus: h.bool(true), DataLevelNo: h.bool(true), DataTotalCoins: h.int(40) },
+    warnings: 0, errors: 1, errorText: /DataLevelNo/, scene: 2, coins: 40,
+  },
+  {
+    name: "a stored document that is not JSON",
+    raw: "{ not json",
+    warnings: 0, errors: 1, errorText: /tenfold\.save\.broken/, scene: 2, coins: 0,
+  },
+];
+
+for (const c of storageCases) {
+  test(`the game plays on with ${c.name}`, async () => {
+    const ctx = await h.phonePage(browser);
+    const warnings = [];
+    ctx.page.on("console", (m) => { if (m.type() === "warning" && /Tenfold/.test(m.text())) warnings.push(m.text()); });
+    if (c.save) await h.seedSave(ctx.page, server.url, c.save);
+    if (c.raw) {
+      await ctx.page.goto(server.url + "favicon.ico");
+      await ctx.page.evaluate((raw) => localStorage.setItem("tenfold.save", raw), c.raw);
+    }
+    const stored = await ctx.page.evaluate(() => localStorage.getItem("tenfold.save")).catch(() => null);
+    ctx.errors.length = 0;
+    if (c.before) await ctx.page.addInitScript(c.before);
+    await ctx.page.goto(server.url);
+    await h.started(ctx.page, 20);
+    const { s } = await h.until(ctx.page, (l2, s2) => s2.scene === c.scene);
+    if (c.coins !== undefined) assert.equal(s.coins_total, c.coins);
+    assert.equal(warnings.length, c.warnings, warnings.join("\n"));
+    assert.equal(ctx.errors.length, c.errors, ctx.errors.join("\n"));
+    if (c.errorText) assert.match(ctx.errors[0], c.errorText);
+    if (c.kept) {
+      const now = await ctx.page.evaluate(() => localStorage.getItem("tenfold.save"));
+      assert.equal(now, stored, "what was stored before is still there");
+    }
+    await ctx.context.close();
+  });
+}
+
+const missingCases = [
+  { name: "WebGL", before: () => { HTMLCanvasElement.prototype.getContext = () => null; }, text: /needs WebGL/ },
+  { name: "WebAssembly", before: () => { delete window.WebAssembly; }, text: /needs a browser with WebAssembly/ },
+];
+
+for (const c of missingCases) {
+  test(`a browser without ${c.name} gets a clear message`, async () => {
+    const ctx = await h.phonePage(browser);
+    await ctx.page.addInitScript(c.before);
+    await ctx.page.goto(server.url);
+    await ctx.page.waitForSelector("#notice.failed", { timeout: h.LONG });
+    assert.match(await ctx.page.textContent("#message"), c.text);
+    assert.equal(await ctx.page.evaluate(() => window.tenfold.firstFrameMs), null);
+    await ctx.context.close();
+  });
+}
+
+test("hiding the page pauses the game, showing it resumes, and a lost WebGL context is rebuilt", async () => {
+  const ctx = await h.phonePage(browser);
+  await openAfterTutorial(ctx);
+  const setHidden = (hidden) => ctx.page.evaluate((hide) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hide });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hide ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const paused = await h.layout(ctx.page);
+  assert.equal(paused.paused, true);
+  await h.ticks(ctx.page, 20);
+  const still = await h.layout(ctx.page);
+  assert.equal(still.frames, paused.frames, "no game frame runs while hidden");
+  await setHidden(false);
+  await h.frames(ctx.page, 5);
+  assert.equal((await h.layout(ctx.page)).paused, false);
+
+  await ctx.page.evaluate(() => {
+    window.loseContext = document.getElementById("canvas").getContext("webgl").getExtension("WEBGL_lose_context");
+    window.loseContext.loseContext();
+  });
+  await h.until(ctx.page, (l) => l.context_lost);
+  await ctx.page.evaluate(() => window.loseContext.restoreContext());
+  const back = await h.until(ctx.page, (l) => !l.context_lost);
+  await ctx.page.waitForFunction((d) => window.tenfold.layout().drawn >= d + 5, back.l.drawn, { timeout: h.LONG });
+  assert.deepEqual(ctx.errors, []);
   await ctx.context.close();
 });

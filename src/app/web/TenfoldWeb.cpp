@@ -113,7 +113,9 @@ ordered_json Layout(WebGame& game)
     ordered_json out;
     out["scene"] = engine.activeSceneIndex();
     out["frames"] = engine.frameCount();
-    out["paused"] = host.paused();
+    out["drawn"] = host.framesDrawn();
+    out["paused"] = engine.paused();
+    out["context_lost"] = host.contextLost();
     out["scale"] = s;
     out["width"] = engine.input().screenWidth() / s;
     out["height"] = engine.input().screenHeight() / s;

@@ -204,6 +204,7 @@ bool WebHost::Frame(double nowMs)
     if (engine_.quitRequested()) return false;
     if (contextLost_ || !renderer_) return true;
     renderer_->Render(engine_, width_, height_);
+    ++drawn_;
     if (onFrameDrawn) onFrameDrawn();
     return true;
 }

@@ -5,6 +5,7 @@
 // WebGL context is rebuilt, renderer and all, when the browser gives it back.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ public:
     float maxFrameTime = 0.1f;
     bool paused() const { return paused_; }
     bool contextLost() const { return contextLost_; }
+    // Frames drawn since the start.
+    std::uint64_t framesDrawn() const { return drawn_; }
     Renderer* renderer() { return renderer_.get(); }
     // Drawing-buffer pixels per page pixel, and the drawing buffer's height.
     float scale() const { return scale_; }
@@ -82,6 +85,7 @@ private:
     bool left_ = false;
     bool contextLost_ = false;
     double lastMs_ = -1;
+    std::uint64_t drawn_ = 0;
 };
 
 } // namespace tf
