@@ -276,3 +276,19 @@ test("hiding the page pauses the game, showing it resumes, and a lost WebGL cont
   assert.deepEqual(ctx.errors, []);
   await ctx.context.close();
 });
+
+for (const c of [{ query: "", opens: false }, { query: "?debug", opens: true }]) {
+  test(`the debug key C ${c.opens ? "opens the win panel with" : "does nothing without"} a debug setting in the address`, async () => {
+    const ctx = await h.phonePage(browser);
+    await openAfterTutorial(ctx, c.query);
+    await h.until(ctx.page, offered, "a dealt piece");
+    await ctx.page.keyboard.press("c");
+    if (c.opens) {
+      await h.until(ctx.page, (l) => l.buttons.next, "the win panel's Next button", 2000);
+    } else {
+      await h.frames(ctx.page, 240); // the panel would be up and opaque by now
+      assert.equal((await h.layout(ctx.page)).buttons.next, undefined);
+    }
+    await ctx.context.close();
+  });
+}

@@ -54,18 +54,25 @@ void LocalSaveStore::Load()
         WarnOnce("cannot be read");
         return;
     }
-    if (!raw) return; // first visit: defaults
-    const std::string text(raw);
-    std::free(raw);
-
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    std::string error = "is not valid JSON";
-    if (!doc.is_discarded() && FromDocument(doc, error)) return;
-    // Kept for inspection; the game starts on defaults and its first save replaces the item.
-    const std::string aside = item_ + ".broken";
-    tf_storage_write(aside.c_str(), text.c_str());
-    ReportError("SaveStore: local storage item \"" + item_ + "\" " + error + "; copied to \"" + aside +
-                "\", starting on defaults");
+    std::string text;
+    const bool found = raw != nullptr;
+    if (found) {
+        text = raw;
+        std::free(raw);
+        nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+        std::string error = "is not valid JSON";
+        if (doc.is_discarded() || !FromDocument(doc, error)) {
+            // Kept for inspection; the game starts on defaults and its first save replaces the item.
+            const std::string aside = item_ + ".broken";
+            if (!tf_storage_write(aside.c_str(), text.c_str())) writeBlocked_ = true; // never lose the only copy
+            ReportError("SaveStore: local storage item \"" + item_ + "\" " + error + "; copied to \"" + aside +
+                        "\", starting on defaults");
+            return;
+        }
+    }
+    // A full storage shows at once, not at the first change: what is read back is written back.
+    if (!tf_storage_write(item_.c_str(), found ? text.c_str() : ToDocument().dump().c_str()))
+        WarnOnce("refused a write (full?)");
 }
 
 bool LocalSaveStore::Save()
