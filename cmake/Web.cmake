@@ -9,7 +9,7 @@ endif()
 # Exceptions stay on: bad saves and content are refused through them, never by aborting.
 set(TENFOLD_WEB_OPT "-Oz" CACHE STRING "Optimisation of the web build")
 set(WEB_FLAGS ${TENFOLD_WEB_OPT} -fexceptions)
-foreach(t tf_platform tenfold_game tf_render)
+foreach(t tf_platform tf_config tf_feel tf_rules tf_ui tf_save tf_scenes tf_game tf_tools tf_render)
   if(TARGET ${t})
     target_compile_options(${t} PRIVATE ${WEB_FLAGS})
   endif()

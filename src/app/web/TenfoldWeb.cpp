@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ColourSprites.h"
+#include "../ColourSprites.h"
 #include "config/ContentLoader.h"
 #include "game/GameScene.h"
 #include "platform/assets/ContentLoader.h"
@@ -46,8 +46,8 @@ using nlohmann::ordered_json;
 // "" when the address has no such setting, else its value ("1" for a bare name).
 EM_JS(char*, tf_page_setting, (const char* name), {
     var v = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (v === null) return 0;
-    if (v === "") v = "1";
+    if (v == null) return 0;
+    if (v == "") v = "1";
     var size = lengthBytesUTF8(v) + 1;
     var out = _malloc(size);
     stringToUTF8(v, out, size);
@@ -56,8 +56,10 @@ EM_JS(char*, tf_page_setting, (const char* name), {
 
 // The page shell shows the message in place of the game.
 EM_JS(void, tf_page_fail, (const char* text), {
-    if (window.tenfoldFail) window.tenfoldFail(UTF8ToString(text));
-    else console.error(UTF8ToString(text));
+    if (window.tenfoldFail)
+        window.tenfoldFail(UTF8ToString(text));
+    else
+        console.error(UTF8ToString(text));
 });
 
 EM_JS(void, tf_page_frame, (), {
@@ -65,8 +67,10 @@ EM_JS(void, tf_page_frame, (), {
 });
 
 EM_JS(void, tf_console_line, (int error, const char* text), {
-    if (error) console.error(UTF8ToString(text));
-    else console.log(UTF8ToString(text));
+    if (error)
+        console.error(UTF8ToString(text));
+    else
+        console.log(UTF8ToString(text));
 });
 
 std::string PageSetting(const char* name)

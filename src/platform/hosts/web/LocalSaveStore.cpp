@@ -13,7 +13,7 @@ EM_JS(char*, tf_storage_read, (const char* item, int* status), {
     HEAP32[status >> 2] = 0;
     try {
         var text = window.localStorage.getItem(UTF8ToString(item));
-        if (text === null) return 0;
+        if (text == null) return 0;
         var size = lengthBytesUTF8(text) + 1;
         var out = _malloc(size);
         stringToUTF8(text, out, size);
@@ -88,9 +88,8 @@ void LocalSaveStore::WarnOnce(const std::string& why)
     persistent_ = false;
     if (warned_) return;
     warned_ = true;
-    tf_console_warn(("Tenfold: the browser's local storage " + why +
-                     "; progress is kept in memory for this visit")
-                        .c_str());
+    tf_console_warn(
+        ("Tenfold: the browser's local storage " + why + "; progress is kept in memory for this visit").c_str());
 }
 
 } // namespace tf

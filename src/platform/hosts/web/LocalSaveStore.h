@@ -12,8 +12,8 @@ namespace tf {
 
 class LocalSaveStore : public SaveStore {
 public:
-    // Reads the item at once; faults go to the console as errors. A missing item means defaults; an unreadable document is copied
-    // aside under "<item>.broken" with an error line and the store starts on defaults.
+    // Reads the item at once; faults go to the console as errors. A missing item means defaults; an unreadable document
+    // is copied aside under "<item>.broken" with an error line and the store starts on defaults.
     explicit LocalSaveStore(std::string item = "tenfold.save");
 
     bool Save() override;

@@ -6,7 +6,7 @@ namespace tf {
 
 namespace {
 
-EM_JS(int, tf_can_vibrate, (), { return typeof navigator !== "undefined" && typeof navigator.vibrate === "function"; });
+EM_JS(int, tf_can_vibrate, (), { return typeof navigator != "undefined" && typeof navigator.vibrate == "function"; });
 
 EM_JS(void, tf_vibrate, (const int* pattern, int count), {
     // Before the player's first touch the browser refuses, with a console message.

@@ -90,8 +90,12 @@ EM_BOOL OnContextRestored(int, const void*, void* user)
 // A phone leaves a page with pagehide, often without beforeunload. A page brought back from the
 // browser's page cache has already quit, so it starts over.
 EM_JS(void, tf_web_listen_leave, (), {
-    window.addEventListener("pagehide", function() { _tf_web_leave(); });
-    window.addEventListener("pageshow", function(e) { if (e.persisted) location.reload(); });
+    window.addEventListener(
+        "pagehide", function() { _tf_web_leave(); });
+    window.addEventListener(
+        "pageshow", function(e) {
+            if (e.persisted) location.reload();
+        });
 });
 
 } // namespace
@@ -292,10 +296,7 @@ void WebHost::Leave()
     if (!engine_.quitRequested()) engine_.Quit();
 }
 
-void WebHost::ContextLost()
-{
-    contextLost_ = true;
-}
+void WebHost::ContextLost() { contextLost_ = true; }
 
 void WebHost::ContextRestored()
 {

@@ -78,8 +78,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     int context_ = 0;
     int width_ = 0, height_ = 0;
-    float scale_ = 1; // drawing-buffer pixels per page pixel
-    long finger_ = -1;  // the touch that owns the pointer
+    float scale_ = 1;  // drawing-buffer pixels per page pixel
+    long finger_ = -1; // the touch that owns the pointer
     bool mouseDown_ = false;
     bool paused_ = false;
     bool left_ = false;
