@@ -163,9 +163,8 @@ ordered_json Layout(WebGame& game)
         const tenfold::PieceController* p =
             input->isDragging ? input->currentObjectInMovement.get() : input->ObjectToMove.get();
         if (p) {
-            const bool offered = input->ObjectToMove && input->canMoveShape && input->CanMoveRelese &&
-                                 !input->isDragging && !grid->isGameWin && !grid->isGameFail &&
-                                 !grid->LockControlsFor_Tutorial && grid->CheckallContainerStatus();
+            const bool offered =
+                input->ObjectToMove && input->canMoveShape && !input->isDragging && !input->InputLocked();
             piece = {{"offered", offered},
                      {"held", input->isDragging},
                      {"aimed", tenfold::StateReport::AimedColumn(*p)},

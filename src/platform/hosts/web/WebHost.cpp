@@ -98,6 +98,14 @@ EM_JS(void, tf_web_listen_leave, (), {
         });
 });
 
+// A restored context has none of the extensions that were turned on in the lost one.
+EM_JS(void, tf_web_reenable_extensions, (int handle), {
+    var context = GL.contexts[handle];
+    if (!context) return;
+    context.initExtensionsDone = false;
+    GL.initExtensions(context);
+});
+
 } // namespace
 
 } // namespace tf
@@ -139,7 +147,10 @@ bool WebHost::CreateContext(std::string& error)
 
 bool WebHost::MakeRenderer(std::string& error)
 {
-    // The old renderer's GL objects died with the context it was made in.
+    // The old renderer's GL objects died with the context it was made in; deleting them only
+    // raises errors, cleared here so that the new renderer's checks see its own.
+    renderer_.reset();
+    while (glGetError() != GL_NO_ERROR) {}
     renderer_ = std::make_unique<Renderer>();
     if (!renderer_->Init(error)) {
         renderer_.reset();
@@ -301,6 +312,7 @@ void WebHost::ContextLost() { contextLost_ = true; }
 void WebHost::ContextRestored()
 {
     emscripten_webgl_make_context_current(context_);
+    tf_web_reenable_extensions(context_);
     std::string error;
     if (!MakeRenderer(error)) {
         emscripten_log(EM_LOG_ERROR, "Tenfold: the WebGL context came back but the renderer cannot start: %s",
