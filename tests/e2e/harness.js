@@ -16,9 +16,9 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isM
 const LONG = 10 * 60 * 1000;
 
 // Starts tools/serve-web; resolves once it has printed its address (its first line).
-function serve() {
+function serve(dir = site) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(root, "tools", "serve-web"), site, "--port", "0"], {
+    const child = spawn(process.execPath, [path.join(root, "tools", "serve-web"), dir, "--port", "0"], {
       stdio: ["ignore", "pipe", "inherit"],
     });
     const lines = readline.createInterface({ input: child.stdout });
@@ -118,10 +118,14 @@ async function aimAndRelease(ctx, column, { hold = false } = {}) {
   const finger = { x: l.width / 2, y: l.height * 0.78, id: 0 };
   await touch(cdp, "touchStart", [finger]);
   await frames(page, 2);
-  for (let step = 0; step < 400; ++step) {
+  let last = null, still = 0;
+  for (let step = 0; ; ++step) {
     const now = await layout(page);
     if (!now.piece || !now.piece.held) break;
     if (now.piece.aimed === column) break;
+    still = now.piece.aimed === last ? still + 1 : 0;
+    last = now.piece.aimed;
+    if (still > 80) throw new Error(`the piece does not reach column ${column}: ${JSON.stringify(now.piece)}`);
     const dir = now.piece.aimed < 0 ? (column < now.columns.length / 2 ? -1 : 1) : Math.sign(column - now.piece.aimed);
     // Long strides while far, short ones near the column so the aim does not overshoot.
     const far = now.piece.aimed >= 0 && Math.abs(column - now.piece.aimed) >= 2;

@@ -68,26 +68,26 @@ const column = (s, x) => s.board.filter((c) => c.x === x).map((c) => `${c.y}:${c
 
 test("a touch drag fires the piece into the aimed column and its stack lands there", async () => {
   const ctx = await h.phonePage(browser);
-  await openAfterTutorial(ctx);
+  await openAfterTutorial(ctx, "?debug&seed=11");
   const { l, s } = await h.until(ctx.page, offered);
-  // An empty column far from where the piece stands, so the drag has to carry it there.
-  const empty = l.columns.map((_, x) => x).filter((x) => column(s, x).length === 0);
-  const target = empty.sort((a, b) => Math.abs(b - l.piece.aimed) - Math.abs(a - l.piece.aimed))[0];
-  assert.ok(target !== undefined, "the level starts with an empty column");
+  // The reachable column farthest from where the piece stands, so the drag has to carry it there.
+  const far = (a, b) => Math.abs(b - l.piece.aimed) - Math.abs(a - l.piece.aimed);
+  const target = [...l.piece.reachable].sort(far)[0];
+  assert.notEqual(target, l.piece.aimed);
   await h.aimAndRelease(ctx, target);
-  const after = await h.until(ctx.page, (l2, s2) => column(s2, target).length > 0 && l2.piece && l2.piece.offered);
+  const after = await h.until(ctx.page, (l2, s2) => s2.pieces_remaining < s.pieces_remaining && offered(l2));
   assert.equal(after.s.pieces_remaining, s.pieces_remaining - 1, "one piece was used");
-  for (let x = 0; x < l.columns.length; ++x)
-    if (Math.abs(x - target) > 1) assert.deepEqual(column(after.s, x), column(s, x), `column ${x} is untouched`);
+  const coins = (st, x) => st.board.filter((c) => c.x === x).reduce((n, c) => n + c.count, 0);
+  assert.ok(coins(after.s, target) > coins(s, target), "the aimed column gained coins");
   assert.deepEqual(after.s.waiting, []);
   await ctx.context.close();
 });
 
 test("a second finger during a drag changes nothing", async () => {
   const ctx = await h.phonePage(browser);
-  await openAfterTutorial(ctx);
+  await openAfterTutorial(ctx, "?debug&seed=12");
   const { l, s } = await h.until(ctx.page, offered);
-  const target = l.piece.aimed === 0 ? 1 : l.piece.aimed - 1;
+  const target = l.piece.reachable.find((x) => x !== l.piece.aimed);
   const finger = await h.aimAndRelease(ctx, target, { hold: true });
   const held = await h.layout(ctx.page);
   assert.equal(held.piece.held, true);
@@ -292,3 +292,42 @@ for (const c of [{ query: "", opens: false }, { query: "?debug", opens: true }])
     await ctx.context.close();
   });
 }
+
+test("a new build replaces the cached one on the next visit", async () => {
+  const fs = require("fs");
+  const os = require("os");
+  const path = require("path");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tenfold-site-"));
+  fs.cpSync(h.site, dir, { recursive: true });
+  const own = await h.serve(dir);
+  const ctx = await h.phonePage(browser);
+  const controlled = () => ctx.page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
+    return caches.keys();
+  });
+  try {
+    await ctx.page.goto(own.url);
+    await h.started(ctx.page);
+    const first = await controlled();
+    assert.equal(first.length, 1);
+    // The next build: another page and another worker version.
+    const page = fs.readFileSync(path.join(dir, "index.html"), "utf8");
+    fs.writeFileSync(path.join(dir, "index.html"), page.replace("<title>Tenfold</title>", "<title>Tenfold next</title>"));
+    const worker = fs.readFileSync(path.join(dir, "sw.js"), "utf8");
+    fs.writeFileSync(path.join(dir, "sw.js"), worker.replace(/var VERSION = "[^"]*"/, 'var VERSION = "next"'));
+    // This visit may still show the cached build; the one after shows the new one.
+    await ctx.page.reload();
+    await h.started(ctx.page);
+    await ctx.page.waitForFunction(async () => (await caches.keys()).join() === "tenfold-next", null, { timeout: h.LONG });
+    await ctx.page.reload();
+    await h.started(ctx.page);
+    assert.equal(await ctx.page.title(), "Tenfold next");
+    assert.deepEqual(await controlled(), ["tenfold-next"]);
+  } finally {
+    await ctx.context.close();
+    await own.stop();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});

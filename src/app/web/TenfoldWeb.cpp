@@ -165,11 +165,13 @@ ordered_json Layout(WebGame& game)
         if (p) {
             const bool offered =
                 input->ObjectToMove && input->canMoveShape && !input->isDragging && !input->InputLocked();
-            piece = {{"offered", offered},
-                     {"held", input->isDragging},
-                     {"aimed", tenfold::StateReport::AimedColumn(*p)},
-                     {"greedy", tenfold::StateReport::GreedyColumn(*grid, *p)},
-                     {"shot", p->isShot()}};
+            piece = {
+                {"offered", offered},
+                {"held", input->isDragging},
+                {"aimed", tenfold::StateReport::AimedColumn(*p)},
+                {"greedy", tenfold::StateReport::GreedyColumn(*grid, *p)},
+                {"reachable", tenfold::StateReport::ReachableColumns(*p, static_cast<int>(grid->Allcolumns.size()))},
+                {"shot", p->isShot()}};
         }
     }
     out["piece"] = piece;
