@@ -286,7 +286,9 @@ for (const c of [{ query: "", opens: false }, { query: "?debug", opens: true }])
     if (c.opens) {
       await h.until(ctx.page, (l) => l.buttons.next, "the win panel's Next button", 2000);
     } else {
-      await h.frames(ctx.page, 240); // the panel would be up and opaque by now
+      // Three seconds of game time: the panel would be up and opaque by then.
+      const t0 = (await h.state(ctx.page)).sim_seconds;
+      await h.until(ctx.page, (l2, s2) => l2.buttons.next || s2.sim_seconds >= t0 + 3);
       assert.equal((await h.layout(ctx.page)).buttons.next, undefined);
     }
     await ctx.context.close();
