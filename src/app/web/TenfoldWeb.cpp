@@ -14,6 +14,7 @@
 
 #include "../ColourSprites.h"
 #include "config/ContentLoader.h"
+#include "config/DebugKeys.h"
 #include "game/GameScene.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/core/Camera.h"
@@ -219,6 +220,7 @@ int main()
     gGame = new WebGame();
     WebGame& game = *gGame;
     game.debug = !PageSetting("debug").empty();
+    tenfold::debug_keys::Set(game.debug);
 
     tf::ContentLoader::SetDefaultRoot("/content");
     std::vector<tenfold::ContentError> errors;
