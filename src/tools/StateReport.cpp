@@ -17,6 +17,7 @@
 #include "rules/stacks/Container.h"
 #include "scenes/FlowScenes.h"
 #include "tools/InvariantChecker.h"
+#include "tools/SoundReport.h"
 #include "ui/CanvasManager.h"
 #include "ui/TargetCoinStack.h"
 
@@ -169,6 +170,7 @@ ordered_json Live(tf::Engine& engine)
     out["scene"] = engine.activeSceneIndex();
     out["saved"] = Saved(engine);
     out["log"] = LogLines(engine, 200);
+    out["sounds"] = SoundReport(engine.audio());
     return out;
 }
 
