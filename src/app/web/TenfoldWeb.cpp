@@ -17,9 +17,6 @@
 #include "config/DebugKeys.h"
 #include "game/GameScene.h"
 #include "platform/assets/ContentLoader.h"
-#ifdef TENFOLD_DEVICE_AUDIO
-#include "platform/audio/OpenAlAudio.h"
-#endif
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/hosts/web/LocalSaveStore.h"
@@ -237,10 +234,6 @@ int main()
     tf::Engine& engine = game.engine;
     const std::string seed = game.debug ? PageSetting("seed") : std::string();
     engine.random().Seed(seed.empty() ? ClockSeed() : std::strtoull(seed.c_str(), nullptr, 10));
-#ifdef TENFOLD_DEVICE_AUDIO
-    // Emscripten's OpenAL over Web Audio; without it the game plays on silently.
-    tf::InstallDeviceAudio(engine);
-#endif
     engine.SetSaveStore(std::make_unique<tf::LocalSaveStore>());
     engine.SetHaptics(std::make_unique<tf::VibrationHaptics>());
     tenfold::RegisterFlowScenes(engine, game.content);
