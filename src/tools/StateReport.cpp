@@ -141,7 +141,7 @@ ordered_json Saved(tf::Engine& engine) { return ordered_json::parse(engine.saveS
 
 ordered_json LogLines(tf::Engine& engine, size_t newest)
 {
-    const std::vector<tf::LogLine>& lines = engine.log().lines();
+    const auto lines = engine.log().lines();
     const size_t from = newest < lines.size() ? lines.size() - newest : 0;
     ordered_json log = ordered_json::array();
     for (size_t i = from; i < lines.size(); ++i)

@@ -96,7 +96,7 @@ WebGame* gGame = nullptr;
 // Debug pages see the game's log; others only the faults the save store reports itself.
 void EchoLog(WebGame& game)
 {
-    const std::vector<tf::LogLine>& lines = game.engine.log().lines();
+    const auto lines = game.engine.log().lines();
     if (game.logShown > lines.size()) game.logShown = 0;
     for (; game.logShown < lines.size(); ++game.logShown) {
         const tf::LogLine& l = lines[game.logShown];
