@@ -311,7 +311,8 @@ int Icon(int size, const std::string& out)
     const float ys[] = {-40, -10, -40};
     for (int i = 0; i < 3 && i < static_cast<int>(colours.size()); ++i)
         if (!colours[static_cast<size_t>(i)].UiStackImage.empty())
-            place("Stack", {xs[i], ys[i]}, {150, 150})->AddComponent<tf::Image>(colours[static_cast<size_t>(i)].UiStackImage);
+            place("Stack", {xs[i], ys[i]}, {150, 150})
+                ->AddComponent<tf::Image>(colours[static_cast<size_t>(i)].UiStackImage);
     tf::Text* ten = place("Ten", {0, 110}, {400, 150})->AddComponent<tf::Text>("10");
     ten->fontSize = 130;
     engine.Step(1.0f / 60.0f);
