@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make play` and `make test`. Each installs what is
 # missing, configures, builds and runs.
-.PHONY: all deps build test soak sim soak-long balance fuzz play bench asan asan-test asan-unit format format-check clean
+.PHONY: all deps build test soak sim soak-long balance fuzz play web web-build e2e bench asan asan-test asan-unit format format-check clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -19,6 +19,7 @@ test: build
 	@$(MAKE) --no-print-directory soak
 	@$(MAKE) --no-print-directory sim
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=40
+	@$(MAKE) --no-print-directory e2e
 	@$(MAKE) --no-print-directory format-check
 
 # Every shipped level played headless under the address and undefined-behaviour sanitizers:
@@ -77,6 +78,19 @@ play: deps
 	@./build-release/bin/tenfold
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build-release/bin/tenfold --headless-demo; fi
 
+# The web version: built with Emscripten (size first) and served on 127.0.0.1; the address is
+# printed. PORT=n picks the port.
+web: web-build
+	@tools/serve-web build-web/site $(if $(PORT),--port $(PORT))
+
+web-build: deps
+	@tools/build-web --jobs $(JOBS)
+
+# The browser tests: the web build in headless Chromium at a phone's size, played by touch, with
+# its size budget.
+e2e: web-build
+	@node --test-reporter=spec tests/e2e/web.test.js
+
 bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
@@ -102,4 +116,4 @@ format:
 	@find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	@rm -rf build build-release build-asan build-fuzz
+	@rm -rf build build-release build-asan build-fuzz build-web

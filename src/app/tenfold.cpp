@@ -5,6 +5,7 @@
 //   tenfold --headless-demo                             play a few random shots headless and print them
 //   tenfold --scenario FILE --at SECONDS --screenshot OUT.png
 //                                                       run a scenario and save what the window shows then
+//   tenfold --icon SIZE OUT.png                         draw the web app's icon
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -40,6 +41,10 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #endif
 
 namespace {
@@ -58,7 +63,8 @@ int Usage(std::ostream& out, int code)
            "       tenfold --headless-demo       play a few random shots without a window and print them\n"
            "       tenfold --scenario FILE --at SECONDS --screenshot OUT.png [--save PATH] [--size WxH]\n"
            "                                     run a scenario (on the save file PATH) and save the\n"
-           "                                     screen (of WxH pixels, 1080x1920 by default) at that moment\n";
+           "                                     screen (of WxH pixels, 1080x1920 by default) at that moment\n"
+           "       tenfold --icon SIZE OUT.png   draw the app icon, SIZE pixels square\n";
     return code;
 }
 
@@ -264,6 +270,70 @@ int ScreenshotScenario(const std::string& file, double at, const std::string& ou
     return 0;
 }
 
+// The app icon, drawn by the game's renderer: three coin stacks of the first colours and a ten.
+int Icon(int size, const std::string& out)
+{
+    tenfold::GameContent content;
+    if (!LoadContent(content)) return 1;
+    tf::VirtualDisplay display;
+    std::string error;
+    if (!display.Ensure(error)) {
+        std::cerr << "tenfold: no display for the icon: " << error << "\n";
+        return 1;
+    }
+    tf::NativeWindow window;
+    if (!window.Open({64, 64, "Tenfold", true, false, 0}, error)) {
+        std::cerr << "tenfold: " << error << "\n";
+        return 1;
+    }
+    tf::Renderer renderer;
+    if (!renderer.Init(error)) {
+        std::cerr << "tenfold: the renderer cannot start: " << error << "\n";
+        return 1;
+    }
+    RegisterColourSprites(renderer.sprites(), content);
+
+    tf::Engine engine;
+    engine.input().SetScreenSize(size, size);
+    tf::GameObject* root = engine.CreateObject("Icon");
+    root->AddComponent<tf::Canvas>()->referenceResolution = {512, 512};
+    auto place = [&](const char* name, tf::Vec2 at, tf::Vec2 extent) {
+        tf::GameObject* obj = engine.CreateObject(name, &root->transform());
+        auto* rect = obj->AddComponent<tf::RectTransform>();
+        rect->SetAnchoredPosition(at);
+        rect->sizeDelta = extent;
+        return obj;
+    };
+    // A maskable icon keeps its picture inside the middle 80 %.
+    place("Back", {0, 0}, {512, 512})->AddComponent<tf::Image>()->color = tf::Color::Rgba8(78, 132, 214);
+    const auto& colours = content.Game.AllColorData;
+    const float xs[] = {-112, 0, 112};
+    const float ys[] = {-40, -10, -40};
+    for (int i = 0; i < 3 && i < static_cast<int>(colours.size()); ++i)
+        if (!colours[static_cast<size_t>(i)].UiStackImage.empty())
+            place("Stack", {xs[i], ys[i]}, {150, 150})
+                ->AddComponent<tf::Image>(colours[static_cast<size_t>(i)].UiStackImage);
+    tf::Text* ten = place("Ten", {0, 110}, {400, 150})->AddComponent<tf::Text>("10");
+    ten->fontSize = 130;
+    engine.Step(1.0f / 60.0f);
+
+    tf::RenderTarget target;
+    if (!target.Create(size, size)) {
+        std::cerr << "tenfold: no offscreen framebuffer of " << size << " pixels\n";
+        return 1;
+    }
+    target.Bind();
+    renderer.Render(engine, size, size);
+    const bool written = tf::Screenshot::WritePng(out, size, size, tf::Screenshot::ReadPixels(size, size));
+    tf::RenderTarget::Unbind();
+    if (!written) {
+        std::cerr << "tenfold: could not write " << out << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << out << "\n";
+    return 0;
+}
+
 #else
 
 int Play()
@@ -273,6 +343,12 @@ int Play()
 }
 
 int ScreenshotScenario(const std::string&, double, const std::string&, const std::string&, int, int)
+{
+    std::cerr << "tenfold: this build has no renderer (SDL2 or GLESv2 was missing)\n";
+    return 1;
+}
+
+int Icon(int, const std::string&)
 {
     std::cerr << "tenfold: this build has no renderer (SDL2 or GLESv2 was missing)\n";
     return 1;
@@ -298,6 +374,11 @@ int Dispatch(const Args& args)
     if (args.empty()) return Play();
     if (args[0] == "--help" || args[0] == "-h") return Usage(std::cout, 0);
     if (args.size() == 1 && args[0] == "--headless-demo") return HeadlessDemo();
+    if (args.size() == 3 && args[0] == "--icon") {
+        const int size = std::atoi(args[1].c_str());
+        if (size < 16 || size > 2048) return Usage(std::cerr, 2);
+        return Icon(size, args[2]);
+    }
     std::string scenario, out, save;
     double at = -1;
     int width = 1080, height = 1920;

@@ -28,6 +28,7 @@
 #include "scenes/FlowScenes.h"
 #include "tools/InvariantChecker.h"
 #include "tools/SoundReport.h"
+#include "tools/StateReport.h"
 #include "ui/CanvasManager.h"
 #include "ui/TargetCoinStack.h"
 
@@ -42,70 +43,11 @@ bool PieceOffered(const InputControl& input)
     return input.ObjectToMove && input.canMoveShape && !input.isDragging && !input.InputLocked();
 }
 
-int AimedColumn(const PieceController& piece)
-{
-    const Container* centre = piece.CenterObject.get();
-    if (!centre || !centre->TargetCellColumn) return -1;
-    return centre->TargetCellColumn->CellCoordinates().x;
-}
-
 // Long enough for the reward animation and a covered scene change after the last button.
 constexpr double kAfterPressSeconds = 6;
 
-// Four decimals, divided (not multiplied) so the printed value is the short decimal one.
-double Round4(double v) { return std::round(v * 10000.0) / 10000.0; }
-
-// Centre columns the piece can be shot into: its side columns need board columns too.
-std::vector<int> ReachableColumns(const PieceController& piece, int columns)
-{
-    std::vector<int> out;
-    for (int c = 0; c < columns; ++c)
-        if ((piece.col_1.empty() || c >= 1) && (piece.col_3.empty() || c + 1 < columns)) out.push_back(c);
-    return out;
-}
-
-int SameColourNeighbours(const GridManager& grid, const CellBase* cell, int color)
-{
-    if (!cell) return 0;
-    int n = 0;
-    for (const tf::Ref<CellBase>& nb : cell->NeighboursList)
-        if (nb && nb->itemAdded && nb->ObjPlaced && nb->ObjPlaced->CoinData.Coin_Color_Id == color) ++n;
-    (void)grid;
-    return n;
-}
-
-// Where the stacks would land beside the most stacks of their colour; ties go to the column
-// nearest the middle so the choice does not drift to one side.
-int GreedyColumn(const GridManager& grid, const PieceController& piece, const std::vector<int>& options)
-{
-    int best = -1, bestScore = std::numeric_limits<int>::min();
-    const double middle = (static_cast<double>(grid.Allcolumns.size()) - 1) / 2;
-    auto score = [&](int centre) {
-        int total = 0;
-        const std::vector<tf::Ref<Container>>* cols[3] = {&piece.col_1, &piece.col_2, &piece.col_3};
-        for (int side = 0; side < 3; ++side) {
-            const int column = centre + side - 1;
-            if (column < 0 || column >= static_cast<int>(grid.Allcolumns.size()) || cols[side]->empty()) continue;
-            const CellBase* landing = grid.Allcolumns[static_cast<size_t>(column)].GetemptyCellDummy();
-            if (!landing) {
-                total -= 10; // a full column: the stack would wait outside
-                continue;
-            }
-            if ((*cols[side])[0])
-                total += SameColourNeighbours(grid, landing, (*cols[side])[0]->CoinData.Coin_Color_Id);
-        }
-        return total;
-    };
-    for (int c : options) {
-        const int s = score(c);
-        const bool nearer = best >= 0 && s == bestScore && std::fabs(c - middle) < std::fabs(best - middle);
-        if (s > bestScore || nearer) {
-            best = c;
-            bestScore = s;
-        }
-    }
-    return best;
-}
+using StateReport::AimedColumn;
+using StateReport::Round4;
 
 // One run of a scenario: the headless game, the runner's finger on it, and what the run came to.
 // The game scene may come and go (retry, next level, the map); the run follows the live one.
@@ -360,9 +302,9 @@ bool ScenarioPlay::WaitForOffer()
 int ScenarioPlay::ChooseColumn(size_t m, const PieceController& piece)
 {
     if (m < scenario_.moves.size()) return scenario_.moves[m];
-    const std::vector<int> options = ReachableColumns(piece, static_cast<int>(grid_->Allcolumns.size()));
+    const std::vector<int> options = StateReport::ReachableColumns(piece, static_cast<int>(grid_->Allcolumns.size()));
     if (options.empty()) return -1;
-    if (scenario_.policy == Scenario::Policy::Greedy) return GreedyColumn(*grid_, piece, options);
+    if (scenario_.policy == Scenario::Policy::Greedy) return StateReport::GreedyColumn(*grid_, piece);
     return options[static_cast<size_t>(engine_.random().Range(0, static_cast<int>(options.size())))];
 }
 
@@ -553,42 +495,7 @@ ordered_json ScenarioPlay::Report()
     out["frames"] = engine_.frameCount();
     out["moves_played"] = played_;
 
-    std::vector<const CellBase*> cells;
-    if (grid)
-        for (const tf::Ref<CellBase>& c : grid->All_Tiles)
-            if (c) cells.push_back(c.get());
-    std::sort(cells.begin(), cells.end(), [](const CellBase* a, const CellBase* b) {
-        const GridCoordinate ca = a->CellCoordinates(), cb = b->CellCoordinates();
-        return ca.x != cb.x ? ca.x < cb.x : ca.y < cb.y;
-    });
-    ordered_json board = ordered_json::array();
-    for (const CellBase* c : cells) {
-        const Container* s = c->ObjPlaced.get();
-        if (!c->itemAdded || !s || s->CoinData.Coin_Amount <= 0) continue;
-        board.push_back({{"x", c->CellCoordinates().x},
-                         {"y", c->CellCoordinates().y},
-                         {"color", s->CoinData.Coin_Color_Id},
-                         {"count", s->CoinData.Coin_Amount}});
-    }
-    out["board"] = board;
-
-    ordered_json waiting = ordered_json::array();
-    for (const CellBase* c : cells)
-        for (const tf::Ref<Container>& s : c->NextInWaiting)
-            if (s)
-                waiting.push_back({{"x", c->CellCoordinates().x},
-                                   {"color", s->CoinData.Coin_Color_Id},
-                                   {"count", s->CoinData.Coin_Amount}});
-    out["waiting"] = waiting;
-    out["pieces_remaining"] = grid ? grid->Puzzles_remaining : 0;
-    out["coins_total"] = tf::AssetRegistry::Int(kTotalCoinsAsset).Get();
-
-    ordered_json targets = ordered_json::array();
-    if (const CanvasManager* hud = engine_.FindObjectOfType<CanvasManager>())
-        for (const tf::Ref<TargetCoinStack>& t : hud->allTargets)
-            if (t) targets.push_back({{"color", t->ColorTypeNeeded}, {"remaining", t->CountRemaining}});
-    out["targets"] = targets;
-    out["completed"] = grid ? grid->coinTally.tens : 0;
+    StateReport::AddPlay(out, engine_, grid);
     if (stats.invariantViolation.empty())
         out["invariants"] = "ok";
     else
@@ -599,14 +506,8 @@ ordered_json ScenarioPlay::Report()
     out["fail_id"] = outcome_.rfind("failed", 0) == 0 ? ordered_json(failId_) : ordered_json(nullptr);
     out["buttons_pressed"] = nextButton_;
     out["scene"] = engine_.activeSceneIndex();
-    out["saved"] = ordered_json::parse(engine_.saveStore().Dump().dump());
-
-    ordered_json log = ordered_json::array();
-    for (const tf::LogLine& line : engine_.log().lines())
-        log.push_back({{"t", Round4(line.time)},
-                       {"level", line.level == tf::LogLevel::Error ? "error" : "info"},
-                       {"text", line.text}});
-    out["log"] = log;
+    out["saved"] = StateReport::Saved(engine_);
+    out["log"] = StateReport::LogLines(engine_);
     out["sounds"] = SoundReport(engine_.audio());
     return out;
 }

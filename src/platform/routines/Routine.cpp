@@ -9,14 +9,13 @@
 
 namespace tf {
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept
 {
     promise_type& p = h.promise();
-    if (p.continuation) {
-        if (p.task) p.task->leaf = Handle::from_address(p.continuation.address());
-        return p.continuation;
-    }
-    return coro::noop_coroutine();
+    if (!p.continuation) return;
+    if (p.task) p.task->leaf = Handle::from_address(p.continuation.address());
+    // The awaiting routine may finish and destroy this frame; nothing here touches it after.
+    if (!p.runningInline) p.continuation.resume();
 }
 
 void Routine::promise_type::unhandled_exception() noexcept
@@ -41,13 +40,17 @@ Routine::~Routine()
     if (h_) h_.destroy();
 }
 
-coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept
+bool Routine::await_suspend(Handle parent) noexcept
 {
     promise_type& child = h_.promise();
     child.continuation = parent;
     child.task = parent.promise().task;
     if (child.task) child.task->leaf = h_;
-    return h_;
+    child.runningInline = true;
+    h_.resume();
+    child.runningInline = false;
+    // Finished without waiting: the awaiting routine goes straight on.
+    return !h_.done();
 }
 
 static RoutineTask& TaskOf(Routine::Handle h) { return *h.promise().task; }

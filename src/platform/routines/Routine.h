@@ -32,15 +32,20 @@ public:
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
+    // Control passes between a routine and the one awaiting it by plain calls, not by symmetric
+    // transfer: that needs tail calls, which WebAssembly in many phone browsers lacks.
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
 
     struct promise_type {
         RoutineTask* task = nullptr;
         coro::coroutine_handle<> continuation;
+        // Set while the awaiting routine runs this one from its co_await: finishing then hands
+        // back by returning, later by resuming the awaiting routine.
+        bool runningInline = false;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -58,7 +63,7 @@ public:
 
     // Awaiting a routine runs it at once, inside the awaiting one, until it finishes.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    bool await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
     Handle Release()

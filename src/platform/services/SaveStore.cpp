@@ -141,8 +141,9 @@ bool SaveStore::FromDocument(const nlohmann::json& doc, std::string& error)
     return true;
 }
 
-void SaveStore::ReportError(const std::string& text)
+void SaveStore::ReportError(const std::string& text) const
 {
+    if (errorSink) errorSink(text);
     if (Engine::HasCurrent())
         Engine::Current().log().Error(text);
     else

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -76,6 +77,9 @@ public:
     // Every key with its type and value, for tools: {"key": {"type": "int", "value": 3}, ...}.
     nlohmann::json Dump() const;
 
+    // Also told every fault the store reports, e.g. to show it where the host's log is not seen.
+    std::function<void(const std::string&)> errorSink;
+
 protected:
     // Called after every change, so a backend can persist at once.
     virtual void OnChanged() {}
@@ -87,8 +91,8 @@ protected:
     // dropped with an error line and the rest load.
     bool FromDocument(const nlohmann::json& doc, std::string& error);
 
-    // Through the engine's log when one runs, else to standard error.
-    static void ReportError(const std::string& text);
+    // Through the engine's log when one runs, else to standard error; and to errorSink when set.
+    void ReportError(const std::string& text) const;
 
     static constexpr int kVersion = 1;
 

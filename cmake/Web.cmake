@@ -1,0 +1,37 @@
+# The web build: the game compiled with Emscripten to WebAssembly, drawn with WebGL, and the page
+# shell around it. Configured by tools/build-web (which `make web` and `make test` call) with
+# emcmake; a native configure only gets nothing from this file.
+if(NOT EMSCRIPTEN)
+  return()
+endif()
+
+# Size first: every byte goes down the phone's network before the first frame.
+# Exceptions stay on: bad saves and content are refused through them, never by aborting.
+set(TENFOLD_WEB_OPT "-Oz" CACHE STRING "Optimisation of the web build")
+set(WEB_FLAGS ${TENFOLD_WEB_OPT} -fexceptions)
+foreach(t tf_platform tf_config tf_feel tf_rules tf_ui tf_save tf_scenes tf_game tf_tools tf_render)
+  if(TARGET ${t})
+    target_compile_options(${t} PRIVATE ${WEB_FLAGS})
+  endif()
+endforeach()
+
+file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/hosts/web/*.cpp)
+file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
+add_executable(tenfold-web ${WEB_HOST_SOURCES} ${WEB_APP_SOURCES})
+target_compile_options(tenfold-web PRIVATE ${WEB_FLAGS})
+target_link_libraries(tenfold-web PRIVATE tenfold_game tf_render)
+set_target_properties(tenfold-web PROPERTIES OUTPUT_NAME tenfold SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
+target_link_options(tenfold-web PRIVATE
+  ${WEB_FLAGS}
+  "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s MODULARIZE=1"
+  "SHELL:-s EXPORT_NAME=TenfoldModule"
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+  "SHELL:-s MIN_WEBGL_VERSION=1"
+  "SHELL:-s MAX_WEBGL_VERSION=1"
+  "SHELL:-s FILESYSTEM=1"
+  "SHELL:-s EXPORTED_FUNCTIONS=[_main,_malloc,_free]"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=[UTF8ToString]"
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/content@/content"
+  )

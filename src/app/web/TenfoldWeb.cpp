@@ -1,0 +1,256 @@
+// tenfold in the browser: the game on a WebGL canvas, played by touch, its progress in the page's
+// local storage. The page shell (web/index.html) loads this and reads two read-only hooks:
+//   window.tenfold.state()   the running game in the words of the scenario runner's report
+//   window.tenfold.layout()  where things are on the page (page pixels, origin top-left), for tests
+// An address with "debug" in its query turns on the game's debug keys and echoes its log to the
+// console; "debug&seed=N" also fixes the random seed, so a browser test can repeat a game.
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../ColourSprites.h"
+#include "config/ContentLoader.h"
+#include "config/DebugKeys.h"
+#include "game/GameScene.h"
+#include "platform/assets/ContentLoader.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/hosts/web/LocalSaveStore.h"
+#include "platform/hosts/web/VibrationHaptics.h"
+#include "platform/hosts/web/WebHost.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/ColumnData.h"
+#include "rules/board/GridManager.h"
+#include "rules/pieces/InputControl.h"
+#include "rules/pieces/PieceController.h"
+#include "scenes/FlowScenes.h"
+#include "tools/Scenario.h"
+#include "tools/StateReport.h"
+#include "ui/CanvasManager.h"
+#include "ui/GoalIndicator.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// "" when the address has no such setting, else its value ("1" for a bare name).
+EM_JS(char*, tf_page_setting, (const char* name), {
+    var v = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (v == null) return 0;
+    if (v == "") v = "1";
+    var size = lengthBytesUTF8(v) + 1;
+    var out = _malloc(size);
+    stringToUTF8(v, out, size);
+    return out;
+});
+
+// The page shell shows the message in place of the game.
+EM_JS(void, tf_page_fail, (const char* text), {
+    if (window.tenfoldFail)
+        window.tenfoldFail(UTF8ToString(text));
+    else
+        console.error(UTF8ToString(text));
+});
+
+EM_JS(void, tf_page_frame, (), {
+    if (window.tenfoldFrame) window.tenfoldFrame();
+});
+
+EM_JS(void, tf_console_line, (int error, const char* text), {
+    if (error)
+        console.error(UTF8ToString(text));
+    else
+        console.log(UTF8ToString(text));
+});
+
+std::string PageSetting(const char* name)
+{
+    char* raw = tf_page_setting(name);
+    if (!raw) return {};
+    std::string value(raw);
+    std::free(raw);
+    return value;
+}
+
+struct WebGame {
+    tenfold::GameContent content;
+    tf::Engine engine;
+    std::unique_ptr<tf::WebHost> host;
+    bool debug = false;
+    size_t logShown = 0;
+};
+
+WebGame* gGame = nullptr;
+
+// Debug pages see the game's log; others only the faults the save store reports itself.
+void EchoLog(WebGame& game)
+{
+    const auto lines = game.engine.log().lines();
+    if (game.logShown > lines.size()) game.logShown = 0;
+    for (; game.logShown < lines.size(); ++game.logShown) {
+        const tf::LogLine& l = lines[game.logShown];
+        tf_console_line(l.level == tf::LogLevel::Error ? 1 : 0, l.text.c_str());
+    }
+}
+
+ordered_json PagePoint(const tf::WebHost& host, tf::Vec2 screen)
+{
+    const float s = host.scale() > 0 ? host.scale() : 1.0f;
+    return {{"x", screen.x / s}, {"y", (static_cast<float>(host.height()) - screen.y) / s}};
+}
+
+ordered_json Layout(WebGame& game)
+{
+    tf::Engine& engine = game.engine;
+    const tf::WebHost& host = *game.host;
+    const float s = host.scale() > 0 ? host.scale() : 1.0f;
+    ordered_json out;
+    out["scene"] = engine.activeSceneIndex();
+    out["frames"] = engine.frameCount();
+    out["drawn"] = host.framesDrawn();
+    out["paused"] = engine.paused();
+    out["context_lost"] = host.contextLost();
+    out["scale"] = s;
+    out["width"] = engine.input().screenWidth() / s;
+    out["height"] = engine.input().screenHeight() / s;
+
+    // The buttons a player could press now: shown, opaque and interactable.
+    ordered_json buttons = ordered_json::object();
+    for (const char* name : {"play_on", "next", "retry", "continue", "haptic", "settings", "play"}) {
+        tf::GameObject* obj = engine.FindObject(tenfold::Scenario::ButtonObject(name));
+        if (!obj || !obj->activeInHierarchy()) continue;
+        const tf::Button* b = obj->GetComponent<tf::Button>();
+        const tf::RectTransform* rt = obj->GetComponent<tf::RectTransform>();
+        if (!b || !rt || !b->IsInteractable() || tf::AlphaGroup::EffectiveAlpha(*obj) < 0.99f) continue;
+        const tf::Rect r = rt->ScreenRect();
+        buttons[name] = PagePoint(host, {r.x + r.width / 2, r.y + r.height / 2});
+    }
+    out["buttons"] = buttons;
+
+    tenfold::GridManager* grid = engine.activeSceneIndex() == tenfold::kGameSceneIndex
+                                     ? engine.FindObjectOfType<tenfold::GridManager>()
+                                     : nullptr;
+    const tf::Camera* camera = tf::Camera::main();
+    ordered_json columns = ordered_json::array();
+    if (grid && camera)
+        for (const tenfold::ColumnData& c : grid->Allcolumns) {
+            const tenfold::CellBase* entry = c.allCellsinColumn.empty() ? nullptr : c.allCellsinColumn[0].get();
+            if (!entry) continue;
+            const tf::Vec3 p = camera->WorldToScreenPoint(entry->transform().position());
+            columns.push_back(PagePoint(host, {p.x, p.y}));
+        }
+    out["columns"] = columns;
+
+    const tenfold::CanvasManager* hud = engine.FindObjectOfType<tenfold::CanvasManager>();
+    // The goal panel is on screen while its body has not shrunk away.
+    const tenfold::GoalIndicator* goal = hud ? hud->GoalIndicatorPanel.get() : nullptr;
+    const tf::GameObject* body = goal ? goal->Container.get() : nullptr;
+    out["goal_panel"] = body && body->activeInHierarchy() && body->transform().lossyScale().x > 0.01f;
+
+    const tenfold::InputControl* input = engine.FindObjectOfType<tenfold::InputControl>();
+    ordered_json piece = nullptr;
+    if (grid && input) {
+        const tenfold::PieceController* p =
+            input->isDragging ? input->currentObjectInMovement.get() : input->ObjectToMove.get();
+        if (p) {
+            const bool offered =
+                input->ObjectToMove && input->canMoveShape && !input->isDragging && !input->InputLocked();
+            piece = {
+                {"offered", offered},
+                {"held", input->isDragging},
+                {"aimed", tenfold::StateReport::AimedColumn(*p)},
+                {"greedy", tenfold::StateReport::GreedyColumn(*grid, *p)},
+                {"reachable", tenfold::StateReport::ReachableColumns(*p, static_cast<int>(grid->Allcolumns.size()))},
+                {"shot", p->isShot()}};
+        }
+    }
+    out["piece"] = piece;
+    return out;
+}
+
+void Frame()
+{
+    static bool first = true;
+    if (first) {
+        first = false;
+        tf_page_frame();
+    }
+    if (gGame->debug) EchoLog(*gGame);
+}
+
+std::uint64_t ClockSeed()
+{
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* tenfold_state()
+{
+    static std::string text;
+    text = gGame ? tenfold::StateReport::Live(gGame->engine).dump() : "null";
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tenfold_layout()
+{
+    static std::string text;
+    text = gGame && gGame->host ? Layout(*gGame).dump() : "null";
+    return text.c_str();
+}
+
+} // extern "C"
+
+int main()
+{
+    // The game lives as long as the page: main returns while the browser runs the frames.
+    gGame = new WebGame();
+    WebGame& game = *gGame;
+    game.debug = !PageSetting("debug").empty();
+    tenfold::debug_keys::Set(game.debug);
+
+    tf::ContentLoader::SetDefaultRoot("/content");
+    std::vector<tenfold::ContentError> errors;
+    if (!tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), game.content, errors)) {
+        std::string text = "The game's content is broken:";
+        for (const tenfold::ContentError& e : errors) text += "\n" + e.Format();
+        tf_page_fail(text.c_str());
+        return 0;
+    }
+
+    tf::Engine& engine = game.engine;
+    const std::string seed = game.debug ? PageSetting("seed") : std::string();
+    engine.random().Seed(seed.empty() ? ClockSeed() : std::strtoull(seed.c_str(), nullptr, 10));
+    engine.SetSaveStore(std::make_unique<tf::LocalSaveStore>());
+    engine.SetHaptics(std::make_unique<tf::VibrationHaptics>());
+    tenfold::RegisterFlowScenes(engine, game.content);
+    tenfold::RegisterGameScenes(engine, game.content);
+
+    tf::WebHost::Options options;
+    options.keys = game.debug;
+    game.host = std::make_unique<tf::WebHost>(engine, options);
+    game.host->onRenderer = [&game](tf::Renderer& r) { tenfold::RegisterColourSprites(r.sprites(), game.content); };
+    game.host->onFrameDrawn = Frame;
+    std::string error;
+    if (!game.host->CreateContext(error)) {
+        tf_page_fail(("Tenfold needs WebGL: " + error).c_str());
+        return 0;
+    }
+    game.host->SyncScreenSize(); // the camera and the canvases frame themselves to it as the scene is built
+    engine.LoadSceneNow(tenfold::kBootSceneIndex);
+    game.host->Start();
+    return 0;
+}

@@ -1,0 +1,325 @@
+#include "platform/hosts/web/WebHost.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+
+namespace tf {
+
+namespace {
+
+WebHost* gHost = nullptr;
+
+EM_BOOL OnFrame(double now, void* host) { return static_cast<WebHost*>(host)->Frame(now) ? EM_TRUE : EM_FALSE; }
+
+// Every touch callback claims its event, so the page neither scrolls, zooms nor makes mouse
+// events of its own from the touch.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user)
+{
+    auto* host = static_cast<WebHost*>(user);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const auto x = static_cast<float>(t.targetX), y = static_cast<float>(t.targetY);
+        switch (type) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART:
+            host->TouchStart(t.identifier, x, y);
+            break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE:
+            host->TouchMove(t.identifier, x, y);
+            break;
+        case EMSCRIPTEN_EVENT_TOUCHEND:
+            host->TouchEnd(t.identifier, x, y, false);
+            break;
+        default:
+            host->TouchEnd(t.identifier, x, y, true);
+            break;
+        }
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user)
+{
+    auto* host = static_cast<WebHost*>(user);
+    const auto x = static_cast<float>(e->targetX), y = static_cast<float>(e->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0)
+        host->MouseDown(x, y);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
+        host->MouseMove(x, y);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button == 0)
+        host->MouseUp(x, y);
+    return EM_FALSE;
+}
+
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user)
+{
+    if (e->repeat) return EM_FALSE;
+    static_cast<WebHost*>(user)->Key(e->key);
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user)
+{
+    static_cast<WebHost*>(user)->VisibilityChanged(e->hidden);
+    return EM_FALSE;
+}
+
+// Returning true asks the browser to restore the context later.
+EM_BOOL OnContextLost(int, const void*, void* user)
+{
+    static_cast<WebHost*>(user)->ContextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* user)
+{
+    static_cast<WebHost*>(user)->ContextRestored();
+    return EM_TRUE;
+}
+
+// A phone leaves a page with pagehide, often without beforeunload. A page brought back from the
+// browser's page cache has already quit, so it starts over.
+EM_JS(void, tf_web_listen_leave, (), {
+    window.addEventListener(
+        "pagehide", function() { _tf_web_leave(); });
+    window.addEventListener(
+        "pageshow", function(e) {
+            if (e.persisted) location.reload();
+        });
+});
+
+// A restored context has none of the extensions that were turned on in the lost one.
+EM_JS(void, tf_web_reenable_extensions, (int handle), {
+    var context = GL.contexts[handle];
+    if (!context) return;
+    context.initExtensionsDone = false;
+    GL.initExtensions(context);
+});
+
+} // namespace
+
+} // namespace tf
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_web_leave()
+{
+    if (tf::gHost) tf::gHost->Leave();
+}
+
+namespace tf {
+
+WebHost::WebHost(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) { gHost = this; }
+
+WebHost::~WebHost()
+{
+    if (gHost == this) gHost = nullptr;
+}
+
+bool WebHost::CreateContext(std::string& error)
+{
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_TRUE;
+    attrs.premultipliedAlpha = EM_FALSE;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(options_.canvas.c_str(), &attrs);
+    if (ctx <= 0) {
+        error = "this browser gives no WebGL context";
+        return false;
+    }
+    context_ = static_cast<int>(ctx);
+    emscripten_webgl_make_context_current(ctx);
+    return MakeRenderer(error);
+}
+
+bool WebHost::MakeRenderer(std::string& error)
+{
+    // The old renderer's GL objects died with the context it was made in; deleting them only
+    // raises errors, cleared here so that the new renderer's checks see its own.
+    renderer_.reset();
+    while (glGetError() != GL_NO_ERROR) {}
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->Init(error)) {
+        renderer_.reset();
+        return false;
+    }
+    if (onRenderer) onRenderer(*renderer_);
+    return true;
+}
+
+void WebHost::SyncScreenSize()
+{
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(options_.canvas.c_str(), &cssW, &cssH);
+    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+    const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+    scale_ = cssW > 0 ? static_cast<float>(w / cssW) : 1.0f;
+    if (w == width_ && h == height_) return;
+    width_ = w;
+    height_ = h;
+    emscripten_set_canvas_element_size(options_.canvas.c_str(), w, h);
+    engine_.input().SetScreenSize(w, h);
+}
+
+void WebHost::Start()
+{
+    const char* canvas = options_.canvas.c_str();
+    emscripten_set_touchstart_callback(canvas, this, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(canvas, this, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(canvas, this, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, OnTouch);
+    emscripten_set_mousedown_callback(canvas, this, EM_FALSE, OnMouse);
+    // Moves and releases are followed on the whole page so a drag that leaves the canvas ends.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnMouse);
+    if (options_.keys) emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, OnContextRestored);
+    tf_web_listen_leave();
+    SyncScreenSize();
+    lastMs_ = -1;
+    emscripten_request_animation_frame_loop(OnFrame, this);
+}
+
+Vec2 WebHost::FromPage(float cssX, float cssY) const
+{
+    // The page counts y down from the top; the engine counts it up from the bottom.
+    return {cssX * scale_, static_cast<float>(height_) - cssY * scale_};
+}
+
+bool WebHost::Frame(double nowMs)
+{
+    if (left_ || engine_.quitRequested()) return false;
+    if (paused_) {
+        lastMs_ = -1;
+        return true;
+    }
+    const float target = engine_.targetFrameRate > 0 ? 1.0f / static_cast<float>(engine_.targetFrameRate) : 0.0f;
+    float dt = lastMs_ >= 0 ? static_cast<float>((nowMs - lastMs_) / 1000.0) : (target > 0 ? target : 1.0f / 60.0f);
+    dt = std::clamp(dt, 0.0f, maxFrameTime);
+    lastMs_ = nowMs;
+
+    SyncScreenSize();
+    engine_.Step(dt);
+    if (engine_.quitRequested()) return false;
+    if (contextLost_ || !renderer_) return true;
+    renderer_->Render(engine_, width_, height_);
+    ++drawn_;
+    if (onFrameDrawn) onFrameDrawn();
+    return true;
+}
+
+void WebHost::TouchStart(long id, float x, float y)
+{
+    if (finger_ >= 0 || mouseDown_ || paused_) return; // a second finger changes nothing
+    finger_ = id;
+    engine_.input().Press(FromPage(x, y));
+}
+
+void WebHost::TouchMove(long id, float x, float y)
+{
+    if (id == finger_) engine_.input().MoveTo(FromPage(x, y));
+}
+
+void WebHost::TouchEnd(long id, float x, float y, bool cancelled)
+{
+    if (id != finger_) return;
+    finger_ = -1;
+    // A cancelled touch (the browser took it) ends where it last was, not where it vanished.
+    Input& in = engine_.input();
+    in.Release(cancelled ? in.PointerPosition() : FromPage(x, y));
+}
+
+void WebHost::MouseDown(float x, float y)
+{
+    if (finger_ >= 0 || mouseDown_ || paused_) return;
+    mouseDown_ = true;
+    engine_.input().Press(FromPage(x, y));
+}
+
+void WebHost::MouseMove(float x, float y)
+{
+    if (finger_ < 0) engine_.input().MoveTo(FromPage(x, y));
+}
+
+void WebHost::MouseUp(float x, float y)
+{
+    if (!mouseDown_) return;
+    mouseDown_ = false;
+    engine_.input().Release(FromPage(x, y));
+}
+
+void WebHost::Key(const char* key)
+{
+    // Single printable characters only: the game's keys are letters.
+    if (!key || std::strlen(key) != 1) return;
+    const char c = key[0];
+    if (c > ' ' && c < 127) engine_.input().PressKey(c);
+}
+
+void WebHost::PauseGame()
+{
+    if (paused_) return;
+    paused_ = true;
+    // A press cut off by the pause would otherwise stay held for ever.
+    Input& in = engine_.input();
+    if (in.PointerHeld()) in.Release(in.PointerPosition());
+    finger_ = -1;
+    mouseDown_ = false;
+    engine_.Pause();
+}
+
+void WebHost::ResumeGame()
+{
+    if (!paused_) return;
+    paused_ = false;
+    lastMs_ = -1; // the time away is not a frame
+    engine_.Resume();
+}
+
+void WebHost::VisibilityChanged(bool hidden)
+{
+    if (hidden)
+        PauseGame();
+    else
+        ResumeGame();
+}
+
+void WebHost::Leave()
+{
+    if (left_) return;
+    left_ = true;
+    if (!engine_.quitRequested()) engine_.Quit();
+}
+
+void WebHost::ContextLost() { contextLost_ = true; }
+
+void WebHost::ContextRestored()
+{
+    emscripten_webgl_make_context_current(context_);
+    tf_web_reenable_extensions(context_);
+    std::string error;
+    if (!MakeRenderer(error)) {
+        emscripten_log(EM_LOG_ERROR, "Tenfold: the WebGL context came back but the renderer cannot start: %s",
+                       error.c_str());
+        return;
+    }
+    contextLost_ = false;
+}
+
+} // namespace tf
