@@ -52,10 +52,7 @@ public:
     bool WinDue() const { return !isGameWin && AllTargetsMet(); }
     // A stack waits outside a full column and nothing that could free a cell is still going on
     // (the outcome itself is checked apart: several stacks wait on this side by side).
-    bool BoardFailDue(bool stackOutside, bool boardQuiet) const
-    {
-        return !TensMoving() && stackOutside && boardQuiet;
-    }
+    bool BoardFailDue(bool stackOutside, bool boardQuiet) const { return !TensMoving() && stackOutside && boardQuiet; }
     // Targets open, no piece left to deal or to shoot, and nothing on the board still going on.
     bool PieceFailDue(bool boardQuiet, bool pieceInPlay) const
     {

@@ -1,8 +1,8 @@
 #include "save/BoardItemSaveData.h"
 
-#include "rules/board/CellBase.h"
 #include "platform/core/Engine.h"
 #include "platform/services/SaveStore.h"
+#include "rules/board/CellBase.h"
 #include "rules/stacks/Container.h"
 
 namespace tenfold {

@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "config/AssetNames.h"
+#include "feel/HapticController.h"
+#include "feel/SoundController.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Animator.h"
@@ -15,8 +17,6 @@
 #include "scenes/FlowScenes.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/SceneContoller.h"
-#include "feel/HapticController.h"
-#include "feel/SoundController.h"
 
 namespace tenfold {
 

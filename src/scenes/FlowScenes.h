@@ -1,8 +1,8 @@
 // The scenes around play: the boot scene that routes the player and the level map.
 #pragma once
 
-#include "config/GameContent.h"
 #include "config/AssetNames.h"
+#include "config/GameContent.h"
 #include "platform/core/Engine.h"
 
 namespace tenfold {

@@ -51,6 +51,7 @@ public:
         ReloadCurrentScene();
         return true;
     }
+
 private:
     void LoadScene(int no);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -12,8 +13,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/MapManager.h"
-#include "feel/GameHaptics.h"
-#include "feel/GameSounds.h"
 
 namespace tenfold {
 

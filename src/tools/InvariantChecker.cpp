@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <utility>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "game/GameScene.h"

@@ -482,7 +482,8 @@ void ScenarioPlay::MeasureBoard()
                 ++stats.sameColourPairs;
     }
     if (Offered() && input_ && input_->ObjectToMove)
-        stats.offeredColumns = ReachableColumns(*input_->ObjectToMove, static_cast<int>(grid->Allcolumns.size()));
+        stats.offeredColumns =
+            StateReport::ReachableColumns(*input_->ObjectToMove, static_cast<int>(grid->Allcolumns.size()));
 }
 
 ordered_json ScenarioPlay::Report()

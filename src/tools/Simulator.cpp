@@ -5,8 +5,8 @@
 #include "platform/core/Engine.h"
 #include "rules/board/GridManager.h"
 #include "rules/pieces/InputControl.h"
-#include "tools/PlayWatch.h"
 #include "tools/Lookahead.h"
+#include "tools/PlayWatch.h"
 #include "tools/ScenarioRunner.h"
 
 namespace tenfold {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "rules/board/GridManager.h"
-#include "rules/pieces/CoinSpawner.h"
+#include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/GameObject.h"
@@ -14,8 +14,8 @@
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "feel/GameHaptics.h"
-#include "feel/GameSounds.h"
+#include "rules/board/GridManager.h"
+#include "rules/pieces/CoinSpawner.h"
 #include "ui/GoalIndicator.h"
 #include "ui/PanelControl.h"
 #include "ui/TargetCoinStack.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "rules/board/GridManager.h"
 #include "config/AssetNames.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
+#include "rules/board/GridManager.h"
 #include "ui/CanvasManager.h"
 #include "ui/GoalIndicator.h"
 #include "ui/PanelControl.h"

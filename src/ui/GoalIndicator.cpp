@@ -3,13 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "rules/board/GridManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Text.h"
+#include "rules/board/GridManager.h"
 #include "ui/TargetCoinStack.h"
 
 namespace tenfold {

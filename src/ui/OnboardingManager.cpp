@@ -6,16 +6,16 @@
 #include "rules/board/CellBase.h"
 #include "rules/board/ColumnData.h"
 
-#include "rules/board/GridManager.h"
-#include "rules/pieces/CoinSpawner.h"
+#include "feel/GameSounds.h"
 #include "platform/assets/GameSignal.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Image.h"
+#include "rules/board/GridManager.h"
+#include "rules/pieces/CoinSpawner.h"
 #include "ui/CanvasManager.h"
-#include "feel/GameSounds.h"
 
 namespace tenfold {
 

@@ -1,6 +1,5 @@
 #include "ui/OnboardingOverlay.h"
 
-#include "rules/board/GridManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TweenEngine.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "rules/board/GridManager.h"
 #include "ui/ButtonAnimation.h"
 #include "ui/CanvasManager.h"
 #include "ui/OnboardingManager.h"

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "rules/board/GridManager.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "rules/board/GridManager.h"
 #include "ui/CanvasManager.h"
 
 namespace tenfold {

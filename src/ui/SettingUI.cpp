@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "feel/GameHaptics.h"
-#include "feel/GameSounds.h"
 
 namespace tenfold {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "rules/board/GridManager.h"
+#include "feel/GameSounds.h"
 #include "platform/assets/GameSignal.h"
 #include "platform/core/Camera.h"
 #include "platform/core/GameObject.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIWorldPosition.h"
-#include "feel/GameSounds.h"
+#include "rules/board/GridManager.h"
 
 namespace tenfold {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "feel/HapticController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/hosts/headless/HeadlessHost.h"
@@ -14,7 +15,6 @@
 #include "platform/services/Log.h"
 #include "platform/services/SaveStore.h"
 #include "scenes/BootScene.h"
-#include "feel/HapticController.h"
 
 namespace tenfold {
 namespace {

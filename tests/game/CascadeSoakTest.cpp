@@ -8,8 +8,8 @@
 #include <random>
 
 #include "config/ContentLoader.h"
-#include "tools/InvariantChecker.h"
 #include "support/GameSceneFixture.h"
+#include "tools/InvariantChecker.h"
 #include "ui/CanvasManager.h"
 
 namespace tenfold {

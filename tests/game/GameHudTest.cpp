@@ -3,12 +3,12 @@
 // invariant checker watching every frame.
 #include <gtest/gtest.h>
 
-#include "tools/InvariantChecker.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/GameSceneFixture.h"
+#include "tools/InvariantChecker.h"
 #include "ui/CanvasManager.h"
 #include "ui/PanelControl.h"
 #include "ui/TargetCoinStack.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "GlFixture.h"
-#include "rules/board/CellBase.h"
-#include "rules/board/GridManager.h"
-#include "rules/coins/Coin.h"
 #include "config/ContentLoader.h"
 #include "platform/core/Camera.h"
 #include "platform/core/MeshRenderer.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
+#include "rules/coins/Coin.h"
 #include "rules/stacks/Container.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"

@@ -1,8 +1,8 @@
 // The board record: what it records from a board, writing it under its name and reading it back.
 #include <gtest/gtest.h>
 
-#include "rules/board/CellBase.h"
 #include "platform/services/SaveStore.h"
+#include "rules/board/CellBase.h"
 #include "save/BoardItemSaveData.h"
 #include "support/GameSceneFixture.h"
 

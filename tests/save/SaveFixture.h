@@ -2,9 +2,9 @@
 // engine's memory store or a file store in a fresh folder.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <string>

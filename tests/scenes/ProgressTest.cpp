@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "FlowFixture.h"
-#include "rules/board/GridManager.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/services/FileSaveStore.h"
 #include "platform/ui/Text.h"
+#include "rules/board/GridManager.h"
 #include "scenes/MapIcon.h"
 #include "scenes/MapManager.h"
 

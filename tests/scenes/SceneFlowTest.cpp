@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "rules/board/GridManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
+#include "rules/board/GridManager.h"
 
 namespace tenfold::flowtest {
 namespace {

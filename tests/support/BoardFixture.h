@@ -9,13 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/CellTemplate.h"
-#include "rules/board/GridManager.h"
-#include "rules/coins/Coin.h"
-#include "rules/coins/CoinTemplate.h"
 #include "config/GameData.h"
-#include "rules/pieces/CoinSpawner.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Engine.h"
@@ -24,6 +18,12 @@
 #include "platform/hosts/headless/HeadlessHost.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/CellTemplate.h"
+#include "rules/board/GridManager.h"
+#include "rules/coins/Coin.h"
+#include "rules/coins/CoinTemplate.h"
+#include "rules/pieces/CoinSpawner.h"
 #include "rules/stacks/Container.h"
 #include "rules/stacks/ContainerTemplate.h"
 

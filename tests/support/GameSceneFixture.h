@@ -7,14 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/GridManager.h"
 #include "config/GameContent.h"
 #include "game/GameScene.h"
-#include "tools/InvariantChecker.h"
-#include "rules/pieces/CoinSpawner.h"
-#include "rules/pieces/InputControl.h"
-#include "rules/pieces/PieceController.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -22,7 +16,13 @@
 #include "platform/hosts/headless/HeadlessHost.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
+#include "rules/pieces/CoinSpawner.h"
+#include "rules/pieces/InputControl.h"
+#include "rules/pieces/PieceController.h"
 #include "rules/stacks/Container.h"
+#include "tools/InvariantChecker.h"
 
 namespace tenfold::testing {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "tools/InvariantChecker.h"
 #include "support/BoardFixture.h"
+#include "tools/InvariantChecker.h"
 
 namespace tenfold::boardtest {
 namespace {

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "feel/HapticController.h"
+#include "feel/SoundController.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/hosts/headless/HeadlessHost.h"
@@ -14,9 +17,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "feel/HapticController.h"
-#include "feel/SoundController.h"
-#include "platform/audio/Audio.h"
 #include "ui/SettingUI.h"
 #include "ui/SettingUIHolder.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "rules/board/GridManager.h"
 #include "platform/core/GameObject.h"
+#include "rules/board/GridManager.h"
 #include "rules/stacks/Container.h"
 
 namespace tenfold {

@@ -1,10 +1,10 @@
 #include "rules/board/CellTemplate.h"
 
-#include "rules/board/CellBase.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "rules/board/CellBase.h"
 
 namespace tenfold {
 

@@ -1,11 +1,11 @@
 #include "rules/coins/CoinTemplate.h"
 
-#include "rules/coins/Coin.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/TrailRenderer.h"
 #include "platform/core/Transform.h"
+#include "rules/coins/Coin.h"
 
 namespace tenfold {
 

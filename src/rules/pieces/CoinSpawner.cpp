@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/GridManager.h"
-#include "rules/coins/Coin.h"
-#include "rules/pieces/InputControl.h"
-#include "rules/pieces/PieceController.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/tween/TweenEngine.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
+#include "rules/coins/Coin.h"
+#include "rules/pieces/InputControl.h"
+#include "rules/pieces/PieceController.h"
 #include "rules/stacks/Container.h"
 
 namespace tenfold {

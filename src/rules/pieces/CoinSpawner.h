@@ -10,10 +10,10 @@
 #include "config/PieceData.h"
 #include "config/ProbilityOfColors.h"
 #include "config/TargetCoinData.h"
-#include "rules/pieces/GenericSingletonClass.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "rules/pieces/GenericSingletonClass.h"
 
 namespace tf {
 class Transform;

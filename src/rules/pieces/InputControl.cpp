@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
 #include "platform/assets/GameSignal.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -15,7 +16,6 @@
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
 #include "rules/stacks/Container.h"
-#include "feel/GameSounds.h"
 
 namespace tenfold {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "rules/board/CellBase.h"
-#include "rules/board/ColumnData.h"
-#include "rules/board/GridManager.h"
+#include "feel/GameHaptics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
+#include "rules/board/CellBase.h"
+#include "rules/board/ColumnData.h"
+#include "rules/board/GridManager.h"
 #include "rules/stacks/Container.h"
-#include "feel/GameHaptics.h"
 
 namespace tenfold {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "rules/board/CellBase.h"
 #include "rules/board/GridManager.h"
 #include "rules/pieces/PieceController.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
 #include "rules/stacks/Container.h"
 
 namespace tenfold {

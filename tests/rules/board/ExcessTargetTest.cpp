@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "tools/InvariantChecker.h"
 #include "support/MergeFixture.h"
+#include "tools/InvariantChecker.h"
 
 namespace tenfold::boardtest {
 namespace {

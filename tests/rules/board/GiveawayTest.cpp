@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/InvariantChecker.h"
 #include "support/MergeFixture.h"
+#include "tools/InvariantChecker.h"
 
 namespace tenfold::boardtest {
 namespace {

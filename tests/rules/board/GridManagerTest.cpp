@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "platform/ui/Text.h"
-#include "scenes/LevelLoader.h"
-#include "ui/CanvasManager.h"
 #include "rules/stacks/PossibleListData.h"
+#include "scenes/LevelLoader.h"
 #include "support/BoardFixture.h"
+#include "ui/CanvasManager.h"
 
 namespace tenfold::boardtest {
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "tools/InvariantChecker.h"
 #include "rules/stacks/PossibleListData.h"
 #include "support/MergeFixture.h"
+#include "tools/InvariantChecker.h"
 
 namespace tenfold::boardtest {
 namespace {

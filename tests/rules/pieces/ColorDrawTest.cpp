@@ -4,11 +4,11 @@
 #include <map>
 #include <vector>
 
-#include "rules/pieces/CoinSpawner.h"
 #include "platform/core/Engine.h"
 #include "platform/hosts/headless/HeadlessHost.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
+#include "rules/pieces/CoinSpawner.h"
 #include "support/GameSceneFixture.h"
 
 namespace tenfold {

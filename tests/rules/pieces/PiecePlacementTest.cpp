@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "rules/pieces/PieceTemplate.h"
 #include "platform/core/GameObject.h"
+#include "rules/pieces/PieceTemplate.h"
 #include "support/GameSceneFixture.h"
 
 namespace tenfold {
