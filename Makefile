@@ -89,7 +89,7 @@ web-build: deps
 # The browser tests: the web build in headless Chromium at a phone's size, played by touch, with
 # its size budget.
 e2e: web-build
-	@node --test-reporter=spec tests/e2e/web.test.js
+	@node --test tests/e2e/web.test.js
 
 bench: deps
 	@cmake --preset release >/dev/null
@@ -106,7 +106,7 @@ asan-test: asan
 # The unit and scenario tests under the sanitizers; the render tests draw through Mesa, which is
 # not built for them, and run in the debug build only.
 asan-unit: asan
-	@ctest --preset asan -j $(JOBS) -LE 'render|curve'
+	@ctest --preset asan-unit -j $(JOBS)
 
 # The tree follows .clang-format.
 format-check:
