@@ -200,6 +200,28 @@ int Play()
     return 0;
 }
 
+// A hidden window on a virtual display with the renderer ready, for pictures made without a
+// player; says why on `out` when it cannot be had.
+bool OpenHiddenRenderer(const tenfold::GameContent& content, const char* what, std::ostream& out,
+                        tf::VirtualDisplay& display, tf::NativeWindow& window, tf::Renderer& renderer)
+{
+    std::string error;
+    if (!display.Ensure(error)) {
+        out << "tenfold: no display for " << what << ": " << error << "\n";
+        return false;
+    }
+    if (!window.Open({64, 64, "Tenfold", true, false, 0}, error)) {
+        std::cerr << "tenfold: " << error << "\n";
+        return false;
+    }
+    if (!renderer.Init(error)) {
+        std::cerr << "tenfold: the renderer cannot start: " << error << "\n";
+        return false;
+    }
+    RegisterColourSprites(renderer.sprites(), content);
+    return true;
+}
+
 // Ends the scenario run once the picture is taken.
 struct ShotTaken {};
 
@@ -215,22 +237,9 @@ int ScreenshotScenario(const std::string& file, double at, const std::string& ou
         return 1;
     }
     tf::VirtualDisplay display;
-    std::string error;
-    if (!display.Ensure(error)) {
-        std::cout << "tenfold: no display for the screenshot: " << error << "\n";
-        return 1;
-    }
     tf::NativeWindow window;
-    if (!window.Open({64, 64, "Tenfold", true, false, 0}, error)) {
-        std::cerr << "tenfold: " << error << "\n";
-        return 1;
-    }
     tf::Renderer renderer;
-    if (!renderer.Init(error)) {
-        std::cerr << "tenfold: the renderer cannot start: " << error << "\n";
-        return 1;
-    }
-    RegisterColourSprites(renderer.sprites(), content);
+    if (!OpenHiddenRenderer(content, "the screenshot", std::cout, display, window, renderer)) return 1;
 
     // The run lasts at least until the moment asked for.
     if (scenario.runSeconds < at) scenario.runSeconds = at;
@@ -276,22 +285,9 @@ int Icon(int size, const std::string& out)
     tenfold::GameContent content;
     if (!LoadContent(content)) return 1;
     tf::VirtualDisplay display;
-    std::string error;
-    if (!display.Ensure(error)) {
-        std::cerr << "tenfold: no display for the icon: " << error << "\n";
-        return 1;
-    }
     tf::NativeWindow window;
-    if (!window.Open({64, 64, "Tenfold", true, false, 0}, error)) {
-        std::cerr << "tenfold: " << error << "\n";
-        return 1;
-    }
     tf::Renderer renderer;
-    if (!renderer.Init(error)) {
-        std::cerr << "tenfold: the renderer cannot start: " << error << "\n";
-        return 1;
-    }
-    RegisterColourSprites(renderer.sprites(), content);
+    if (!OpenHiddenRenderer(content, "the icon", std::cerr, display, window, renderer)) return 1;
 
     tf::Engine engine;
     engine.input().SetScreenSize(size, size);
