@@ -2,6 +2,8 @@
 // curve drawn into a PNG, and a usage error for options it cannot honour.
 #include <gtest/gtest.h>
 
+#include "support/RunCli.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -15,23 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-};
-
-Result RunCli(const std::string& args)
-{
-    const fs::path cli = fs::read_symlink("/proc/self/exe").parent_path() / "tenfold-cli";
-    Result r;
-    FILE* pipe = popen((cli.string() + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using Result = tenfold::testing::CliResult;
+using tenfold::testing::RunCli;
 
 TEST(CliBalance, PrintsOneRowPerChosenLevelAndDrawsTheCurve)
 {
