@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/ContentLoader.h"
 #include "config/GameContent.h"
 #include "game/SpriteTints.h"
 #include "platform/core/Engine.h"
@@ -20,6 +21,18 @@
 #include "platform/render/Screenshot.h"
 
 namespace tf::rendertest {
+
+// The shipped content, loaded once for the tests that draw real screens.
+inline const tenfold::GameContent& Shipped()
+{
+    static const tenfold::GameContent content = [] {
+        tenfold::GameContent c;
+        std::vector<tenfold::ContentError> errors;
+        EXPECT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), c, errors));
+        return c;
+    }();
+    return content;
+}
 
 struct GlContext {
     VirtualDisplay display;

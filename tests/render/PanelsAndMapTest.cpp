@@ -22,17 +22,6 @@
 namespace tf::rendertest {
 namespace {
 
-const tenfold::GameContent& Shipped()
-{
-    static const tenfold::GameContent content = [] {
-        tenfold::GameContent c;
-        std::vector<tenfold::ContentError> errors;
-        EXPECT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), c, errors));
-        return c;
-    }();
-    return content;
-}
-
 tenfold::Scenario Parse(const std::string& text)
 {
     tenfold::Scenario s;

@@ -27,17 +27,6 @@
 namespace tf::rendertest {
 namespace {
 
-const tenfold::GameContent& Shipped()
-{
-    static const tenfold::GameContent content = [] {
-        tenfold::GameContent c;
-        std::vector<tenfold::ContentError> errors;
-        EXPECT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), c, errors));
-        return c;
-    }();
-    return content;
-}
-
 double Linear(double c)
 {
     c /= 255.0;

@@ -31,17 +31,6 @@
 namespace tf::rendertest {
 namespace {
 
-const tenfold::GameContent& Shipped()
-{
-    static const tenfold::GameContent content = [] {
-        tenfold::GameContent c;
-        std::vector<tenfold::ContentError> errors;
-        EXPECT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), c, errors));
-        return c;
-    }();
-    return content;
-}
-
 std::string PathOf(const GameObject& obj)
 {
     std::string path = obj.name;
