@@ -151,6 +151,7 @@ void CanvasManager::CounterReached(int index)
 
 void CanvasManager::ShowPieceCount(int count, bool animate)
 {
+    shownPieceCount_ = count;
     // The old count is shown until the new one has slid into its place.
     if (PuzzlePiece_Count_Text) PuzzlePiece_Count_Text->SetText(std::to_string(count + 1));
     if (!animate || !PuzzlePiece_Count_Text || !Dummy_Piece_Count_Text) {
@@ -175,8 +176,7 @@ tf::Routine CanvasManager::ResetCounterLabels()
     co_await tf::Seconds(0.05);
     tf::TweenEngine& tweens = engine().tweens();
     if (PuzzlePiece_Count_Text) {
-        const GridManager* gm = _GridManager.get();
-        PuzzlePiece_Count_Text->SetText(std::to_string(gm ? gm->Puzzles_remaining : 0));
+        PuzzlePiece_Count_Text->SetText(std::to_string(shownPieceCount_));
         if (Text_Pos_2) tweens.Move(PuzzlePiece_Count_Text->transform(), Text_Pos_2->position(), 0);
     }
     if (Dummy_Piece_Count_Text && Text_Pos_1)

@@ -118,6 +118,7 @@ private:
     bool isOnPlay = false;
     bool countingUp_ = false;
     int countedUp_ = 0;
+    int shownPieceCount_ = 0;
     int shownCoins_ = 0;
     std::string shownTotal_;
 };

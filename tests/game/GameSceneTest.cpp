@@ -109,7 +109,7 @@ TEST_F(GameSceneTest, WithoutTheTutorialDoneTheScriptedPiecesAreDealt)
     Load(false);
     host.Step();
     EXPECT_TRUE(log().Contains("Onboarding Items"));
-    EXPECT_EQ(gm().Puzzles_remaining, 3) << "both scripted pieces count off when they are made";
+    EXPECT_EQ(gm().Puzzles_remaining, 4) << "only the piece in play is counted off; the one in hold waits its turn";
 
     // The tutorial's board stacks, not the level's.
     EXPECT_FALSE(Cell(2, 2)->ObjPlaced);
@@ -131,11 +131,11 @@ TEST_F(GameSceneTest, WithoutTheTutorialDoneTheScriptedPiecesAreDealt)
     EXPECT_EQ(second.allContainers[0]->CoinData.Coin_Color_Id, 4);
     EXPECT_EQ(second.allContainers[0]->CoinData.Coin_Amount, 1);
 
-    // The scripted next piece counts off once more as it enters play; a random one follows it.
+    // The scripted next piece counts off as it enters play, once; a random one follows it.
     Tap();
     ASSERT_TRUE(RunUntilWaiting());
     EXPECT_EQ(waiting(), &second);
-    EXPECT_EQ(gm().Puzzles_remaining, 2);
+    EXPECT_EQ(gm().Puzzles_remaining, 3) << "five pieces: two dealt into play, three to come";
     ASSERT_TRUE(dealer().ShapeinHold);
     EXPECT_EQ(dealer().ShapeinHold->gameObject().name, "Single");
 }

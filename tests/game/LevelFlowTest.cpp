@@ -99,6 +99,8 @@ TEST_F(LevelFlowTest, TheGoalPanelShowsTheTargetsAndPlayBeginsWhenItHasGone)
         EXPECT_TRUE(hud().BasicItems_Container->activeSelf());
         EXPECT_TRUE(dealer().ShapeinHold) << "the next piece is dealt with the first";
         EXPECT_EQ(gm().Puzzles_remaining, 2);
+        EXPECT_EQ(hud().PuzzlePiece_Count_Text->text, goal().MOves_Left->text)
+            << "the HUD counts the piece in hand, as the goal panel did";
         ASSERT_TRUE(Cell(4, 5)->ObjPlaced) << "the level's stacks are placed with the deal";
         EXPECT_EQ(Cell(4, 5)->ObjPlaced->CoinData.Coin_Amount, 2);
 
@@ -212,8 +214,10 @@ TEST_F(LevelFlowTest, PlayOnAfterRunningOutChargesAndDealsFiveMorePieces)
     OnePieceUnmetTarget();
     tf::AssetRegistry::Int(kTotalCoinsAsset).Set(600);
     Load();
+    EXPECT_EQ(hud().PuzzlePiece_Count_Text->text, "1");
     Tap();
     ASSERT_TRUE(RunUntilPressable(kPlayOnButtonName, 10));
+    EXPECT_EQ(hud().PuzzlePiece_Count_Text->text, "0") << "the last piece was shot";
     EXPECT_EQ(hud().FailPanel->playOnCostText->text, "500");
     Pressable(kPlayOnButtonName)->Click();
     EXPECT_EQ(tf::AssetRegistry::Int(kTotalCoinsAsset).Get(), 100);
@@ -225,10 +229,12 @@ TEST_F(LevelFlowTest, PlayOnAfterRunningOutChargesAndDealsFiveMorePieces)
     EXPECT_EQ(input().currentObjectInMovement.get(), nullptr);
     EXPECT_FALSE(hud().FailPanel->is_PanelActive);
     EXPECT_TRUE(hud().ingamepanel->activeSelf());
+    EXPECT_EQ(hud().PuzzlePiece_Count_Text->text, "5");
 
     Tap();
     ASSERT_TRUE(RunUntilWaiting());
     EXPECT_EQ(gm().Puzzles_remaining, 3);
+    EXPECT_EQ(hud().PuzzlePiece_Count_Text->text, "4");
 }
 
 TEST_F(LevelFlowTest, KeyCOpensTheWinPanelWhoseNextButtonTakesATapAndLeavesForTheMap)

@@ -79,7 +79,8 @@ TEST(PlayViewPort, ACompletedTenFliesToWhereTheViewSaysAndTheViewHearsItLandAndT
     EXPECT_TRUE(f.gm->isGameWin);
     EXPECT_TRUE(view->failPanels.empty());
     f.gm->Reduce_Puzzle_Count(false);
-    EXPECT_EQ(view->pieceCounts, std::vector<int>{11});
+    f.gm->PieceShot();
+    EXPECT_EQ(view->pieceCounts, (std::vector<int>{12, 11}));
 }
 
 } // namespace

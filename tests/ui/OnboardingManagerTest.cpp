@@ -122,7 +122,7 @@ TEST_F(OnboardingTest, TheFirstHintShowsAndTheScriptedDealStarts)
     EXPECT_EQ(waiting()->allContainers[0]->CoinData.Coin_Amount, 3);
     ASSERT_TRUE(dealer().ShapeinHold);
     EXPECT_EQ(dealer().ShapeinHold->allContainers[0]->CoinData.Coin_Color_Id, 4);
-    EXPECT_EQ(gm().Puzzles_remaining, kPieces - 2) << "both scripted pieces count off when they are made";
+    EXPECT_EQ(gm().Puzzles_remaining, kPieces - 1) << "the piece in hold is not counted off before it is in play";
     ASSERT_TRUE(Cell(2, 5)->ObjPlaced);
     EXPECT_EQ(Cell(2, 5)->ObjPlaced->CoinData.Coin_Amount, 4);
 }
@@ -188,10 +188,10 @@ TEST_F(OnboardingTest, TheTutorialRunsItsTwoStepsAndEndsForGood)
     EXPECT_TRUE(Shown(t.Button));
     EXPECT_FALSE(Done());
 
-    // The scripted next piece came into play, counting off a second time, but cannot be picked up.
+    // The scripted next piece came into play, counted off once, but cannot be picked up.
     ASSERT_TRUE(RunUntilWaiting());
     EXPECT_EQ(waiting(), second);
-    EXPECT_EQ(gm().Puzzles_remaining, kPieces - 3);
+    EXPECT_EQ(gm().Puzzles_remaining, kPieces - 2);
     Press(540);
     EXPECT_EQ(waiting(), second) << "locked: the touch picks nothing up";
     EXPECT_FALSE(input().isDragging);

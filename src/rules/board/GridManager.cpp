@@ -687,8 +687,16 @@ void GridManager::CarrierLanded(int index)
 
 void GridManager::Reduce_Puzzle_Count(bool animate)
 {
+    // The counter shows the pieces not yet shot, so the one brought into play still counts and the
+    // number only falls when a piece is shot; it then reads as the goal panel did before the deal.
+    (void)animate;
     --Puzzles_remaining;
-    if (CanvasManager) CanvasManager->ShowPieceCount(Puzzles_remaining, animate);
+    if (CanvasManager) CanvasManager->ShowPieceCount(std::max(0, Puzzles_remaining) + 1, false);
+}
+
+void GridManager::PieceShot()
+{
+    if (CanvasManager) CanvasManager->ShowPieceCount(std::max(0, Puzzles_remaining), true);
 }
 
 void GridManager::CheckWin()

@@ -202,6 +202,8 @@ public:
 
     // Win, fail and moves.
     void Reduce_Puzzle_Count(bool animate);
+    // A piece left the player's hand: the counter slides down by one.
+    void PieceShot();
     // The win rule, after every ten that lands and after a second chance.
     void CheckWin();
     // Pieces the player never shot: those still to deal and one dealt but not yet shot.

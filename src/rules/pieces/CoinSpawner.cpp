@@ -250,7 +250,7 @@ void CoinSpawner::SpawnMainOnboardingItem()
 
 void CoinSpawner::SpawnNextFromOnboarding()
 {
-    _gridManager->Reduce_Puzzle_Count(false);
+    // The piece in hold is counted off when it moves into play, as every other piece is.
     if (OnboardingData.AllShapes.size() < 2 || OnboardingShapeTemplates.size() < 2) {
         tf::GameLog().Error("The tutorial script has no second piece");
         return;

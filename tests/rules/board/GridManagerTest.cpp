@@ -182,12 +182,20 @@ TEST(GridManagerPieceCounter, CountingDownUpdatesTheLabels)
     f.gm->CanvasManager = hud;
     f.gm->Puzzles_remaining = 3;
 
+    // The counter reads the pieces not yet shot: dealing one into play leaves the number alone
+    // (as the goal panel showed it), and the shot takes it down.
     f.gm->Reduce_Puzzle_Count(false);
     EXPECT_EQ(f.gm->Puzzles_remaining, 2);
+    EXPECT_EQ(counter->text, "3");
+    f.gm->PieceShot();
+    f.host.RunFor(0.6);
     EXPECT_EQ(counter->text, "2");
-
     f.gm->Reduce_Puzzle_Count(true);
     EXPECT_EQ(f.gm->Puzzles_remaining, 1);
+    EXPECT_EQ(counter->text, "2") << "a deal slides nothing";
+    EXPECT_TRUE(tf::NearlyEqual(counter->transform().position(), {1, 0, 0}));
+
+    f.gm->PieceShot();
     EXPECT_EQ(counter->text, "2") << "the old value slides out";
     EXPECT_EQ(dummy->text, "1");
     f.host.RunFor(0.2);
