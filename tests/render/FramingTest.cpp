@@ -144,5 +144,50 @@ TEST(FramingTest, ACompletedTenRisesFromTheBackRowWithoutLeavingTheScreen)
     }
 }
 
+TEST(FramingTest, ACompletedTenFliesToItsCounterOnScreenFromStartToEnd)
+{
+    // The same ten, followed until it reaches its counter: its path bends toward the counter
+    // without leaving the screen at the side or the top.
+    tenfold::GameContent content;
+    std::vector<tenfold::ContentError> errors;
+    ASSERT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), content, errors));
+    std::vector<std::string> parseErrors;
+    tenfold::Scenario s;
+    ASSERT_TRUE(tenfold::Scenario::Parse(nlohmann::json::parse(R"({
+        "level": { "pieces": 8, "targets": [{"color": 0, "count": 2}], "allowed": [{"color": 1, "prob": 1}],
+                   "board": [ {"x": 1, "y": 5, "color": 0, "count": 3}, {"x": 2, "y": 5, "color": 0, "count": 3} ] },
+        "deal": [ {"col_2": [{"color": 0, "count": 4}]} ], "moves": [2], "run_seconds": 7 })"),
+                                         content, s, parseErrors));
+    const Screen screens[] = {{"tall phone", 1080, 2340}, {"reference phone", 1080, 1920},
+                              {"tablet", 1536, 2048}, {"desktop, landscape", 1920, 1080}, {"small phone", 540, 960}};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        float left = 1e9f, right = -1e9f, highest = -1e9f;
+        int frames = 0;
+        tenfold::ScenarioRunner runner(content);
+        runner.screenWidth = screen.width;
+        runner.screenHeight = screen.height;
+        runner.onFrame = [&](Engine& engine) {
+            const auto* grid = engine.FindObjectOfType<tenfold::GridManager>();
+            const Camera* camera = Camera::main();
+            if (!grid || !camera || !grid->TargetsMoving()) return;
+            ++frames;
+            for (const tenfold::Coin* coin : engine.FindObjectsOfType<tenfold::Coin>()) {
+                const tenfold::Container* stack = coin->_CurrentContainer.get();
+                if (stack && InAPiece(*stack)) continue;
+                const Vec3 p = camera->WorldToScreenPoint(coin->transform().position());
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                highest = std::max(highest, p.y);
+            }
+        };
+        runner.Run(s);
+        ASSERT_GT(frames, 10) << "no ten flew";
+        EXPECT_GE(left, 0) << "the path bends off the left of the screen";
+        EXPECT_LE(right, static_cast<float>(screen.width));
+        EXPECT_LE(highest, static_cast<float>(screen.height)) << "the ten leaves by the top";
+    }
+}
+
 } // namespace
 } // namespace tf::rendertest

@@ -4,13 +4,16 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "feel/GameHaptics.h"
 #include "feel/GameSounds.h"
+#include "platform/core/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
@@ -684,6 +687,27 @@ constexpr float kCarrierPathDelay = 0.05f;
 constexpr float kCarrierShrink = 0.5f;
 const tf::Vec3 kCarrierEndOffset{-0.5f, 0, 0};
 const tf::Vec3 kPathBend{-2.5f, 0, 0};
+// The part of the screen's width at each side that the bend of the path leaves free.
+constexpr float kCarrierScreenMargin = 0.06f;
+
+// The carrier's path to its counter. The bend to the side is narrowed where the screen has no
+// room for it, and the column lands with its top coin at the counter rather than its base, so
+// that a counter at the top of a tall screen keeps the upper coins on it.
+std::vector<tf::Vec3> CarrierPath(tf::Vec3 start, tf::Vec3 counter, float columnHeight)
+{
+    const tf::Vec3 end = counter + kCarrierEndOffset - tf::Vec3{0, columnHeight, 0};
+    const tf::Vec3 straight = (start + end) * 0.5f;
+    float bend = 1.0f;
+    if (const tf::Camera* camera = tf::Camera::main()) {
+        const float width = static_cast<float>(camera->engine().input().screenWidth());
+        const float lo = width * kCarrierScreenMargin, hi = width - lo;
+        const float x0 = camera->WorldToScreenPoint(straight).x;
+        const float x1 = camera->WorldToScreenPoint(straight + kPathBend).x;
+        if (x1 < lo && x0 > x1) bend = std::clamp((x0 - lo) / (x0 - x1), 0.0f, 1.0f);
+        if (x1 > hi && x1 > x0) bend = std::clamp((hi - x0) / (x1 - x0), 0.0f, 1.0f);
+    }
+    return {straight + kPathBend * bend, end};
+}
 
 tf::Material CoinColour(const Coin* c) { return c && c->_CoinMesh ? c->_CoinMesh->material : tf::Material{}; }
 
@@ -913,6 +937,7 @@ void Container::CreateSubTransferItem(int t, std::vector<tf::Ref<Coin>> TempCoin
     const tf::Ref<Container> self(this);
     const tf::Ref<Coin> top = TempCoinsList.empty() ? tf::Ref<Coin>() : TempCoinsList.back();
     const int target = t;
+    const float column = gap * static_cast<float>(std::max<size_t>(1, TempCoinsList.size()) - 1);
     tf::Ref<tf::GameObject> carrier(holder);
     tweens.Move(H, from + kCarrierRiseOffset, kCarrierRise)
         .SetEase(tf::Ease::Linear)
@@ -925,14 +950,15 @@ void Container::CreateSubTransferItem(int t, std::vector<tf::Ref<Coin>> TempCoin
             }
             if (top) top->SetText(kCompleteCount);
         })
-        .OnComplete([gm, target, carrier] {
+        .OnComplete([gm, target, carrier, column] {
             if (!carrier) return;
             tf::Transform& h = carrier->transform();
             const tf::Vec3 start = h.position();
-            const tf::Vec3 end = (gm ? gm->CounterPosition(target, start) : start) + kCarrierEndOffset;
-            const tf::Vec3 middle = (start + end) * 0.5f + kPathBend;
+            // The carrier is still shrinking as it lands.
+            const float landing = kCarrierScale * std::max(0.0f, 1.0f - kCarrierPath / kCarrierShrink);
             tf::TweenEngine& service = tf::Engine::Current().tweens();
-            service.Path(h, {middle, end}, kCarrierPath)
+            service.Path(h, CarrierPath(start, gm ? gm->CounterPosition(target, start) : start, column * landing),
+                         kCarrierPath)
                 .SetDelay(kCarrierPathDelay)
                 .SetEase(tf::Ease::Linear)
                 .OnStart([carrier] {

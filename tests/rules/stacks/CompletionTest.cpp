@@ -175,10 +175,12 @@ TEST(Completion, ExactlyTenFliesToItsCounterOnACarrierLabelledTen)
     EXPECT_TRUE(tf::NearlyEqual(carrier->transform().localScale(), {1.6f, 1.6f, 1.6f}));
 
     float lastScale = 0;
-    tf::Vec3 lastPosition{};
+    tf::Vec3 lastPosition{}, lastTop{};
+    const tf::Ref<Coin> topRider(riders.back());
     while (carrierRef && alive < 240) {
         lastScale = carrierRef->transform().localScale().x;
         lastPosition = carrierRef->transform().position();
+        if (topRider) lastTop = topRider->transform().position();
         EXPECT_TRUE(f.gm->TargetsMoving());
         EXPECT_EQ(counter->CountRemaining, 2);
         f.host.Step();
@@ -186,8 +188,13 @@ TEST(Completion, ExactlyTenFliesToItsCounterOnACarrierLabelledTen)
     }
     // Frames the carrier plays in, its last included: the rise, then the path after its delay.
     EXPECT_EQ(alive, Frames(0.2) + Frames(0.05 + 0.35)) << "gone at the end of its path";
+    // It lands with its top coin at the counter, so that a counter at the top of the screen keeps
+    // the column on it: the base a shrunken column's height below.
     const tf::Vec3 end = counterAt + tf::Vec3{-0.5f, 0, 0};
-    EXPECT_LT(tf::Distance(lastPosition, end), 0.05f * tf::Distance(risen, end)) << "bound for the counter";
+    const float column = 9 * 0.35f * 1.6f * (1 - 0.35f / 0.5f);
+    EXPECT_LT(tf::Distance(lastPosition, end - tf::Vec3{0, column, 0}), 0.05f * tf::Distance(risen, end))
+        << "bound for the counter";
+    EXPECT_LT(tf::Distance(lastTop, end), 0.1f * tf::Distance(risen, end)) << "the top coin reaches the counter";
     EXPECT_GT(lastScale, 0.3f) << "gone before its half-second shrink has finished";
     EXPECT_EQ(counter->CountRemaining, 1);
     EXPECT_FALSE(f.gm->TargetsMoving());
