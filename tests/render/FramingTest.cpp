@@ -158,8 +158,11 @@ TEST(FramingTest, ACompletedTenFliesToItsCounterOnScreenFromStartToEnd)
                    "board": [ {"x": 1, "y": 5, "color": 0, "count": 3}, {"x": 2, "y": 5, "color": 0, "count": 3} ] },
         "deal": [ {"col_2": [{"color": 0, "count": 4}]} ], "moves": [2], "run_seconds": 7 })"),
                                          content, s, parseErrors));
-    const Screen screens[] = {{"tall phone", 1080, 2340}, {"reference phone", 1080, 1920},
-                              {"tablet", 1536, 2048}, {"desktop, landscape", 1920, 1080}, {"small phone", 540, 960}};
+    const Screen screens[] = {{"tall phone", 1080, 2340},
+                              {"reference phone", 1080, 1920},
+                              {"tablet", 1536, 2048},
+                              {"desktop, landscape", 1920, 1080},
+                              {"small phone", 540, 960}};
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
         float left = 1e9f, right = -1e9f, highest = -1e9f;

@@ -957,8 +957,9 @@ void Container::CreateSubTransferItem(int t, std::vector<tf::Ref<Coin>> TempCoin
             // The carrier is still shrinking as it lands.
             const float landing = kCarrierScale * std::max(0.0f, 1.0f - kCarrierPath / kCarrierShrink);
             tf::TweenEngine& service = tf::Engine::Current().tweens();
-            service.Path(h, CarrierPath(start, gm ? gm->CounterPosition(target, start) : start, column * landing),
-                         kCarrierPath)
+            service
+                .Path(h, CarrierPath(start, gm ? gm->CounterPosition(target, start) : start, column * landing),
+                      kCarrierPath)
                 .SetDelay(kCarrierPathDelay)
                 .SetEase(tf::Ease::Linear)
                 .OnStart([carrier] {
