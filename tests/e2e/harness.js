@@ -39,7 +39,9 @@ async function launch() {
   return chromium.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
-    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-sandbox"],
+    // Sound waits for a gesture, as on a phone (headless Chromium would let it start unasked).
+    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-sandbox",
+      "--autoplay-policy=user-gesture-required"],
   });
 }
 
@@ -83,6 +85,17 @@ async function ticks(page, n) {
     const next = (left) => (left === 0 ? done() : requestAnimationFrame(() => next(left - 1)));
     next(count);
   }), n);
+}
+
+// Polls fn in the page (an async function too, which waitForFunction would take as met at once)
+// every few animation frames until it returns something truthy; gives up after `limit` tries.
+async function pageUntil(page, fn, arg, what, limit = 2000) {
+  for (let i = 0; i < limit; ++i) {
+    const v = await page.evaluate(fn, arg);
+    if (v) return v;
+    await ticks(page, 3);
+  }
+  throw new Error(`${what} did not come`);
 }
 
 // Waits until fn(layout, state) holds, tested every few frames; gives up, naming `what`, after
@@ -140,5 +153,5 @@ async function aimAndRelease(ctx, column, { hold = false } = {}) {
   return finger;
 }
 
-module.exports = { phone, serve, launch, phonePage, seedSave, int, bool, layout, state, started, frames, ticks, until, touch,
+module.exports = { phone, serve, launch, phonePage, seedSave, int, bool, layout, state, started, frames, ticks, until, pageUntil, touch,
   aimAndRelease, LONG, site };

@@ -295,13 +295,13 @@ for (const c of [{ query: "", opens: false }, { query: "?debug", opens: true }])
   });
 }
 
-test("a new build replaces the cached one on the next visit", { todo: "the page still shows the old build after the new worker took over" }, async () => {
+test("a new build replaces the cached one on the next visit, and plays offline after", async () => {
   const fs = require("fs");
   const os = require("os");
   const path = require("path");
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tenfold-site-"));
   fs.cpSync(h.site, dir, { recursive: true });
-  const own = await h.serve(dir);
+  let own = await h.serve(dir);
   const ctx = await h.phonePage(browser);
   const controlled = () => ctx.page.evaluate(async () => {
     await navigator.serviceWorker.ready;
@@ -309,27 +309,43 @@ test("a new build replaces the cached one on the next visit", { todo: "the page 
       await new Promise((r) => navigator.serviceWorker.addEventListener("controllerchange", r, { once: true }));
     return caches.keys();
   });
+  // What the page fetched under the build's id, by file.
+  const fetched = [];
+  ctx.page.on("request", (r) => { const m = /\/(tenfold\.(?:js|wasm))\?v=(\w+)/.exec(r.url()); if (m) fetched.push(`${m[1]}@${m[2]}`); });
   try {
     await ctx.page.goto(own.url);
     await h.started(ctx.page);
     const first = await controlled();
     assert.equal(first.length, 1);
-    // The next build: another page and another worker version.
-    const page = fs.readFileSync(path.join(dir, "index.html"), "utf8");
-    fs.writeFileSync(path.join(dir, "index.html"), page.replace("<title>Tenfold</title>", "<title>Tenfold next</title>"));
-    const worker = fs.readFileSync(path.join(dir, "sw.js"), "utf8");
-    fs.writeFileSync(path.join(dir, "sw.js"), worker.replace(/var VERSION = "[^"]*"/, 'var VERSION = "next"'));
-    // This visit may still show the cached build; the one after shows the new one.
+    const build = first[0].replace("tenfold-", "");
+    assert.deepEqual(fetched.sort(), [`tenfold.js@${build}`, `tenfold.wasm@${build}`], "the page asks for its own build's files");
+    // The next build: another page and another build id, in the page and in the worker.
+    const rewrite = (file, edit) => fs.writeFileSync(path.join(dir, file), edit(fs.readFileSync(path.join(dir, file), "utf8")));
+    rewrite("index.html", (t) => t.replace("<title>Tenfold</title>", "<title>Tenfold next</title>").split(build).join("next"));
+    rewrite("sw.js", (t) => t.split(build).join("next"));
+    // The next visit shows the new build, while the new worker takes over behind it.
+    fetched.length = 0;
     await ctx.page.reload();
     await h.started(ctx.page);
-    await ctx.page.waitForFunction(async () => (await caches.keys()).join() === "tenfold-next", null, { timeout: h.LONG });
+    assert.equal(await ctx.page.title(), "Tenfold next");
+    assert.deepEqual(fetched.sort(), ["tenfold.js@next", "tenfold.wasm@next"]);
+    await h.pageUntil(ctx.page, async () => (await caches.keys()).join() === "tenfold-next", null, "the new build's cache alone");
     await ctx.page.reload();
     await h.started(ctx.page);
     assert.equal(await ctx.page.title(), "Tenfold next");
     assert.deepEqual(await controlled(), ["tenfold-next"]);
+    // Without the network the new build plays from its cache.
+    await own.stop();
+    own = null;
+    await ctx.context.setOffline(true);
+    await ctx.page.reload();
+    await h.started(ctx.page, 10);
+    assert.equal(await ctx.page.title(), "Tenfold next");
+    assert.equal((await h.state(ctx.page)).scene, 2);
+    assert.deepEqual(ctx.errors.filter((e) => !/ERR_INTERNET_DISCONNECTED/.test(e)), []);
   } finally {
     await ctx.context.close();
-    await own.stop();
+    if (own) await own.stop();
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
