@@ -329,7 +329,9 @@ test("a new build replaces the cached one on the next visit, and plays offline a
     await h.started(ctx.page);
     assert.equal(await ctx.page.title(), "Tenfold next");
     assert.deepEqual(fetched.sort(), ["tenfold.js@next", "tenfold.wasm@next"]);
-    await h.pageUntil(ctx.page, async () => (await caches.keys()).join() === "tenfold-next", null, "the new build's cache alone");
+    // Headless Chromium takes about a minute to look at the new worker, however it is asked.
+    await h.pageUntil(ctx.page, async () => (await caches.keys()).join() === "tenfold-next", null,
+      "the new build's cache alone", 50000);
     await ctx.page.reload();
     await h.started(ctx.page);
     assert.equal(await ctx.page.title(), "Tenfold next");
