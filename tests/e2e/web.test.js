@@ -479,6 +479,7 @@ test("a still map is drawn now and then while the game steps every frame; a drag
     }
   });
   await h.touch(ctx.cdp, "touchEnd", []);
+  console.log(`web redraw: a still map drew ${still.drawn} of ${still.stepped} frames; a drag drew ${drag.drawn} of ${drag.stepped}`);
   assert.ok(drag.stepped >= 30, JSON.stringify(drag));
   assert.equal(drag.drawn, drag.stepped, "every frame of the drag is drawn");
   assert.deepEqual(ctx.errors, []);
