@@ -39,7 +39,10 @@ async function launch() {
   return chromium.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
-    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-sandbox"],
+    // Sound waits for the player's gesture, as on a phone (headless Chromium would let it start
+    // unasked).
+    args: ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--no-sandbox",
+      "--autoplay-policy=document-user-activation-required"],
   });
 }
 
@@ -83,6 +86,41 @@ async function ticks(page, n) {
     const next = (left) => (left === 0 ? done() : requestAnimationFrame(() => next(left - 1)));
     next(count);
   }), n);
+}
+
+// Reads the page through the DevTools protocol, which, unlike page.evaluate, does not count as
+// the player's gesture: for what must happen before the first touch.
+async function quiet(cdp, expression) {
+  const r = await cdp.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+  return r.result.value;
+}
+
+// Waits, without a gesture, until the page expression `cond` (a function's source) returns
+// something truthy, tested every animation frame; gives up after `limit` frames.
+async function quietUntil(cdp, cond, what, limit = 20000) {
+  const v = await quiet(cdp, `new Promise((done) => {
+    let n = 0;
+    const test = () => {
+      let v = null;
+      try { v = (${cond})(); } catch (e) {}
+      if (v || ++n > ${limit}) done(v || null); else requestAnimationFrame(test);
+    };
+    test();
+  })`);
+  if (!v) throw new Error(`${what} did not come within ${limit} frames`);
+  return v;
+}
+
+// Polls fn in the page (an async function too, which waitForFunction would take as met at once)
+// every few animation frames until it returns something truthy; gives up after `limit` tries.
+async function pageUntil(page, fn, arg, what, limit = 2000) {
+  for (let i = 0; i < limit; ++i) {
+    const v = await page.evaluate(fn, arg);
+    if (v) return v;
+    await ticks(page, 3);
+  }
+  throw new Error(`${what} did not come`);
 }
 
 // Waits until fn(layout, state) holds, tested every few frames; gives up, naming `what`, after
@@ -140,5 +178,5 @@ async function aimAndRelease(ctx, column, { hold = false } = {}) {
   return finger;
 }
 
-module.exports = { phone, serve, launch, phonePage, seedSave, int, bool, layout, state, started, frames, ticks, until, touch,
+module.exports = { phone, serve, launch, phonePage, seedSave, int, bool, layout, state, started, frames, ticks, until, pageUntil, quiet, quietUntil, touch,
   aimAndRelease, LONG, site };

@@ -3,7 +3,8 @@
 //   window.tenfold.state()   the running game in the words of the scenario runner's report
 //   window.tenfold.layout()  where things are on the page (page pixels, origin top-left), for tests
 // An address with "debug" in its query turns on the game's debug keys and echoes its log to the
-// console; "debug&seed=N" also fixes the random seed, so a browser test can repeat a game.
+// console; "debug&seed=N" also fixes the random seed, so a browser test can repeat a game, and
+// "debug&logkeep=N" keeps only N log lines in memory.
 #include <emscripten.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "config/DebugKeys.h"
 #include "game/GameScene.h"
 #include "platform/assets/ContentLoader.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/hosts/web/LocalSaveStore.h"
@@ -88,18 +90,28 @@ struct WebGame {
     tf::Engine engine;
     std::unique_ptr<tf::WebHost> host;
     bool debug = false;
-    size_t logShown = 0;
+    // The number (counted from the first line ever written) of the next log line to echo.
+    std::uint64_t logShown = 0;
 };
 
 WebGame* gGame = nullptr;
 
 // Debug pages see the game's log; others only the faults the save store reports itself.
+// Lines are followed by their number, so the echo goes on once the log is full and drops its
+// oldest line with each new one.
 void EchoLog(WebGame& game)
 {
-    const auto lines = game.engine.log().lines();
-    if (game.logShown > lines.size()) game.logShown = 0;
-    for (; game.logShown < lines.size(); ++game.logShown) {
-        const tf::LogLine& l = lines[game.logShown];
+    const tf::Log& log = game.engine.log();
+    const auto lines = log.lines();
+    const std::uint64_t end = log.written();
+    const std::uint64_t first = end - lines.size();
+    if (game.logShown < first) {
+        const std::string skipped = "(" + std::to_string(first - game.logShown) + " log lines went unshown)";
+        tf_console_line(0, skipped.c_str());
+        game.logShown = first;
+    }
+    for (; game.logShown < end; ++game.logShown) {
+        const tf::LogLine& l = lines[static_cast<std::size_t>(game.logShown - first)];
         tf_console_line(l.level == tf::LogLevel::Error ? 1 : 0, l.text.c_str());
     }
 }
@@ -118,9 +130,13 @@ ordered_json Layout(WebGame& game)
     ordered_json out;
     out["scene"] = engine.activeSceneIndex();
     out["frames"] = engine.frameCount();
+    // Animation frames the game stepped in, and those of them drawn.
+    out["stepped"] = host.framesStepped();
     out["drawn"] = host.framesDrawn();
     out["paused"] = engine.paused();
     out["context_lost"] = host.contextLost();
+    const tf::Audio& audio = engine.audio();
+    out["audio"] = {{"device", audio.audible()}, {"running", host.audioRunning()}, {"paused", audio.paused()}};
     out["scale"] = s;
     out["width"] = engine.input().screenWidth() / s;
     out["height"] = engine.input().screenHeight() / s;
@@ -179,10 +195,10 @@ ordered_json Layout(WebGame& game)
     return out;
 }
 
-void Frame()
+void Frame(bool drawn)
 {
     static bool first = true;
-    if (first) {
+    if (first && drawn) {
         first = false;
         tf_page_frame();
     }
@@ -221,6 +237,10 @@ int main()
     WebGame& game = *gGame;
     game.debug = !PageSetting("debug").empty();
     tenfold::debug_keys::Set(game.debug);
+    if (game.debug) {
+        const std::string keep = PageSetting("logkeep");
+        if (!keep.empty()) game.engine.log().capacity = std::strtoull(keep.c_str(), nullptr, 10);
+    }
 
     tf::ContentLoader::SetDefaultRoot("/content");
     std::vector<tenfold::ContentError> errors;
@@ -243,7 +263,13 @@ int main()
     options.keys = game.debug;
     game.host = std::make_unique<tf::WebHost>(engine, options);
     game.host->onRenderer = [&game](tf::Renderer& r) { tenfold::RegisterColourSprites(r.sprites(), game.content); };
-    game.host->onFrameDrawn = Frame;
+    game.host->onFrame = Frame;
+    // Sound: synthesized into the browser's buffers when the boot scene makes the sound front,
+    // heard from the player's first touch. The plays are kept for the test hook's report.
+    const std::string silent = game.host->StartAudio();
+    if (!silent.empty() && !game.debug) tf_console_line(0, silent.c_str()); // a debug page echoes it
+    engine.audio().recording = true;
+    engine.audio().recordCapacity = 20000;
     std::string error;
     if (!game.host->CreateContext(error)) {
         tf_page_fail(("Tenfold needs WebGL: " + error).c_str());

@@ -58,7 +58,7 @@ public:
     }
     ~OpenAlAudio() override
     {
-        alSourceStopv(kAudioVoices, sources_);
+        StopSources();
         alDeleteSources(kAudioVoices, sources_);
         if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
         alcMakeContextCurrent(nullptr);
@@ -106,7 +106,7 @@ protected:
         alSourcePlay(source);
     }
 
-    void BackendStopAll() override { alSourceStopv(kAudioVoices, sources_); }
+    void BackendStopAll() override { StopSources(); }
 
     void BackendPause() override
     {
@@ -117,18 +117,25 @@ protected:
             alGetSourcei(s, AL_SOURCE_STATE, &state);
             if (state == AL_PLAYING) heldSources_[held_++] = s;
         }
-        if (held_ > 0) alSourcePausev(held_, heldSources_);
+        for (ALsizei i = 0; i < held_; ++i) alSourcePause(heldSources_[i]);
     }
 
     void BackendResume() override
     {
-        if (held_ > 0) alSourcePlayv(held_, heldSources_);
+        for (ALsizei i = 0; i < held_; ++i) alSourcePlay(heldSources_[i]);
         held_ = 0;
     }
 
     void BackendMasterGain(float gain) override { alListenerf(AL_GAIN, gain); }
 
 private:
+    // One source at a time: the list forms (alSourceStopv and the like) of Emscripten's OpenAL
+    // take a source's name for the source itself and throw, which ended the page's start-up.
+    void StopSources()
+    {
+        for (ALuint s : sources_) alSourceStop(s);
+    }
+
     ALCdevice* device_;
     ALCcontext* context_;
     ALuint sources_[kAudioVoices] = {};

@@ -13,6 +13,7 @@ void Log::Write(LogLevel level, const std::string& text)
     if (echo)
         std::fprintf(stderr, "[%8.3f] %s %s\n", line.time, level == LogLevel::Error ? "error" : "info ", text.c_str());
     lines_.push_back(std::move(line));
+    ++written_;
     const size_t keep = std::max<size_t>(capacity, 1);
     if (lines_.size() - first_ > keep) first_ = lines_.size() - keep;
     if (first_ >= keep) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -25,6 +26,9 @@ public:
 
     // The kept lines, oldest first.
     std::span<const LogLine> lines() const { return {lines_.data() + first_, lines_.size() - first_}; }
+    // Lines written since the start, kept or not: the kept lines are the last lines().size() of
+    // them, so a reader that follows the log counts by this, not by a place in lines().
+    std::uint64_t written() const { return written_; }
     void Clear()
     {
         lines_.clear();
@@ -44,6 +48,7 @@ private:
     // the capacity: each line costs the same however full the log is.
     std::vector<LogLine> lines_;
     size_t first_ = 0;
+    std::uint64_t written_ = 0;
 };
 
 // The engine's log, reached from anywhere in game code.

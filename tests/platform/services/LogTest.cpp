@@ -1,5 +1,5 @@
 // The log keeps its newest lines, oldest first, within its capacity, whatever the capacity is set
-// to along the way.
+// to along the way, and counts every line written so that a reader can follow it past the capacity.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,9 @@ TEST(Log, KeepsTheNewestLinesInOrderWithinItsCapacity)
             ASSERT_EQ(log.lines().size(), expected) << "capacity " << c.capacity << ", line " << i;
             ASSERT_EQ(log.lines().front().text, std::to_string(i + 1 - static_cast<int>(expected)));
             ASSERT_EQ(log.lines().back().text, std::to_string(i));
+            // A reader following the log by count finds the first kept line's number.
+            ASSERT_EQ(log.written(), static_cast<std::uint64_t>(i) + 1);
+            ASSERT_EQ(log.lines().front().text, std::to_string(log.written() - log.lines().size()));
         }
         EXPECT_EQ(log.Count(std::to_string(c.lines - 1)), 1);
         EXPECT_FALSE(c.lines > static_cast<int>(c.capacity) && log.Contains("0")) << "the oldest line went";
@@ -45,6 +48,7 @@ TEST(Log, ALowerCapacityTakesEffectAtTheNextLineAndClearEmpties)
     EXPECT_TRUE(log.lines().empty());
     log.Info("again");
     EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.written(), 52u) << "clearing forgets lines, not how many were written";
 }
 
 } // namespace

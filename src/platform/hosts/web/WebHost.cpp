@@ -9,15 +9,21 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/OpenAlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Log.h"
 
 namespace tf {
 
 namespace {
 
 WebHost* gHost = nullptr;
+
+// The game's back key: the back gesture and the Escape key both press it.
+constexpr char kEscape = 27;
 
 EM_BOOL OnFrame(double now, void* host) { return static_cast<WebHost*>(host)->Frame(now) ? EM_TRUE : EM_FALSE; }
 
@@ -68,6 +74,50 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user)
     return EM_FALSE;
 }
 
+// The AudioContext behind Emscripten's OpenAL, kept where the page's listeners reach it. A browser
+// lets it run only after a touch's end, a click or a key (a touch's start is not enough), so every
+// such event tries until it runs; its state goes back to the host as it changes.
+EM_JS(int, tf_web_audio_listen, (), {
+    var ac = typeof AL != "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+    if (!ac) return 0;
+    Module["tenfoldAudio"] = ac;
+    var report = function() { _tf_web_audio_state(ac.state == "running" ? 1 : 0); };
+    ac.addEventListener("statechange", report);
+    var unlock = function()
+    {
+        if (ac.state != "running" && !document.hidden) ac.resume().then(report, function(){});
+    };
+    [ "touchend", "mouseup", "pointerup", "click", "keydown" ].forEach(
+        function(type) { window.addEventListener(type, unlock, true); });
+    report();
+    return 1;
+});
+
+// A hidden page holds the browser's audio as well as the game's voices; once the player has let
+// it run, showing the page lets it run again.
+EM_JS(void, tf_web_audio_hold, (int hold), {
+    var ac = Module["tenfoldAudio"];
+    if (!ac || ac.state == "closed") return;
+    if (hold)
+        ac.suspend().catch(function(){});
+    else if (!navigator.userActivation || navigator.userActivation.hasBeenActive)
+        ac.resume().catch(function(){});
+});
+
+// The back gesture pops a guard entry pushed over the page, so it never leaves the page: it is
+// answered like the Escape key and the guard goes back on. A reload finds its guard in place.
+EM_JS(void, tf_web_listen_back, (), {
+    var guard = function() { history.pushState({tenfold : "guard"}, ""); };
+    var guarded = function(state) { return state && state.tenfold == "guard"; };
+    if (!guarded(history.state)) guard();
+    window.addEventListener(
+        "popstate", function(e) {
+            if (guarded(e.state)) return;
+            _tf_web_back();
+            guard();
+        });
+});
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user)
 {
     static_cast<WebHost*>(user)->VisibilityChanged(e->hidden);
@@ -113,6 +163,16 @@ EM_JS(void, tf_web_reenable_extensions, (int handle), {
 extern "C" EMSCRIPTEN_KEEPALIVE void tf_web_leave()
 {
     if (tf::gHost) tf::gHost->Leave();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_web_audio_state(int running)
+{
+    if (tf::gHost) tf::gHost->AudioRunning(running != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_web_back()
+{
+    if (tf::gHost) tf::gHost->Back();
 }
 
 namespace tf {
@@ -169,6 +229,7 @@ void WebHost::SyncScreenSize()
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     scale_ = cssW > 0 ? static_cast<float>(w / cssW) : 1.0f;
     if (w == width_ && h == height_) return;
+    sawEvents_ = true; // a resized canvas is blank until drawn
     width_ = w;
     height_ = h;
     emscripten_set_canvas_element_size(options_.canvas.c_str(), w, h);
@@ -186,12 +247,14 @@ void WebHost::Start()
     // Moves and releases are followed on the whole page so a drag that leaves the canvas ends.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnMouse);
-    if (options_.keys) emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
     emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, OnContextRestored);
     tf_web_listen_leave();
+    tf_web_listen_back();
     SyncScreenSize();
+    SyncAudio();
     lastMs_ = -1;
     emscripten_request_animation_frame_loop(OnFrame, this);
 }
@@ -216,16 +279,29 @@ bool WebHost::Frame(double nowMs)
 
     SyncScreenSize();
     engine_.Step(dt);
+    ++stepped_;
+    gameClock_ += dt;
     if (engine_.quitRequested()) return false;
-    if (contextLost_ || !renderer_) return true;
-    renderer_->Render(engine_, width_, height_);
-    ++drawn_;
-    if (onFrameDrawn) onFrameDrawn();
+    bool drawn = false;
+    if (!contextLost_ && renderer_) {
+        // Effects advance every frame, drawn or not, so that they run at the game's pace.
+        renderer_->Observe(engine_);
+        const bool hostLive = sawEvents_ || renderer_->EffectsLive();
+        sawEvents_ = false;
+        if (redraw.ShouldDraw(engine_, gameClock_, hostLive)) {
+            renderer_->Render(engine_, width_, height_);
+            redraw.Drawn();
+            ++drawn_;
+            drawn = true;
+        }
+    }
+    if (onFrame) onFrame(drawn);
     return true;
 }
 
 void WebHost::TouchStart(long id, float x, float y)
 {
+    sawEvents_ = true;
     if (finger_ >= 0 || mouseDown_ || paused_) return; // a second finger changes nothing
     finger_ = id;
     engine_.input().Press(FromPage(x, y));
@@ -233,11 +309,13 @@ void WebHost::TouchStart(long id, float x, float y)
 
 void WebHost::TouchMove(long id, float x, float y)
 {
+    sawEvents_ = true;
     if (id == finger_) engine_.input().MoveTo(FromPage(x, y));
 }
 
 void WebHost::TouchEnd(long id, float x, float y, bool cancelled)
 {
+    sawEvents_ = true;
     if (id != finger_) return;
     finger_ = -1;
     // A cancelled touch (the browser took it) ends where it last was, not where it vanished.
@@ -247,6 +325,7 @@ void WebHost::TouchEnd(long id, float x, float y, bool cancelled)
 
 void WebHost::MouseDown(float x, float y)
 {
+    sawEvents_ = true;
     if (finger_ >= 0 || mouseDown_ || paused_) return;
     mouseDown_ = true;
     engine_.input().Press(FromPage(x, y));
@@ -254,11 +333,13 @@ void WebHost::MouseDown(float x, float y)
 
 void WebHost::MouseMove(float x, float y)
 {
+    sawEvents_ = true;
     if (finger_ < 0) engine_.input().MoveTo(FromPage(x, y));
 }
 
 void WebHost::MouseUp(float x, float y)
 {
+    sawEvents_ = true;
     if (!mouseDown_) return;
     mouseDown_ = false;
     engine_.input().Release(FromPage(x, y));
@@ -266,10 +347,52 @@ void WebHost::MouseUp(float x, float y)
 
 void WebHost::Key(const char* key)
 {
-    // Single printable characters only: the game's keys are letters.
-    if (!key || std::strlen(key) != 1) return;
+    if (!key) return;
+    sawEvents_ = true;
+    // Escape is the way out of a panel or a level; the letters are debug keys.
+    if (std::strcmp(key, "Escape") == 0) {
+        engine_.input().PressKey(kEscape);
+        return;
+    }
+    if (!options_.keys || std::strlen(key) != 1) return;
     const char c = key[0];
     if (c > ' ' && c < 127) engine_.input().PressKey(c);
+}
+
+void WebHost::Back()
+{
+    if (paused_) return;
+    sawEvents_ = true;
+    engine_.input().PressKey(kEscape);
+}
+
+std::string WebHost::StartAudio()
+{
+    const std::string silent = InstallDeviceAudio(engine_);
+    if (!silent.empty()) return silent;
+    if (!tf_web_audio_listen()) {
+        // Only a page whose OpenAL has no context of its own gets here: heard never, said once.
+        const std::string line = "Sound: the browser's audio cannot be reached; playing on silently";
+        engine_.log().Info(line);
+        return line;
+    }
+    SyncAudio();
+    return {};
+}
+
+void WebHost::AudioRunning(bool running)
+{
+    audioRunning_ = running;
+    SyncAudio();
+}
+
+void WebHost::SyncAudio()
+{
+    Audio& audio = engine_.audio();
+    if (audioRunning_ && !paused_)
+        audio.Resume();
+    else
+        audio.Pause();
 }
 
 void WebHost::PauseGame()
@@ -282,6 +405,7 @@ void WebHost::PauseGame()
     finger_ = -1;
     mouseDown_ = false;
     engine_.Pause();
+    tf_web_audio_hold(1);
 }
 
 void WebHost::ResumeGame()
@@ -289,7 +413,10 @@ void WebHost::ResumeGame()
     if (!paused_) return;
     paused_ = false;
     lastMs_ = -1; // the time away is not a frame
+    sawEvents_ = true;
     engine_.Resume();
+    SyncAudio(); // the voices wait for the browser's audio to run again
+    tf_web_audio_hold(0);
 }
 
 void WebHost::VisibilityChanged(bool hidden)
@@ -320,6 +447,7 @@ void WebHost::ContextRestored()
         return;
     }
     contextLost_ = false;
+    sawEvents_ = true;
 }
 
 } // namespace tf

@@ -1,8 +1,12 @@
-// Runs the engine in a browser page. The browser's animation frame drives the frames; touch and
-// mouse feed the primary pointer (the first finger down owns it until it lifts, other fingers
-// are ignored); the canvas follows its size on the page at the device pixel ratio; hiding the
-// page pauses the game and showing it resumes it; leaving the page runs the quit step; a lost
-// WebGL context is rebuilt, renderer and all, when the browser gives it back.
+// Runs the engine in a browser page. The browser's animation frame drives the frames: the game
+// steps in every one, and a frame is drawn only when the redraw gate finds the screen may have
+// changed (the canvas keeps showing the last picture otherwise). Touch and mouse feed the primary
+// pointer (the first finger down owns it until it lifts, other fingers are ignored); the canvas
+// follows its size on the page at the device pixel ratio; hiding the page pauses the game and its
+// sound and showing it resumes both; the browser's or phone's back gesture is the Escape key and
+// never leaves the page; leaving the page runs the quit step; a lost WebGL context is rebuilt,
+// renderer and all, when the browser gives it back. Sound waits for the player's first touch or
+// key, as browsers require.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +15,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/core/RedrawGate.h"
 
 namespace tf {
 
@@ -34,20 +39,30 @@ public:
     bool CreateContext(std::string& error);
     // Gives the engine the canvas's drawing-buffer size (its page size times the pixel ratio).
     void SyncScreenSize();
+    // Opens the browser's audio as the engine's audio service. It stays silent until the page's
+    // first touch or key lets it start. Without audio the game plays on silently: the info line
+    // saying so is returned (and logged), else the result is empty.
+    std::string StartAudio();
     // Listens to the page and starts the frame loop; returns at once.
     void Start();
 
     // Called with each new renderer (the first and every one rebuilt after a lost context).
     std::function<void(Renderer&)> onRenderer;
-    // Called after each frame that was drawn.
-    std::function<void()> onFrameDrawn;
+    // Called after each frame the game stepped, saying whether it was drawn.
+    std::function<void(bool drawn)> onFrame;
 
     // Longest frame time handed to the engine, seconds.
     float maxFrameTime = 0.1f;
     bool paused() const { return paused_; }
     bool contextLost() const { return contextLost_; }
-    // Frames drawn since the start.
+    // Animation frames in which the game stepped, and those of them that were drawn.
+    std::uint64_t framesStepped() const { return stepped_; }
     std::uint64_t framesDrawn() const { return drawn_; }
+    // Decides which stepped frames are drawn; its clock is the game's frame time, so a still
+    // screen is drawn now and then by frames, not by wall time.
+    RedrawGate redraw;
+    // The browser's audio is running (unlocked by the player and the page shown).
+    bool audioRunning() const { return audioRunning_; }
     Renderer* renderer() { return renderer_.get(); }
     // Drawing-buffer pixels per page pixel, and the drawing buffer's height.
     float scale() const { return scale_; }
@@ -63,6 +78,8 @@ public:
     void MouseUp(float x, float y);
     void Key(const char* key);
     void VisibilityChanged(bool hidden);
+    void AudioRunning(bool running);
+    void Back();
     void Leave();
     void ContextLost();
     void ContextRestored();
@@ -72,6 +89,8 @@ private:
     bool MakeRenderer(std::string& error);
     void PauseGame();
     void ResumeGame();
+    // Sound plays only while the page is shown and the browser's audio runs.
+    void SyncAudio();
 
     Engine& engine_;
     Options options_;
@@ -84,7 +103,11 @@ private:
     bool paused_ = false;
     bool left_ = false;
     bool contextLost_ = false;
+    bool audioRunning_ = false;
+    bool sawEvents_ = false; // input, resizing, a restored context: the next frame is drawn
     double lastMs_ = -1;
+    double gameClock_ = 0; // the frame times handed to the engine, summed
+    std::uint64_t stepped_ = 0;
     std::uint64_t drawn_ = 0;
 };
 
