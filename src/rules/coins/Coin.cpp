@@ -124,9 +124,10 @@ void Coin::JumpCoin(Container* TargetContainer, float JumpPwer, tf::Ease ease_M,
             if (callback) callback();
             if (!isLastContainer) return;
             if (Container* current = _CurrentContainer.get()) {
-                // A top stack whose own subtree is still to come stays in the merge: a scan
-                // that took it now would rebuild its tree and strand its children.
-                if (current->CheckNeighBourStatus()) current->is_InSorting = false;
+                // The top stack stays in its merge until its settle test below: a scan in between
+                // would take it, ten coins and all, into a new tree just as it begins completing,
+                // or rebuild the tree of children it still has to collect.
+                if (current != finalStack.get() && current->CheckNeighBourStatus()) current->is_InSorting = false;
                 current->SetCoinText();
             }
             StartRoutine(WaitActivateMerge(finalStack, P));

@@ -97,6 +97,12 @@ void Container::SetCoinText()
 
 bool Container::checkCoinStatus() const { return GetAllCoinStatus(CoinsList); }
 
+bool Container::TopCoinLanded() const
+{
+    const Coin* top = CoinsList.empty() ? nullptr : CoinsList.back().get();
+    return !top || (top->is_reachePos && !top->is_moving);
+}
+
 tf::Vec3 Container::GetNewCoinPos()
 {
     const float gap = _GridManager ? _GridManager->GameData.CoinHeightgap : ::tenfold::GameData{}.CoinHeightgap;
@@ -760,6 +766,12 @@ tf::Routine Container::WaitThenTransferExcess(int q)
 {
     co_await tf::Until([this] { return checkCoinStatus(); });
     co_await tf::Seconds(kExcessSettlePause);
+    // Coins that set off towards this stack during the pause must land and settle first: a coin
+    // handed on in mid-flight would be listed by two stacks.
+    while (!checkCoinStatus()) {
+        co_await tf::Until([this] { return checkCoinStatus(); });
+        co_await tf::Seconds(kExcessSettlePause);
+    }
     // Coins may have landed meanwhile: what goes is what stands above the last full ten.
     const int now = CoinData.Coin_Amount % kCompleteCount;
     if (now != 0) q = now;
@@ -791,6 +803,9 @@ void Container::TransferExcessCoins(int q)
     auto& merging = _GridManager->Currently_Merging_List;
     merging.erase(std::remove(merging.begin(), merging.end(), this), merging.end());
     CheckContainerDestroy();
+    // The completion ends here, as after a give-away: pack and scan, or a startable group waits
+    // for the next shot.
+    _GridManager->BoardReset_And_Check_For_Merge();
 }
 
 tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContainer)
@@ -823,6 +838,8 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
     };
     bool lastLaunched = false;
     for (int i = 0; i < q; ++i) {
+        // A coin that flew in meanwhile is on top: it goes once it has landed, never in mid-flight.
+        if (!TopCoinLanded()) co_await tf::Until([this] { return TopCoinLanded(); });
         Container* R = TargetContainer.get();
         if (!R || CoinsList.empty()) break;
         Coin* A = CoinsList.back().get();
@@ -860,6 +877,8 @@ tf::Routine Container::CoinStackCompleteAnimation()
     } else {
         co_await tf::Seconds(kNoGiveawayPause);
     }
+    // The ten leaves from coins at rest: one still flying in is not yet on the stack to take.
+    if (!checkCoinStatus()) co_await tf::Until([this] { return checkCoinStatus(); });
     gm = _GridManager.get();
     // The counter is reserved now, so that a second ten completed alongside goes elsewhere.
     const int t = gm ? gm->ReserveCounter(CoinData.Coin_Color_Id) : -1;

@@ -98,6 +98,7 @@ public:
     void InitCoinsData(const ContainerCoinData& c_data);
     void SetCoinText();
     bool checkCoinStatus() const;
+    bool TopCoinLanded() const;
     // The next coin slot, local to ItemHoldPos; takes the slot.
     tf::Vec3 GetNewCoinPos();
     void CheckContainerDestroy();

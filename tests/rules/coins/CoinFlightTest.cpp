@@ -129,10 +129,11 @@ TEST(CoinFlight, TheLastCoinOfAFinalBatchEndsTheMergeOnceTheStackHasSettled)
 
     ASSERT_TRUE(f.host.RunUntil([&] { return target->checkCoinStatus(); }, 1));
     EXPECT_EQ(calls, 1) << "only the batch's last coin calls back";
-    EXPECT_FALSE(target->is_InSorting);
+    EXPECT_TRUE(target->is_InSorting) << "the merge holds the final stack until its settle test";
     EXPECT_EQ(MergeFixture::Label(*target), "10");
     EXPECT_EQ(f.gm->CurrentlyMerging.size(), 1u) << "the settle test waits a frame";
     f.host.Step();
+    EXPECT_FALSE(target->is_InSorting);
     EXPECT_TRUE(f.gm->CurrentlyMerging.empty());
     EXPECT_TRUE(target->isMerging) << "ten coins: completion has begun";
     ASSERT_EQ(f.gm->Currently_Merging_List.size(), 1u);

@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "rules/board/CellBase.h"
 #include "rules/coins/Coin.h"
 #include "support/MergeFixture.h"
 #include "tools/InvariantChecker.h"
@@ -43,13 +45,14 @@ int Marked(const MergeFixture& f)
     return n;
 }
 
-// Gives every coin of `from` to `to` in a short flight, as coins still on their way do.
-void FlyCoinsInto(Container* from, Container* to)
+// Gives every coin of `from` to `to` in a short flight, as coins still on their way do; with a
+// delay the coins count for `to` at once but set off only later, as an excess give-away's do.
+void FlyCoinsInto(Container* from, Container* to, float delay = 0)
 {
     const std::vector<tf::Ref<Coin>> coins = from->CoinsList;
     for (size_t i = 0; i < coins.size(); ++i)
-        coins[i]->JumpCoin(to, 3, tf::Ease::Linear, 0, 0.1f, false, i + 1 == coins.size(), false, nullptr, nullptr,
-                           [] {});
+        coins[i]->JumpCoin(to, 3, tf::Ease::Linear, delay, 0.1f, false, i + 1 == coins.size(), false, nullptr,
+                           nullptr, [] {});
 }
 
 // Column 1 holds A, B and, on top, X, which belongs to another merge (its flag set as that merge
@@ -241,6 +244,95 @@ TEST(MergeEnds, AGroupPassedOverStartsWhenTheMergeBeforeItEnds)
     ASSERT_TRUE(f.RunUntilQuiet(5));
     EXPECT_EQ(blue->CoinData.Coin_Amount, 3) << "the blue group merged onto its root";
     EXPECT_EQ(f.TotalCoinsOnBoard(), 3);
+}
+
+// A completed stack hands its late coins on only once they are at rest. One coin is already
+// there when the ten leaves; a second counts for the stack during the hand-on's settle pause but
+// sets off only after that pause has ended. No coin is ever listed by two stacks, and both go on together.
+TEST(MergeEnds, LateCoinsAreHandedOnOnlyOnceTheyHaveLanded)
+{
+    MergeFixture f;
+    Container* S = f.Place(0, 5, kRed, 10);
+    Container* first = f.Place(5, 0, kRed, 1);
+    Container* second = f.Place(5, 1, kRed, 1);
+    S->CheckMerge();
+    const tf::Ref<Coin> early = first->CoinsList.front();
+    FlyCoinsInto(first, S);
+    std::string broken;
+    const auto watch = [&] {
+        if (broken.empty()) broken = InvariantChecker::Check(*f.gm);
+        return !broken.empty();
+    };
+    ASSERT_TRUE(f.host.RunUntil([&] { return watch() || S->CoinData.Coin_Amount < 10; }, 2)) << "the ten leaves";
+    ASSERT_EQ(broken, "");
+    ASSERT_EQ(S->CoinData.Coin_Amount, 1) << "one coin stays behind";
+    EXPECT_TRUE(early->is_reachePos && !early->is_moving) << "the ten leaves from coins at rest";
+    f.host.RunFor(0.05); // into the hand-on's settle pause
+    FlyCoinsInto(second, S, 0.3f);
+    f.host.RunUntil([&] { return watch() || (S->isEmpty && f.Quiet()); }, 4);
+    EXPECT_EQ(broken, "");
+    EXPECT_TRUE(S->isEmpty);
+    EXPECT_EQ(f.gm->coinTally.tens, 1);
+    EXPECT_EQ(f.TotalCoinsOnBoard(), 2) << "both late coins on one stack";
+    EXPECT_EQ(Marked(f), 0);
+}
+
+// The top of a group keeps its merge mark from its final landing to its settle test. Two stacks
+// came to rest beside the top stack T after the group's tree was built; a scan made in between must
+// not take T, ten coins and all, into a new group just as it begins completing.
+TEST(MergeEnds, TheTopStackStaysInItsMergeUntilItsSettleTest)
+{
+    MergeFixture f;
+    Container* T = f.Place(2, 5, kRed, 4);
+    f.Place(2, 4, kRed, 3);
+    f.Place(1, 4, kRed, 3);
+    const auto P = Start(f, T);
+    ASSERT_EQ(P->chain.size(), 2u) << "the chain climbs from (2, 4) to T";
+    f.Place(3, 5, kRed, 1);
+    f.Place(4, 5, kRed, 1);
+    ASSERT_TRUE(f.host.RunUntil(
+        [&] { return T->CoinData.Coin_Amount == 10 && T->checkCoinStatus() && T->CheckNeighBourStatus(); }, 3))
+        << "the last coin lands on T";
+    ASSERT_TRUE(Running(f, P)) << "its settle test is still to come";
+    f.gm->CheckForpossibleMerge();
+    EXPECT_EQ(f.gm->CurrentlyMerging.size(), 1u) << "T is in no second group";
+    ASSERT_TRUE(f.RunUntilQuiet(3)) << "the ten completes and nothing waits on it";
+    EXPECT_EQ(f.gm->coinTally.tens, 1);
+    EXPECT_TRUE(T->isEmpty);
+    EXPECT_EQ(f.TotalCoinsOnBoard(), 3) << "the two newcomers, one with T's gift coin";
+}
+
+// A completely full board: S's late coins find no stack and no free cell, so they leave with its
+// ten. That ends S's completion, and the board is scanned: the idle green group starts. (S's
+// neighbours are taken by another merge, so no gift coin lands and rescans in their stead.)
+TEST(MergeEnds, LateCoinsLeavingWithTheTenEndTheCompletionWithAScan)
+{
+    BoardSetup setup;
+    setup.colours.push_back(Colour(4, 0, 1, 1));
+    constexpr int kGreen = 3;
+    constexpr int kCyan = 4;
+    MergeFixture f(setup);
+    Container* S = f.Place(0, 5, kRed, 10);
+    std::vector<Container*> group;
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            if (x == 0 && y == 5) continue;
+            const bool inGroup = y == 0 && x >= 3;
+            Container* c = f.Place(x, y, inGroup ? kGreen : ((x + y) % 2 ? kBlue : kCyan), 1);
+            if (inGroup) group.push_back(c);
+        }
+    }
+    for (const auto& [x, y] : {std::pair{1, 5}, std::pair{0, 4}, std::pair{1, 4}}) {
+        Container* n = f.Cell(x, y)->ObjPlaced.get();
+        n->is_InSorting = true;
+    }
+    S->CheckMerge();
+    Container* from = f.Loose(2, kRed, 2);
+    FlyCoinsInto(from, S);
+    ASSERT_TRUE(f.host.RunUntil([&] { return S->isEmpty; }, 3)) << "the ten and the late coins leave";
+    EXPECT_EQ(*f.smokeMade, 2) << "the ten and then the late coins, in smoke";
+    ASSERT_TRUE(f.host.RunUntil([&] { return group[0]->isEmpty || group[2]->isEmpty; }, 2))
+        << "the green group starts";
 }
 
 } // namespace
