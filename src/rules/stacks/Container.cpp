@@ -813,7 +813,6 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
     auto pair = std::make_shared<PossibleListData>();
     pair->P_Con_List = {tf::Ref<Container>(this), TargetContainer};
     Reset_AllCoin_Trails();
-    const int total = CoinData.Coin_Amount;
     const tf::Ref<Container> self(this);
     // The receiver is exchanging coins until the last one lands: a scan must not take it into a
     // merge with coins still on their way.
@@ -846,8 +845,9 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
         Coin* B = CoinsList.size() >= 2 ? CoinsList[CoinsList.size() - 2].get() : nullptr;
         if (!A) break;
         lastLaunched = i == q - 1;
-        A->SetText(total - i);
-        if (B) B->SetText(total - i - 1);
+        // The count now, not at the start: coins may have flown in since.
+        A->SetText(CoinData.Coin_Amount);
+        if (B) B->SetText(CoinData.Coin_Amount - 1);
         float delay = 0;
         if (i == 0)
             A->Spawn_Trail_Long();

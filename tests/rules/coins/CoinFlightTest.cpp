@@ -140,6 +140,28 @@ TEST(CoinFlight, TheLastCoinOfAFinalBatchEndsTheMergeOnceTheStackHasSettled)
     EXPECT_EQ(f.gm->Currently_Merging_List[0], target);
 }
 
+// A group's merge ends at its first settle test. A later one of the same group finds its final
+// stack taken into a new group meanwhile (marked as that group's tree marks it) and leaves it be.
+TEST(CoinFlight, ALaterSettleTestOfAnEndedGroupLeavesItsStackAlone)
+{
+    MergeFixture f;
+    Container* source = f.Place(0, 5, kRed, 2);
+    Container* target = f.Place(3, 5, kRed, 4);
+    Container* newParent = f.Place(4, 5, kRed, 1);
+    target->is_InSorting = true;
+    auto P = std::make_shared<PossibleListData>();
+    f.gm->CurrentlyMerging.push_back(P);
+    Hop(*source->CoinsList.back(), *target, 0, 0.18f, true, true, target, P, [] {});
+    ASSERT_TRUE(f.host.RunUntil([&] { return f.gm->CurrentlyMerging.empty(); }, 1));
+    EXPECT_FALSE(target->is_InSorting);
+    target->is_InSorting = true;
+    target->Main_Parent_Container = newParent;
+    Hop(*source->CoinsList.back(), *target, 0, 0.18f, true, true, target, P, [] {});
+    f.host.RunFor(0.5);
+    EXPECT_TRUE(target->is_InSorting);
+    EXPECT_EQ(target->Main_Parent_Container.get(), newParent);
+}
+
 TEST(CoinFlight, AFinalCoinThatLandedElsewhereRestartsNothing)
 {
     MergeFixture f;
