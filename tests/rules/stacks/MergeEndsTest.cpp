@@ -51,8 +51,8 @@ void FlyCoinsInto(Container* from, Container* to, float delay = 0)
 {
     const std::vector<tf::Ref<Coin>> coins = from->CoinsList;
     for (size_t i = 0; i < coins.size(); ++i)
-        coins[i]->JumpCoin(to, 3, tf::Ease::Linear, delay, 0.1f, false, i + 1 == coins.size(), false, nullptr,
-                           nullptr, [] {});
+        coins[i]->JumpCoin(to, 3, tf::Ease::Linear, delay, 0.1f, false, i + 1 == coins.size(), false, nullptr, nullptr,
+                           [] {});
 }
 
 // Column 1 holds A, B and, on top, X, which belongs to another merge (its flag set as that merge
@@ -331,8 +331,7 @@ TEST(MergeEnds, LateCoinsLeavingWithTheTenEndTheCompletionWithAScan)
     FlyCoinsInto(from, S);
     ASSERT_TRUE(f.host.RunUntil([&] { return S->isEmpty; }, 3)) << "the ten and the late coins leave";
     EXPECT_EQ(*f.smokeMade, 2) << "the ten and then the late coins, in smoke";
-    ASSERT_TRUE(f.host.RunUntil([&] { return group[0]->isEmpty || group[2]->isEmpty; }, 2))
-        << "the green group starts";
+    ASSERT_TRUE(f.host.RunUntil([&] { return group[0]->isEmpty || group[2]->isEmpty; }, 2)) << "the green group starts";
 }
 
 } // namespace
