@@ -113,8 +113,10 @@ void Engine::CreateIfReady(Component* c)
 void Engine::Destroy(GameObject* obj)
 {
     if (!obj || obj->IsDestroyed()) return;
+    const bool already = obj->pendingDestroy_;
     obj->pendingDestroy_ = true;
     destroysPending_ = true;
+    if (TransformWatcher* w = Transform::watcher(); w && !already) w->Destroying(*obj);
 }
 
 void Engine::Destroy(GameObject* obj, double seconds)

@@ -31,6 +31,7 @@ void GameObject::SetActive(bool active)
     activeSelf_ = active;
     RefreshActiveInHierarchy();
     PropagateActiveChange(wasActive);
+    if (TransformWatcher* w = Transform::watcher()) w->ActiveChanged(*this);
 }
 
 static void Collect(GameObject& obj, std::vector<Component*>& out)

@@ -23,6 +23,8 @@ bool RedrawGate::ShouldDraw(Engine& engine, double now, bool hostLive)
     return true;
 }
 
+void RedrawGate::NoteChange() { Transform::NoteChange(); }
+
 void RedrawGate::Drawn() { seenChanges_ = Transform::changeCount(); }
 
 } // namespace tf

@@ -1,8 +1,9 @@
 // Decides, frame by frame, whether a host draws: a frame is drawn when something on screen may
 // have changed since the last drawn one (a transform moved, an object was made, shown, hidden or
-// destroyed, a tween runs on something shown, the pointer is down, the host saw input or live effects), and
-// otherwise only now and then, for what changes without moving anything (a label's text). The
-// engine still steps every frame; only the drawing, the costly part, is saved.
+// destroyed, a tween runs on something shown, the pointer is down, the host saw input or live effects,
+// or something drawn changed without moving: a label's text, an image's picture, a colour set
+// through its setter), and otherwise only now and then, for what changes behind those (a field
+// written directly). The engine still steps every frame; only the drawing, the costly part, is saved.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,9 @@ public:
     // After drawing: what the drawing itself brought up to date (a canvas laying out before it
     // draws) is on screen now, not a change still to show.
     void Drawn();
+
+    // For a change to what is drawn that moves no transform: the next frame is drawn.
+    static void NoteChange();
 
     // Longest time a still screen goes undrawn, seconds.
     double stillInterval = 0.5;

@@ -12,8 +12,20 @@ const Mat4& Transform::LocalToWorld() const
     if (worldDirty_) {
         world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
         worldDirty_ = false;
+        inverseValid_ = false;
+        ++worldVersion_;
     }
     return world_;
+}
+
+const Mat4& Transform::WorldToLocal() const
+{
+    const Mat4& world = LocalToWorld();
+    if (!inverseValid_) {
+        worldInverse_ = world.Inverse();
+        inverseValid_ = true;
+    }
+    return worldInverse_;
 }
 
 void Transform::MarkWorldDirty()
@@ -22,6 +34,11 @@ void Transform::MarkWorldDirty()
     worldDirty_ = true;
     ++changes_;
     for (Transform* c : children_) c->MarkWorldDirty();
+}
+
+void Transform::NoteMoved()
+{
+    if (TransformWatcher* w = watcher()) w->Moved(*this);
 }
 
 Vec3 Transform::position() const
@@ -33,6 +50,7 @@ void Transform::SetPosition(Vec3 world)
 {
     localPosition_ = parent_ ? parent_->WorldToLocal().TransformPoint(world) : world;
     MarkWorldDirty();
+    if (watched_) NoteMoved();
 }
 
 Vec3 Transform::eulerAngles() const { return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_; }
@@ -53,6 +71,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld)
     const Vec3 worldPos = position();
     const Vec3 worldEuler = eulerAngles();
     const Vec3 worldScale = lossyScale();
+    Transform* const oldParent = parent_;
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -76,6 +95,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld)
     // Moving between hidden and visible parents shows or hides the object, as SetActive would.
     owner_.RefreshActiveInHierarchy();
     if (!owner_.IsDestroyed()) owner_.PropagateActiveChange(wasActive);
+    if (TransformWatcher* w = watcher()) w->ParentChanged(*this, oldParent);
 }
 
 Transform* Transform::Find(const std::string& childName) const

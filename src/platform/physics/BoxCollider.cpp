@@ -15,10 +15,10 @@ void BoxCollider::OnDestroyed() { engine().physics().Unregister(this); }
 
 Bounds BoxCollider::worldBounds() const
 {
-    const Mat4& toWorld = transform().LocalToWorld();
-    if (boundsValid_ && center == boundsCenter_ && size == boundsSize_ &&
-        std::equal(std::begin(toWorld.m), std::end(toWorld.m), std::begin(boundsFor_.m)))
-        return bounds_;
+    const Transform& t = transform();
+    const std::uint64_t version = t.worldVersion();
+    if (boundsValid_ && version == boundsFor_ && center == boundsCenter_ && size == boundsSize_) return bounds_;
+    const Mat4& toWorld = t.LocalToWorld();
     const Vec3 half = size * 0.5f;
     Bounds box;
     for (int i = 0; i < 8; ++i) {
@@ -32,7 +32,7 @@ Bounds BoxCollider::worldBounds() const
         box.min = {std::min(box.min.x, w.x), std::min(box.min.y, w.y), std::min(box.min.z, w.z)};
         box.max = {std::max(box.max.x, w.x), std::max(box.max.y, w.y), std::max(box.max.z, w.z)};
     }
-    boundsFor_ = toWorld;
+    boundsFor_ = version;
     boundsCenter_ = center;
     boundsSize_ = size;
     bounds_ = box;

@@ -2,6 +2,8 @@
 // when created and leaves when destroyed.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -31,7 +33,7 @@ public:
     Bounds worldBounds() const;
 
 private:
-    mutable Mat4 boundsFor_;
+    mutable std::uint64_t boundsFor_ = 0; // the transform's world version
     mutable Vec3 boundsCenter_{};
     mutable Vec3 boundsSize_{};
     mutable Bounds bounds_{};

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Fadable.h"
+#include "platform/core/RedrawGate.h"
 #include "platform/core/Math.h"
 
 namespace tf {
@@ -19,7 +20,12 @@ public:
     bool blocksRaycasts = true;
 
     float alpha() const override { return alpha_; }
-    void SetAlpha(float a) override { alpha_ = Clamp01(a); }
+    void SetAlpha(float a) override
+    {
+        if (Clamp01(a) == alpha_) return;
+        alpha_ = Clamp01(a);
+        RedrawGate::NoteChange();
+    }
 
     // The product of the alphas of the enabled groups on the object and its ancestors.
     static float EffectiveAlpha(const GameObject& obj);

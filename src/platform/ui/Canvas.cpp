@@ -10,9 +10,23 @@
 
 namespace tf {
 
-void Canvas::OnCreate() { ApplyScreen(); }
+void Canvas::OnCreate()
+{
+    transform().Watch();
+    ApplyScreen();
+}
 
-void Canvas::OnUpdate() { Refresh(); }
+// Shown again: what changed while hidden was left out of the passes.
+void Canvas::OnEnable() { LayoutRebuilder::MarkSubtree(gameObject()); }
+
+void Canvas::OnUpdate()
+{
+    // A canvas that missed frames (disabled) looks at its whole tree again.
+    const std::uint64_t frame = engine().frameCount();
+    if (frame != updatedFrame_ + 1) LayoutRebuilder::MarkSubtree(gameObject());
+    updatedFrame_ = frame;
+    Refresh();
+}
 
 Vec2 Canvas::screenSize() const
 {
@@ -51,8 +65,9 @@ Vec2 Canvas::size() const
 
 void Canvas::ApplyScreen() const
 {
-    const Vec2 screen = screenSize();
-    const float s = scaleFactor();
+    const float s = scaleFactor(); // reads the screen and caches it in scaledFor_
+    const Vec2 screen = scaledFor_;
+    const Vec2 now{screen.x / s, screen.y / s};
     Transform& t = transform();
     const Vec3 at{screen.x * 0.5f, screen.y * 0.5f, 0};
     if (!(t.localPosition() == at)) t.SetLocalPosition(at);
@@ -61,7 +76,11 @@ void Canvas::ApplyScreen() const
     if (RectTransform* rt = gameObject().GetComponent<RectTransform>()) {
         // The canvas drives its own rect: the whole screen, centred on the canvas origin.
         rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
-        rt->sizeDelta = size();
+        rt->sizeDelta = now;
+    }
+    if (!(now == appliedSize_)) {
+        appliedSize_ = now;
+        LayoutRebuilder::MarkSubtree(gameObject());
     }
 }
 

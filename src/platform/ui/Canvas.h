@@ -7,6 +7,7 @@
 // belong to the outer canvas).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -29,6 +30,7 @@ public:
     int sortOrder = 0;
 
     void OnCreate() override;
+    void OnEnable() override;
     void OnUpdate() override;
 
     // Screen pixels per canvas unit.
@@ -37,12 +39,13 @@ public:
     Vec2 size() const;
     Vec2 screenSize() const;
 
-    // Places the canvas on the screen, lays out changed layout groups and brings every element's
-    // transform up to date. Runs every frame; a renderer calls it again before drawing so that
-    // moves made by tweens after the per-frame steps are reflected.
+    // Places the canvas on the screen, lays out changed layout groups and brings the changed
+    // elements' transforms up to date (see LayoutRebuilder). Runs every frame; a renderer calls it
+    // again before drawing so that moves made by tweens after the per-frame steps are reflected.
     void Refresh();
     // Places the canvas's own transform only; touches it only when the screen or the settings
-    // changed, so that a still screen leaves the tree's world matrices cached.
+    // changed, so that a still screen leaves the tree's world matrices cached. A new size marks
+    // the whole tree for layout.
     void ApplyScreen() const;
 
     // The canvas whose tree holds the object (the outermost one), or null.
@@ -60,6 +63,8 @@ private:
     mutable float scale_ = 1;
     // The engine's input, where the screen size is read: asked for by every element each frame.
     mutable const Input* input_ = nullptr;
+    mutable Vec2 appliedSize_{-1, -1};
+    std::uint64_t updatedFrame_ = ~std::uint64_t{0};
 };
 
 } // namespace tf

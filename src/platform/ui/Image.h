@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Fadable.h"
+#include "platform/core/RedrawGate.h"
 #include "platform/ui/Color.h"
 
 namespace tf {
@@ -30,11 +31,34 @@ public:
     // transparent.
     bool raycastTarget = true;
 
-    void SetSprite(std::string name) { sprite = std::move(name); }
-    void SetFillAmount(float amount) { fillAmount = amount < 0 ? 0 : (amount > 1 ? 1 : amount); }
+    // The setters tell the host's redraw gate, so that a change is drawn on the next frame.
+    void SetSprite(std::string name)
+    {
+        if (name == sprite) return;
+        sprite = std::move(name);
+        RedrawGate::NoteChange();
+    }
+    void SetFillAmount(float amount)
+    {
+        const float clamped = amount < 0 ? 0 : (amount > 1 ? 1 : amount);
+        if (clamped == fillAmount) return;
+        fillAmount = clamped;
+        RedrawGate::NoteChange();
+    }
+    void SetColor(Color c)
+    {
+        if (c == color) return;
+        color = c;
+        RedrawGate::NoteChange();
+    }
 
     float alpha() const override { return color.a; }
-    void SetAlpha(float a) override { color.a = a; }
+    void SetAlpha(float a) override
+    {
+        if (a == color.a) return;
+        color.a = a;
+        RedrawGate::NoteChange();
+    }
 };
 
 } // namespace tf

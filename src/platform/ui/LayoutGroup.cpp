@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tf {
@@ -12,6 +14,26 @@ namespace {
 float Get(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 void Set(Vec2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
 } // namespace
+
+LayoutGroup::~LayoutGroup() { LayoutRebuilder::Forget(*this); }
+
+void LayoutGroup::OnCreate() { LayoutRebuilder::MarkGroup(*this); }
+
+void LayoutGroup::MarkDirty()
+{
+    dirty_ = true;
+    LayoutRebuilder::MarkGroup(*this);
+}
+
+void LayoutGroup::OnUpdate()
+{
+    // Settings are plain fields, so they are compared here; a group that missed frames (hidden or
+    // disabled) looks again at everything.
+    const std::uint64_t frame = engine().frameCount();
+    if (frame != updatedFrame_ + 1 || !SameSettings()) LayoutRebuilder::MarkGroup(*this);
+    updatedFrame_ = frame;
+    if (queued_) RebuildIfChanged();
+}
 
 std::vector<RectTransform*> LayoutGroup::Children() const
 {
@@ -49,6 +71,23 @@ bool LayoutGroup::SameHead() const
     return signature_.size() >= kHead && std::equal(head.begin(), head.end(), signature_.begin());
 }
 
+bool LayoutGroup::SameSettings() const
+{
+    // The head without the group's own size, which is marked when it changes.
+    if (signature_.size() < kHead) return false;
+    const std::array<float, kHead - 2> settings = {padding.left,
+                                                   padding.right,
+                                                   padding.top,
+                                                   padding.bottom,
+                                                   spacing,
+                                                   static_cast<float>(childAlignment),
+                                                   static_cast<float>(childForceExpandWidth),
+                                                   static_cast<float>(childForceExpandHeight),
+                                                   static_cast<float>(reverseArrangement),
+                                                   static_cast<float>(fitWidth) + 2.0f * static_cast<float>(fitHeight)};
+    return std::equal(settings.begin(), settings.end(), signature_.begin() + 2);
+}
+
 std::vector<float> LayoutGroup::Signature(const std::vector<RectTransform*>& kids) const
 {
     std::vector<float> sig;
@@ -66,6 +105,7 @@ std::vector<float> LayoutGroup::Signature(const std::vector<RectTransform*>& kid
 void LayoutGroup::Rebuild()
 {
     dirty_ = false;
+    ++rebuilds_;
     RectTransform* self = gameObject().GetComponent<RectTransform>();
     if (!self) return;
     const std::vector<RectTransform*> kids = Children();

@@ -1,11 +1,13 @@
 // Places the active child elements of its object in a row or a column, with padding around and
 // spacing between them. Lays out when marked dirty, when its children, their sizes, its own size
-// or its settings change (checked once per frame), and on LayoutRebuilder::ForceRebuild. Children
-// moved by other code in between (a tween) stay where they were moved until the next layout.
+// or its settings change, and on LayoutRebuilder::ForceRebuild. Changes to children and sizes
+// mark it (see LayoutRebuilder); its settings are compared once per frame. Children moved by
+// other code in between (a tween) stay where they were moved until the next layout.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -36,27 +38,37 @@ public:
     bool fitWidth = false;
     bool fitHeight = false;
 
-    void OnUpdate() override { RebuildIfChanged(); }
+    ~LayoutGroup() override;
+    void OnCreate() override;
+    void OnUpdate() override;
 
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty();
     void Rebuild();
     // True when it laid out.
     bool RebuildIfChanged();
+    // Layouts done so far.
+    std::uint64_t rebuildCount() const { return rebuilds_; }
 
 protected:
     explicit LayoutGroup(bool vertical) : vertical_(vertical) {}
 
 private:
+    friend struct LayoutMarks;
     std::vector<RectTransform*> Children() const;
     // What a layout depends on besides the children's sizes.
     static constexpr size_t kHead = 12;
     std::array<float, kHead> Head() const;
     bool SameHead() const;
+    // The settings part of the head, as last laid out.
+    bool SameSettings() const;
     bool SameAsLaidOut() const;
     std::vector<float> Signature(const std::vector<RectTransform*>& kids) const;
 
     bool vertical_;
     bool dirty_ = true;
+    bool queued_ = false; // marked for LayoutRebuilder's next pass
+    std::uint64_t updatedFrame_ = ~std::uint64_t{0};
+    std::uint64_t rebuilds_ = 0;
     std::vector<float> signature_;
     std::vector<const RectTransform*> laidOut_;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutRebuilder.h"
 
 namespace tf {
 
@@ -14,7 +15,30 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 Vec2 LerpVec(Vec2 a, Vec2 b, Vec2 t) { return {Lerp(a.x, b.x, t.x), Lerp(a.y, b.y, t.y)}; }
 } // namespace
 
-void RectTransform::OnCreate() { Sync(); }
+RectVec2& RectVec2::operator=(Vec2 v)
+{
+    if (v.x == x && v.y == y) return *this;
+    static_cast<Vec2&>(*this) = v;
+    LayoutRebuilder::MarkLayout(*owner_);
+    return *this;
+}
+
+RectFlag& RectFlag::operator=(bool v)
+{
+    if (v == value_) return *this;
+    value_ = v;
+    LayoutRebuilder::MarkLayout(*owner_);
+    return *this;
+}
+
+RectTransform::~RectTransform() { LayoutRebuilder::Forget(*this); }
+
+void RectTransform::OnCreate()
+{
+    Sync();
+    // A new element: its parent's layout and its own subtree are looked at in the next pass.
+    LayoutRebuilder::MarkLayout(*this);
+}
 
 RectTransform* RectTransform::parentRect() const
 {
@@ -56,10 +80,11 @@ Vec2 RectTransform::AnchorReference() const
 
 void RectTransform::WriteLocal(Vec2 local, Vec2 reference) const
 {
-    Transform& t = transform();
-    t.SetLocalPosition({local.x, local.y, t.localPosition().z});
+    // Noted before the move, so that the move is known as the rect's own and not another's.
     written_ = local;
     writtenReference_ = reference;
+    Transform& t = transform();
+    t.SetLocalPosition({local.x, local.y, t.localPosition().z});
 }
 
 void RectTransform::Sync() const
@@ -69,6 +94,7 @@ void RectTransform::Sync() const
     const Vec2 local = Xy(transform().localPosition());
     const bool placedBeforeUs = !bound_ && !(local == Vec2{});
     const bool movedByOthers = bound_ && !(local == written_);
+    if (!bound_) transform().Watch();
     bound_ = true;
     if (placedBeforeUs || movedByOthers) {
         anchoredPosition_ = local - reference;
@@ -111,22 +137,39 @@ Rect RectTransform::GetRect() const
     return Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
 }
 
-void RectTransform::SyncChain() const
+namespace {
+// Outermost first, as the screen places the root and each rect its children; recursive so that a
+// query (asked of every element a pointer press walks) builds no list.
+const Canvas* SyncUp(const Transform* t)
 {
-    std::vector<const RectTransform*> chain;
-    const Canvas* root = nullptr;
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        const GameObject& obj = t->gameObject();
-        if (const RectTransform* rt = obj.GetComponent<RectTransform>()) chain.push_back(rt);
-        if (const Canvas* c = obj.GetComponent<Canvas>(); c && c->enabled) root = c;
+    if (!t) return nullptr;
+    const Canvas* root = SyncUp(t->parent());
+    const GameObject& obj = t->gameObject();
+    if (const Canvas* c = obj.GetComponent<Canvas>(); c && c->enabled) {
+        if (!root) c->ApplyScreen();
+        root = c;
     }
-    if (root) root->ApplyScreen();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+    if (const RectTransform* rt = obj.GetComponent<RectTransform>()) rt->Sync();
+    return root;
 }
+} // namespace
+
+void RectTransform::SyncChain() const { SyncUp(&transform()); }
 
 Rect RectTransform::WorldRect() const
 {
     SyncChain();
+    return CornersInWorld();
+}
+
+Rect RectTransform::WorldRectBelowSynced() const
+{
+    Sync();
+    return CornersInWorld();
+}
+
+Rect RectTransform::CornersInWorld() const
+{
     const Rect r = rect();
     const Mat4 toWorld = transform().LocalToWorld();
     const Vec3 corners[4] = {

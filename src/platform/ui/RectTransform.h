@@ -12,6 +12,8 @@
 // a position) keeps that place; otherwise it starts at anchored position (0, 0).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Rect.h"
@@ -19,18 +21,49 @@
 namespace tf {
 
 class Canvas;
+class RectTransform;
+
+// A vector field of a rect: reads as a Vec2, and assigning a different value marks the rect (and
+// what depends on it) for layout. Writing one coordinate alone (`.x =`) goes unnoticed.
+class RectVec2 : public Vec2 {
+public:
+    RectVec2(RectTransform* owner, Vec2 v) : Vec2(v), owner_(owner) {}
+    RectVec2(const RectVec2&) = delete;
+    RectVec2& operator=(Vec2 v);
+    RectVec2& operator=(const RectVec2& o) { return *this = static_cast<const Vec2&>(o); }
+
+private:
+    RectTransform* owner_;
+};
+
+// A flag of a rect that marks it for layout when it changes.
+class RectFlag {
+public:
+    RectFlag(RectTransform* owner, bool v) : value_(v), owner_(owner) {}
+    RectFlag(const RectFlag&) = delete;
+    RectFlag& operator=(bool v);
+    RectFlag& operator=(const RectFlag& o) { return *this = static_cast<bool>(o); }
+    operator bool() const { return value_; }
+
+private:
+    bool value_;
+    RectTransform* owner_;
+};
 
 class RectTransform : public Component {
 public:
+    RectTransform() = default;
+    ~RectTransform() override;
+
     // Fractions of the parent's rect; equal anchors pin a point, apart they stretch the element.
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
+    RectVec2 anchorMin{this, {0.5f, 0.5f}};
+    RectVec2 anchorMax{this, {0.5f, 0.5f}};
     // The point of this rect, as a fraction of its size, that the position places.
-    Vec2 pivot{0.5f, 0.5f};
+    RectVec2 pivot{this, {0.5f, 0.5f}};
     // The size beyond what the anchors span: the whole size when the anchors meet.
-    Vec2 sizeDelta{100, 100};
+    RectVec2 sizeDelta{this, {100, 100}};
     // Layout groups leave this element alone.
-    bool ignoreLayout = false;
+    RectFlag ignoreLayout{this, false};
     // Children are drawn and catch the pointer only inside this rect (a scroll view's viewport).
     bool mask = false;
 
@@ -52,6 +85,9 @@ public:
     // transforms. Under a canvas, world space is screen space, so the two are one.
     Rect WorldRect() const;
     Rect ScreenRect() const { return WorldRect(); }
+    // The same, for a walk down from the canvas that has brought every rect above in step: only
+    // this one is.
+    Rect WorldRectBelowSynced() const;
     // The pivot in screen pixels.
     Vec2 ScreenPosition() const;
 
@@ -68,6 +104,9 @@ public:
     void Sync() const;
 
 private:
+    friend struct LayoutMarks;
+    friend class RectVec2;
+    friend class RectFlag;
     struct Frame {
         Vec2 size;
         Vec2 pivot;
@@ -75,12 +114,17 @@ private:
     Frame ParentFrame() const;
     Vec2 AnchorReference() const;
     void SyncChain() const;
+    Rect CornersInWorld() const;
     void WriteLocal(Vec2 local, Vec2 reference) const;
 
     mutable Vec2 anchoredPosition_{};
     mutable Vec2 written_{};
     mutable Vec2 writtenReference_{};
     mutable bool bound_ = false;
+    // Marks kept by LayoutRebuilder: queued for the next layout pass (1 to sync, 2 to lay out it
+    // and its subtree), and picked for the current pass's sync.
+    std::uint8_t queued_ = 0;
+    bool picked_ = false;
 };
 
 } // namespace tf

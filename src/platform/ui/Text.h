@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Fadable.h"
+#include "platform/core/RedrawGate.h"
 #include "platform/ui/Alignment.h"
 #include "platform/ui/Color.h"
 
@@ -25,12 +26,35 @@ public:
     // Labels let the pointer through unless told otherwise.
     bool raycastTarget = false;
 
-    void SetText(std::string value) { text = std::move(value); }
-    void Show() { visible = true; }
-    void Hide() { visible = false; }
+    // The setters tell the host's redraw gate, so that a change is drawn on the next frame.
+    void SetText(std::string value)
+    {
+        if (value == text) return;
+        text = std::move(value);
+        RedrawGate::NoteChange();
+    }
+    void SetColor(Color c)
+    {
+        if (c == color) return;
+        color = c;
+        RedrawGate::NoteChange();
+    }
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    void SetVisible(bool v)
+    {
+        if (v == visible) return;
+        visible = v;
+        RedrawGate::NoteChange();
+    }
 
     float alpha() const override { return color.a; }
-    void SetAlpha(float a) override { color.a = a; }
+    void SetAlpha(float a) override
+    {
+        if (a == color.a) return;
+        color.a = a;
+        RedrawGate::NoteChange();
+    }
 };
 
 } // namespace tf

@@ -22,36 +22,42 @@ struct Walk {
     GameObject* top = nullptr;
 };
 
+// One component of each kind is looked at (an element carries at most one), through the
+// object's cached lookups rather than a cast per component.
 bool CatchesPointer(const GameObject& obj, float alpha)
 {
     if (alpha <= 0) return false;
-    for (const auto& c : obj.components()) {
-        if (!c->enabled) continue;
-        if (dynamic_cast<const Button*>(c.get())) return true;
-        if (const auto* img = dynamic_cast<const Image*>(c.get()); img && img->raycastTarget && img->color.a > 0)
-            return true;
-        if (const auto* txt = dynamic_cast<const Text*>(c.get());
-            txt && txt->visible && txt->raycastTarget && txt->color.a > 0)
-            return true;
-    }
+    if (const Button* b = obj.GetComponent<Button>(); b && b->enabled) return true;
+    if (const Image* img = obj.GetComponent<Image>(); img && img->enabled && img->raycastTarget && img->color.a > 0)
+        return true;
+    if (const Text* txt = obj.GetComponent<Text>();
+        txt && txt->enabled && txt->visible && txt->raycastTarget && txt->color.a > 0)
+        return true;
     return false;
 }
 
-// Visits in drawing order, so the last element that catches the pointer is the top-most.
+// Visits in drawing order, so the last element that catches the pointer is the top-most. The
+// walk goes down from the canvas, so each rect's parents are in step before it is.
 void Visit(GameObject& obj, float parentAlpha, bool clipped, Walk& walk)
 {
     if (!obj.activeSelf() || obj.IsPendingDestroy()) return;
     float alpha = parentAlpha;
-    for (const auto& c : obj.components())
-        if (const auto* g = dynamic_cast<const AlphaGroup*>(c.get()); g && g->enabled) {
-            if (!g->blocksRaycasts) return;
-            alpha *= g->alpha();
-        }
+    if (const AlphaGroup* g = obj.GetComponent<AlphaGroup>(); g && g->enabled) {
+        if (!g->blocksRaycasts) return;
+        alpha *= g->alpha();
+    }
     const RectTransform* rt = obj.GetComponent<RectTransform>();
-    const bool inside = rt && rt->enabled && rt->ScreenRect().Contains(walk.point);
-    if (inside && !clipped && CatchesPointer(obj, alpha)) walk.top = &obj;
+    const bool usable = rt && rt->enabled;
+    const bool catches = usable && !clipped && CatchesPointer(obj, alpha);
+    const bool masks = usable && rt->mask && !clipped;
+    bool inside = false;
+    if (catches || masks)
+        inside = rt->WorldRectBelowSynced().Contains(walk.point);
+    else if (rt)
+        rt->Sync();
+    if (inside && catches) walk.top = &obj;
     // Outside a mask nothing below it can be hit, but the walk goes on: a child may lie elsewhere.
-    const bool clipChildren = clipped || (rt && rt->enabled && rt->mask && !inside);
+    const bool clipChildren = clipped || (masks && !inside);
     for (Transform* child : obj.transform().children()) Visit(child->gameObject(), alpha, clipChildren, walk);
 }
 
