@@ -5,8 +5,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Fadable.h"
-#include "platform/core/RedrawGate.h"
 #include "platform/core/Math.h"
+#include "platform/core/RedrawGate.h"
 
 namespace tf {
 

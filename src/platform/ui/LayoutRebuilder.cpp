@@ -17,7 +17,10 @@ struct LayoutMarks {
     static bool& picked(RectTransform& rt) { return rt.picked_; }
     static bool& queued(LayoutGroup& g) { return g.queued_; }
     // The rect's local position is the one it wrote itself.
-    static bool OwnPlace(const RectTransform& rt, Vec3 p) { return rt.bound_ && p.x == rt.written_.x && p.y == rt.written_.y; }
+    static bool OwnPlace(const RectTransform& rt, Vec3 p)
+    {
+        return rt.bound_ && p.x == rt.written_.x && p.y == rt.written_.y;
+    }
 };
 
 namespace {
@@ -299,7 +302,8 @@ void LayoutRebuilder::Forget(RectTransform& rt)
 void LayoutRebuilder::Forget(LayoutGroup& group)
 {
     Marks& m = State();
-    if (LayoutMarks::queued(group)) m.groups.erase(std::remove(m.groups.begin(), m.groups.end(), &group), m.groups.end());
+    if (LayoutMarks::queued(group))
+        m.groups.erase(std::remove(m.groups.begin(), m.groups.end(), &group), m.groups.end());
     m.toLayOut.erase(std::remove_if(m.toLayOut.begin(), m.toLayOut.end(),
                                     [&](const std::pair<int, LayoutGroup*>& e) { return e.second == &group; }),
                      m.toLayOut.end());
