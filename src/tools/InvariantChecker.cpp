@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,13 +51,89 @@ bool Destroyed(const tf::Ref<T>& ref)
     return !ref && ref.life();
 }
 
+// A set of addresses that empties in constant time: each entry carries the round it was put in.
+class AddressSet {
+public:
+    void Clear(size_t expected)
+    {
+        size_t want = 16;
+        while (want < expected * 2) want *= 2;
+        if (want > slots_.size()) {
+            slots_.assign(want, Slot{});
+            round_ = 0;
+        }
+        if (++round_ == 0) { // the rounds wrapped: start the table afresh
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+            round_ = 1;
+        }
+        used_ = 0;
+    }
+    // True when the address was not in the set yet.
+    bool Insert(const void* p)
+    {
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.round != round_) {
+                s = {p, round_};
+                ++used_;
+                return true;
+            }
+            if (s.key == p) return false;
+        }
+    }
+    bool Contains(const void* p) const
+    {
+        if (slots_.empty()) return false;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.round != round_) return false;
+            if (s.key == p) return true;
+        }
+    }
+
+private:
+    struct Slot {
+        const void* key = nullptr;
+        std::uint32_t round = 0;
+    };
+    static size_t Hash(const void* p)
+    {
+        auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+        v ^= v >> 33;
+        v *= 0xff51afd7ed558ccdULL;
+        v ^= v >> 33;
+        return static_cast<size_t>(v);
+    }
+    void Grow()
+    {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        const std::uint32_t was = round_;
+        slots_.assign(std::max<size_t>(16, old.size() * 2), Slot{});
+        round_ = 1;
+        used_ = 0;
+        for (const Slot& s : old)
+            if (s.round == was) Insert(s.key);
+    }
+    std::vector<Slot> slots_;
+    std::uint32_t round_ = 0;
+    size_t used_ = 0;
+};
+
 // Buffers kept from one check to the next, so that checking every frame allocates nothing once
 // they have grown to the board's size.
 struct Scratch {
     std::vector<const Container*> stacks;
-    std::vector<std::pair<const void*, size_t>> byAddress; // address, place in the order visited
-    std::vector<char> repeated;                            // per place: seen earlier in the order
-    std::vector<const Coin*> listed;                       // sorted, for the conservation count
+    std::vector<char> repeated; // per coin listed: seen earlier in the order visited
+    AddressSet seen;
+    AddressSet listed; // every coin listed, for the conservation count
+    // The last board checked whole, what it read then, and whether it was sound.
+    const GridManager* board = nullptr;
+    std::uint64_t print = 0;
+    bool sound = false;
 };
 
 Scratch& Buffers()
@@ -65,25 +142,69 @@ Scratch& Buffers()
     return s;
 }
 
-// Marks every entry of `items` that repeats an earlier one; sorting by address keeps the cost at
-// n log n without a hash set built per call.
-template <class T>
-void MarkRepeats(const std::vector<const T*>& items, Scratch& s)
+// Mixes one value read by the check into a fingerprint.
+struct Print {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    void Add(std::uint64_t v)
+    {
+        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        h *= 0x100000001b3ULL;
+    }
+    void Add(const void* p) { Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
+};
+
+// Everything the structural rules read, in one pass without sorting or allocation: while it and
+// the engine's count of destroyed objects stay the same, so does the verdict. A frame in which
+// nothing moved costs this pass.
+std::uint64_t Fingerprint(const GridManager& gm)
 {
-    s.byAddress.clear();
-    for (size_t i = 0; i < items.size(); ++i) s.byAddress.emplace_back(items[i], i);
-    std::sort(s.byAddress.begin(), s.byAddress.end());
-    s.repeated.assign(items.size(), 0);
-    for (size_t i = 1; i < s.byAddress.size(); ++i)
-        if (s.byAddress[i].first && s.byAddress[i].first == s.byAddress[i - 1].first)
-            s.repeated[s.byAddress[i].second] = 1;
+    Print p;
+    p.Add(gm.engine().DestroyedCount());
+    const auto addStack = [&](const Container* c) {
+        p.Add(c);
+        if (!c) return;
+        p.Add(static_cast<std::uint64_t>(c->CoinData.Coin_Color_Id) * 1000003u +
+              static_cast<std::uint64_t>(c->CoinData.Coin_Amount));
+        p.Add(static_cast<std::uint64_t>(c->isOutofGrid) | static_cast<std::uint64_t>(c->isEmpty) << 1);
+        p.Add(c->CurrentCellbase.address());
+        p.Add(c->CoinsList.size());
+        for (const tf::Ref<Coin>& coin : c->CoinsList) {
+            const Coin* live = coin.get();
+            p.Add(coin.address());
+            p.Add(live ? static_cast<std::uint64_t>(live->CoinID()) : ~std::uint64_t{0});
+        }
+    };
+    p.Add(gm.All_Containers_inPlayArea.size());
+    for (const tf::Ref<Container>& ref : gm.All_Containers_inPlayArea) {
+        p.Add(ref.address());
+        addStack(ref.get());
+    }
+    gm.engine().ForEachObjectOfType<PieceController>([&](const PieceController& piece) {
+        p.Add(&piece);
+        p.Add(piece.allContainers.size());
+        for (const tf::Ref<Container>& ref : piece.allContainers) addStack(ref.get());
+    });
+    p.Add(gm.All_Tiles.size());
+    for (const tf::Ref<CellBase>& ref : gm.All_Tiles) {
+        const CellBase* cell = ref.get();
+        p.Add(cell);
+        if (!cell) continue;
+        const Container* placed = cell->ObjPlaced.get();
+        p.Add(cell->ObjPlaced.address());
+        p.Add(static_cast<std::uint64_t>(cell->itemAdded) | static_cast<std::uint64_t>(cell->isSourceCell) << 1);
+        if (placed) p.Add(placed->CurrentCellbase.address());
+    }
+    p.Add(gm.PendingGiftCoins().size());
+    for (const tf::Ref<Coin>& coin : gm.PendingGiftCoins()) p.Add(coin.address());
+    const GridManager::CoinTally& t = gm.coinTally;
+    p.Add(static_cast<std::uint64_t>(t.created));
+    p.Add(static_cast<std::uint64_t>(t.goneWithTens));
+    p.Add(static_cast<std::uint64_t>(t.destroyedWithStacks));
+    return p.h;
 }
 
-} // namespace
-
-std::string InvariantChecker::Check(const GridManager& gm)
+std::string CheckStructure(const GridManager& gm, Scratch& s)
 {
-    Scratch& s = Buffers();
     // Every stack that holds coins: the board's, those on their way in or waiting, and the
     // pieces' (dealt stacks join the play area only when they are shot).
     std::vector<const Container*>& stacks = s.stacks;
@@ -96,22 +217,29 @@ std::string InvariantChecker::Check(const GridManager& gm)
         for (const tf::Ref<Container>& ref : piece.allContainers)
             if (ref) stacks.push_back(ref.get());
     });
-    MarkRepeats(stacks, s);
+    // Each stack once, in the order first met.
+    s.seen.Clear(stacks.size());
     size_t kept = 0;
-    for (size_t i = 0; i < stacks.size(); ++i)
-        if (!s.repeated[i]) stacks[kept++] = stacks[i];
+    for (const Container* c : stacks)
+        if (s.seen.Insert(c)) stacks[kept++] = c;
     stacks.resize(kept);
 
     // Every coin listed, in the order visited, so that a coin listed twice is named at its second
     // listing.
-    std::vector<const Coin*>& listed = s.listed;
-    listed.clear();
+    size_t coins = 0;
+    for (const Container* c : stacks) coins += c->CoinsList.size();
+    s.listed.Clear(coins);
+    s.repeated.assign(coins, 0);
+    size_t at = 0;
     for (const Container* c : stacks)
-        for (const tf::Ref<Coin>& coin : c->CoinsList) listed.push_back(coin.get());
-    MarkRepeats(listed, s);
+        for (const tf::Ref<Coin>& coin : c->CoinsList) {
+            const Coin* p = coin.get();
+            if (p && !s.listed.Insert(p)) s.repeated[at] = 1;
+            ++at;
+        }
 
     long inStacks = 0;
-    size_t at = 0;
+    at = 0;
     for (const Container* c : stacks) {
         int live = 0;
         for (const tf::Ref<Coin>& coin : c->CoinsList) {
@@ -127,7 +255,6 @@ std::string InvariantChecker::Check(const GridManager& gm)
                    std::to_string(c->CoinData.Coin_Amount);
         inStacks += live;
     }
-    std::sort(listed.begin(), listed.end());
 
     // Cells and the stacks on them agree both ways. A stack stands on one cell, so two cells never
     // name one stack without one of them failing the first test.
@@ -157,12 +284,28 @@ std::string InvariantChecker::Check(const GridManager& gm)
     // wait as gift coins about to jump, until they leave with a ten or go with their stack.
     long pending = 0;
     for (const tf::Ref<Coin>& coin : gm.PendingGiftCoins())
-        if (coin && !std::binary_search(listed.begin(), listed.end(), coin.get())) ++pending;
+        if (coin && !s.listed.Contains(coin.get())) ++pending;
     const GridManager::CoinTally& t = gm.coinTally;
     if (t.created != inStacks + pending + t.goneWithTens + t.destroyedWithStacks)
         return "coins not conserved: " + std::to_string(t.created) + " made, " + std::to_string(inStacks) +
                " in stacks, " + std::to_string(pending) + " gift coins waiting, " + std::to_string(t.goneWithTens) +
                " gone with tens, " + std::to_string(t.destroyedWithStacks) + " removed with their stacks";
+    return {};
+}
+
+} // namespace
+
+std::string InvariantChecker::Check(const GridManager& gm)
+{
+    Scratch& s = Buffers();
+    const std::uint64_t print = Fingerprint(gm);
+    if (!(s.board == &gm && s.sound && s.print == print)) {
+        std::string found = CheckStructure(gm, s);
+        s.board = &gm;
+        s.print = print;
+        s.sound = found.empty();
+        if (!found.empty()) return found;
+    }
     return CheckOverTime(gm);
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/BoardFixture.h"
 #include "tools/InvariantChecker.h"
@@ -35,14 +36,16 @@ TEST(InvariantChecker, ASoundBoardPasses)
     EXPECT_EQ(InvariantChecker::Check(*board.f.gm), "");
 }
 
-TEST(InvariantChecker, EachBrokenRuleIsNamed)
+struct BrokenRule {
+    const char* name;
+    std::function<void(Board&)> breakIt;
+    const char* expected;
+};
+
+// One way to break each rule, and how the check names it.
+std::vector<BrokenRule> BrokenRules()
 {
-    struct Case {
-        const char* name;
-        std::function<void(Board&)> breakIt;
-        const char* expected;
-    };
-    const Case cases[] = {
+    return {
         {"count and list disagree", [](Board& s) { s.a->CoinData.Coin_Amount = 4; },
          "stack of colour 1 at (0, 5) lists 3 coins but counts 4"},
         {"a coin of another colour",
@@ -59,6 +62,15 @@ TEST(InvariantChecker, EachBrokenRuleIsNamed)
              s.b->CoinData.Coin_Amount = 3;
          },
          "stack of colour 1 at (1, 5) lists a coin another stack lists too"},
+        {"a coin put in place of another", [](Board& s) { s.b->CoinsList[0] = s.a->CoinsList[0]; },
+         "stack of colour 1 at (1, 5) lists a coin another stack lists too"},
+        {"a coin recoloured where it lies",
+         [](Board& s) {
+             ContainerCoinData blue = s.a->CoinData;
+             blue.Coin_Color_Id = 2;
+             s.a->CoinsList[1]->InitCoin(blue, s.a);
+         },
+         "stack of colour 1 at (0, 5) holds a coin of colour 2"},
         {"a cell naming a stack that stands elsewhere", [](Board& s) { s.f.Cell(2, 5)->AddItem(s.a); },
          "cell (2, 5) holds a stack of colour 1 at (0, 5) that stands elsewhere"},
         {"a cell marked holding without a stack", [](Board& s) { s.f.Cell(2, 5)->itemAdded = true; },
@@ -81,9 +93,27 @@ TEST(InvariantChecker, EachBrokenRuleIsNamed)
          "coins not conserved: 6 made, 5 in stacks, 0 gift coins waiting, 0 gone with tens, 0 removed with "
          "their stacks"},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(InvariantChecker, EachBrokenRuleIsNamed)
+{
+    for (const BrokenRule& c : BrokenRules()) {
         SCOPED_TRACE(c.name);
         Board board;
+        c.breakIt(board);
+        EXPECT_EQ(InvariantChecker::Check(*board.f.gm), c.expected);
+    }
+}
+
+// The check reuses its verdict while nothing it reads has changed: a rule broken right after a
+// sound check, with no frame between, is still named.
+TEST(InvariantChecker, EachBrokenRuleIsNamedRightAfterASoundCheck)
+{
+    for (const BrokenRule& c : BrokenRules()) {
+        SCOPED_TRACE(c.name);
+        Board board;
+        ASSERT_EQ(InvariantChecker::Check(*board.f.gm), "");
+        ASSERT_EQ(InvariantChecker::Check(*board.f.gm), "");
         c.breakIt(board);
         EXPECT_EQ(InvariantChecker::Check(*board.f.gm), c.expected);
     }

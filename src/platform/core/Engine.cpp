@@ -303,6 +303,7 @@ void Engine::DestroySubtree(GameObject* obj)
         c->dead_ = true;
     }
     obj->life_->alive = false;
+    ++destroyed_;
     obj->transform().SetParent(nullptr, false);
 }
 

@@ -111,6 +111,8 @@ public:
     }
     GameObject* FindObject(const std::string& name) const;
     size_t ObjectCount() const { return objects_.size(); }
+    // Objects destroyed so far: while it stays the same, every reference still names what it did.
+    std::uint64_t DestroyedCount() const { return destroyed_; }
 
     // Scenes.
     void RegisterScene(int index, const std::string& name, std::function<void(Engine&)> build);
@@ -206,6 +208,7 @@ private:
     int constructionDepth_ = 0;
     bool destroysPending_ = false;
     std::uint64_t nextOrder_ = 1;
+    std::uint64_t destroyed_ = 0;
 
     double time_ = 0;
     float deltaTime_ = 0;

@@ -40,6 +40,8 @@ public:
     explicit operator bool() const { return get() != nullptr; }
 
     const std::shared_ptr<LifeToken>& life() const { return life_; }
+    // The address it was made with, alive or not: for telling references apart, never to use.
+    const void* address() const { return ptr_; }
     void reset()
     {
         ptr_ = nullptr;
