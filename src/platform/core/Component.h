@@ -53,6 +53,7 @@ private:
     bool started_ = false;
     bool dead_ = false;
     bool hasNoUpdate_ = false;
+    bool parked_ = false; // out of the per-frame list while its object is hidden
     std::uint64_t order_ = 0;
 };
 

@@ -99,6 +99,30 @@ void Engine::RegisterComponent(Component* c)
         CreateIfReady(c);
 }
 
+void Engine::Unpark(Component* c)
+{
+    if (!c->parked_ || c->dead_) return;
+    c->parked_ = false;
+    const auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    const auto at = [this](size_t i) { return updaters_.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (!updating_) {
+        updaters_.insert(std::upper_bound(updaters_.begin(), updaters_.end(), c, byOrder), c);
+        return;
+    }
+    // Shown during the per-frame pass: it takes its place in creation order, so it still updates
+    // this frame when it comes after the component being updated, as if it had never left.
+    const Component* current = updaters_[pass_.next];
+    if (c->order_ > current->order_) {
+        updaters_.insert(std::upper_bound(at(pass_.next + 1), at(pass_.end), c, byOrder), c);
+        ++pass_.end;
+    } else {
+        updaters_.insert(std::upper_bound(at(0), at(pass_.kept), c, byOrder), c);
+        ++pass_.kept;
+        ++pass_.next;
+        ++pass_.end;
+    }
+}
+
 void Engine::CreateIfReady(Component* c)
 {
     if (c->dead_ || c->created_) return;
@@ -207,16 +231,24 @@ void Engine::Step(float dt)
 
     // Components made during this pass are appended and first update next frame; those found
     // to have no step, or dead, are dropped as the pass goes.
-    const size_t count = updaters_.size();
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updaters_[i];
-        if (c->started_ && !c->hasNoUpdate_ && !c->dead_ && c->enabled && c->gameObject().activeInHierarchy())
-            c->OnUpdate();
-        if (!c->hasNoUpdate_ && !c->dead_) updaters_[kept++] = c;
+    // Components of hidden objects are parked out of the list until shown (see Unpark).
+    updating_ = true;
+    pass_ = {0, 0, updaters_.size()};
+    for (; pass_.next < pass_.end; ++pass_.next) {
+        Component* c = updaters_[pass_.next];
+        const bool shown = c->gameObject().activeInHierarchy();
+        if (c->started_ && !c->hasNoUpdate_ && !c->dead_ && c->enabled && shown) c->OnUpdate();
+        if (c->hasNoUpdate_ || c->dead_) continue;
+        if (!c->gameObject().activeInHierarchy()) {
+            c->parked_ = true;
+            continue;
+        }
+        if (pass_.kept != pass_.next) updaters_[pass_.kept] = c;
+        ++pass_.kept;
     }
-    updaters_.erase(updaters_.begin() + static_cast<std::ptrdiff_t>(kept),
-                    updaters_.begin() + static_cast<std::ptrdiff_t>(count));
+    updating_ = false;
+    updaters_.erase(updaters_.begin() + static_cast<std::ptrdiff_t>(pass_.kept),
+                    updaters_.begin() + static_cast<std::ptrdiff_t>(pass_.end));
 
     routines_.Tick(time_, frame_);
     tweens_->Update(dt);

@@ -164,6 +164,9 @@ private:
     friend class GameObject;
     void RegisterComponent(Component* c);
     void CreateIfReady(Component* c);
+    // A parked component (its object hidden when the per-frame pass met it) goes back in the
+    // pass's list when its object is shown.
+    void Unpark(Component* c);
     void RunStarts();
     void FlushDestroys();
     void DestroySubtree(GameObject* obj);
@@ -197,6 +200,13 @@ private:
     // Components that may have a per-frame step, in creation order; one whose step turns out to be
     // the base one leaves at its first frame, so the loop visits only those that update.
     std::vector<Component*> updaters_;
+    // The per-frame pass over updaters_: entries before `kept` stay, `next` is being updated,
+    // those from `next` to `end` are still to come this frame.
+    struct Pass {
+        size_t kept = 0, next = 0, end = 0;
+    };
+    Pass pass_;
+    bool updating_ = false;
     mutable std::vector<std::pair<const void*, std::unique_ptr<TypeRegistry>>> registries_;
     std::vector<Component*> pendingCreate_;
     // Created components not yet started: only these are looked at by the start-up pass.

@@ -50,6 +50,7 @@ void GameObject::PropagateActiveChange(bool wasActive)
     for (Component* c : affected) {
         if (c->dead_) continue;
         if (nowActive) {
+            engine_.Unpark(c);
             if (!c->created_) {
                 if (engine_.constructionDepth_ > 0)
                     engine_.pendingCreate_.push_back(c);

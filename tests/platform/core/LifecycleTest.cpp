@@ -430,6 +430,36 @@ TEST_F(LifecycleTest, AHiddenObjectRunsNoPerFrameStep)
     }
 }
 
+// Hidden components leave the per-frame list and come back in creation order when shown: shown
+// during the pass by an earlier component, one still updates in that frame; shown by a later one,
+// it waits for the next frame, as when it was never out of the list.
+TEST_F(LifecycleTest, AnObjectShownDuringTheFramesStepsUpdatesAsItsPlaceInTheOrderSays)
+{
+    Probe* before = MakeProbe(engine, trace, "before");
+    Probe* shower = MakeProbe(engine, trace, "shower");
+    Probe* after = MakeProbe(engine, trace, "after");
+    MakeProbe(engine, trace, "kept"); // one after them all, still in the list
+    engine.Step(kDt);
+    before->gameObject().SetActive(false);
+    after->gameObject().SetActive(false);
+    StepFrames(engine, 3); // both out of the list by now
+    ASSERT_EQ(before->updates, 1);
+    ASSERT_EQ(after->updates, 1);
+
+    shower->onUpdate = [&](Probe&) {
+        before->gameObject().SetActive(true);
+        after->gameObject().SetActive(true);
+    };
+    engine.Step(kDt);
+    shower->onUpdate = nullptr;
+    EXPECT_EQ(after->updates, 2) << "after the shower in the order: updated this frame";
+    EXPECT_EQ(before->updates, 1) << "before the shower: its turn this frame had passed";
+    trace.Clear();
+    engine.Step(kDt);
+    EXPECT_EQ((std::vector<std::string>{"before.update", "shower.update", "after.update", "kept.update"}),
+              trace.Ending(".update"));
+}
+
 TEST_F(LifecycleTest, PauseResumeAndQuitReachEveryLiveComponent)
 {
     Probe* visible = MakeProbe(engine, trace, "visible");
