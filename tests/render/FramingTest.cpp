@@ -95,69 +95,71 @@ bool InAPiece(const tenfold::Container& stack)
     return false;
 }
 
-TEST(FramingTest, ACompletedTenRisesFromTheBackRowWithoutLeavingTheScreen)
+// Where the coins of a ten completed on the back row are seen on a screen of that size: two reds
+// of three on the back row and a red four shot between them. `seconds` limits the following to
+// the first part of the flight.
+struct TenOnScreen {
+    int frames = 0;
+    float left = 1e9f, right = -1e9f, lowest = 1e9f, highest = -1e9f;
+};
+
+TenOnScreen FollowTheTen(const Screen& screen, double seconds)
 {
-    // Two reds of three on the back row and a red four shot between them: a ten completes at
-    // the back, rises and grows before it flies to the red counter, below the top of the screen.
-    constexpr double kRise = 0.25;
+    TenOnScreen seen;
     tenfold::GameContent content;
     std::vector<tenfold::ContentError> errors;
-    ASSERT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), content, errors));
+    EXPECT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), content, errors));
     std::vector<std::string> parseErrors;
     tenfold::Scenario s;
-    ASSERT_TRUE(tenfold::Scenario::Parse(nlohmann::json::parse(R"({
+    EXPECT_TRUE(tenfold::Scenario::Parse(nlohmann::json::parse(R"({
         "level": { "pieces": 8, "targets": [{"color": 0, "count": 2}], "allowed": [{"color": 1, "prob": 1}],
                    "board": [ {"x": 1, "y": 5, "color": 0, "count": 3}, {"x": 2, "y": 5, "color": 0, "count": 3} ] },
         "deal": [ {"col_2": [{"color": 0, "count": 4}]} ], "moves": [2], "run_seconds": 7 })"),
                                          content, s, parseErrors));
+    double flightStart = -1;
+    tenfold::ScenarioRunner runner(content);
+    runner.screenWidth = screen.width;
+    runner.screenHeight = screen.height;
+    runner.onFrame = [&](Engine& engine) {
+        const auto* grid = engine.FindObjectOfType<tenfold::GridManager>();
+        const Camera* camera = Camera::main();
+        if (!grid || !camera || !grid->TargetsMoving()) return;
+        if (flightStart < 0) flightStart = engine.time();
+        if (engine.time() > flightStart + seconds) return;
+        ++seen.frames;
+        // Every coin but those of the pieces (the next one slides in from the side): the ten on
+        // its way among them.
+        for (const tenfold::Coin* coin : engine.FindObjectsOfType<tenfold::Coin>()) {
+            const tenfold::Container* stack = coin->_CurrentContainer.get();
+            if (stack && InAPiece(*stack)) continue;
+            const Vec3 p = camera->WorldToScreenPoint(coin->transform().position());
+            seen.left = std::min(seen.left, p.x);
+            seen.right = std::max(seen.right, p.x);
+            seen.lowest = std::min(seen.lowest, p.y);
+            seen.highest = std::max(seen.highest, p.y);
+        }
+    };
+    runner.Run(s);
+    return seen;
+}
+
+TEST(FramingTest, ACompletedTenRisesFromTheBackRowWithoutLeavingTheScreen)
+{
+    // The rise, before the flight toward the counter begins: the ten grows below the top.
     for (const Screen& screen : {Screen{"tall phone", 1080, 2340}, Screen{"desktop, landscape", 1920, 1080}}) {
         SCOPED_TRACE(screen.name);
-        float lowest = 1e9f, highest = -1e9f;
-        bool flew = false;
-        double riseStart = 0;
-        tenfold::ScenarioRunner runner(content);
-        runner.screenWidth = screen.width;
-        runner.screenHeight = screen.height;
-        runner.onFrame = [&](Engine& engine) {
-            const auto* grid = engine.FindObjectOfType<tenfold::GridManager>();
-            const Camera* camera = Camera::main();
-            if (!grid || !camera || !grid->TargetsMoving()) return;
-            // The rise, before the flight toward the counter begins.
-            if (!flew) riseStart = engine.time();
-            flew = true;
-            if (engine.time() > riseStart + kRise) return;
-            // Every coin but those of the pieces (the next one slides in from the side): the ten on
-            // its way among them.
-            for (const tenfold::Coin* coin : engine.FindObjectsOfType<tenfold::Coin>()) {
-                const tenfold::Container* stack = coin->_CurrentContainer.get();
-                if (stack && InAPiece(*stack)) continue;
-                const Vec3 p = camera->WorldToScreenPoint(coin->transform().position());
-                lowest = std::min(lowest, p.y);
-                highest = std::max(highest, p.y);
-            }
-        };
-        runner.Run(s);
-        ASSERT_TRUE(flew) << "no ten flew";
-        ASSERT_LT(lowest, highest) << "no coin of the ten was followed";
-        EXPECT_GE(lowest, 0);
-        EXPECT_LE(highest, static_cast<float>(screen.height)) << "the ten rises off the top";
+        const TenOnScreen seen = FollowTheTen(screen, 0.25);
+        ASSERT_GT(seen.frames, 0) << "no ten flew";
+        ASSERT_LT(seen.lowest, seen.highest) << "no coin of the ten was followed";
+        EXPECT_GE(seen.lowest, 0);
+        EXPECT_LE(seen.highest, static_cast<float>(screen.height)) << "the ten rises off the top";
     }
 }
 
 TEST(FramingTest, ACompletedTenFliesToItsCounterOnScreenFromStartToEnd)
 {
-    // The same ten, followed until it reaches its counter: its path bends toward the counter
-    // without leaving the screen at the side or the top.
-    tenfold::GameContent content;
-    std::vector<tenfold::ContentError> errors;
-    ASSERT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), content, errors));
-    std::vector<std::string> parseErrors;
-    tenfold::Scenario s;
-    ASSERT_TRUE(tenfold::Scenario::Parse(nlohmann::json::parse(R"({
-        "level": { "pieces": 8, "targets": [{"color": 0, "count": 2}], "allowed": [{"color": 1, "prob": 1}],
-                   "board": [ {"x": 1, "y": 5, "color": 0, "count": 3}, {"x": 2, "y": 5, "color": 0, "count": 3} ] },
-        "deal": [ {"col_2": [{"color": 0, "count": 4}]} ], "moves": [2], "run_seconds": 7 })"),
-                                         content, s, parseErrors));
+    // Followed until it reaches its counter: its path bends toward the counter without leaving
+    // the screen at the side or the top.
     const Screen screens[] = {{"tall phone", 1080, 2340},
                               {"reference phone", 1080, 1920},
                               {"tablet", 1536, 2048},
@@ -165,30 +167,11 @@ TEST(FramingTest, ACompletedTenFliesToItsCounterOnScreenFromStartToEnd)
                               {"small phone", 540, 960}};
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
-        float left = 1e9f, right = -1e9f, highest = -1e9f;
-        int frames = 0;
-        tenfold::ScenarioRunner runner(content);
-        runner.screenWidth = screen.width;
-        runner.screenHeight = screen.height;
-        runner.onFrame = [&](Engine& engine) {
-            const auto* grid = engine.FindObjectOfType<tenfold::GridManager>();
-            const Camera* camera = Camera::main();
-            if (!grid || !camera || !grid->TargetsMoving()) return;
-            ++frames;
-            for (const tenfold::Coin* coin : engine.FindObjectsOfType<tenfold::Coin>()) {
-                const tenfold::Container* stack = coin->_CurrentContainer.get();
-                if (stack && InAPiece(*stack)) continue;
-                const Vec3 p = camera->WorldToScreenPoint(coin->transform().position());
-                left = std::min(left, p.x);
-                right = std::max(right, p.x);
-                highest = std::max(highest, p.y);
-            }
-        };
-        runner.Run(s);
-        ASSERT_GT(frames, 10) << "no ten flew";
-        EXPECT_GE(left, 0) << "the path bends off the left of the screen";
-        EXPECT_LE(right, static_cast<float>(screen.width));
-        EXPECT_LE(highest, static_cast<float>(screen.height)) << "the ten leaves by the top";
+        const TenOnScreen seen = FollowTheTen(screen, 60);
+        ASSERT_GT(seen.frames, 10) << "no ten flew";
+        EXPECT_GE(seen.left, 0) << "the path bends off the left of the screen";
+        EXPECT_LE(seen.right, static_cast<float>(screen.width));
+        EXPECT_LE(seen.highest, static_cast<float>(screen.height)) << "the ten leaves by the top";
     }
 }
 

@@ -47,13 +47,9 @@ std::vector<RectTransform*> LayoutGroup::Children() const
     return kids;
 }
 
-std::array<float, LayoutGroup::kHead> LayoutGroup::Head() const
+std::array<float, LayoutGroup::kHead - 2> LayoutGroup::Settings() const
 {
-    const RectTransform* self = gameObject().GetComponent<RectTransform>();
-    const Vec2 own = self ? self->size() : Vec2{};
-    return {own.x,
-            own.y,
-            padding.left,
+    return {padding.left,
             padding.right,
             padding.top,
             padding.bottom,
@@ -63,6 +59,16 @@ std::array<float, LayoutGroup::kHead> LayoutGroup::Head() const
             static_cast<float>(childForceExpandHeight),
             static_cast<float>(reverseArrangement),
             static_cast<float>(fitWidth) + 2.0f * static_cast<float>(fitHeight)};
+}
+
+std::array<float, LayoutGroup::kHead> LayoutGroup::Head() const
+{
+    const RectTransform* self = gameObject().GetComponent<RectTransform>();
+    const Vec2 own = self ? self->size() : Vec2{};
+    std::array<float, kHead> head{own.x, own.y};
+    const std::array<float, kHead - 2> settings = Settings();
+    std::copy(settings.begin(), settings.end(), head.begin() + 2);
+    return head;
 }
 
 bool LayoutGroup::SameHead() const
@@ -75,16 +81,7 @@ bool LayoutGroup::SameSettings() const
 {
     // The head without the group's own size, which is marked when it changes.
     if (signature_.size() < kHead) return false;
-    const std::array<float, kHead - 2> settings = {padding.left,
-                                                   padding.right,
-                                                   padding.top,
-                                                   padding.bottom,
-                                                   spacing,
-                                                   static_cast<float>(childAlignment),
-                                                   static_cast<float>(childForceExpandWidth),
-                                                   static_cast<float>(childForceExpandHeight),
-                                                   static_cast<float>(reverseArrangement),
-                                                   static_cast<float>(fitWidth) + 2.0f * static_cast<float>(fitHeight)};
+    const std::array<float, kHead - 2> settings = Settings();
     return std::equal(settings.begin(), settings.end(), signature_.begin() + 2);
 }
 

@@ -58,6 +58,8 @@ private:
     // What a layout depends on besides the children's sizes.
     static constexpr size_t kHead = 12;
     std::array<float, kHead> Head() const;
+    // The head's settings, without the group's own size.
+    std::array<float, kHead - 2> Settings() const;
     bool SameHead() const;
     // The settings part of the head, as last laid out.
     bool SameSettings() const;
