@@ -25,6 +25,7 @@
 #include "scenes/FlowScenes.h"
 
 #include "Headline.h"
+#include "HiddenGl.h"
 
 namespace {
 
@@ -94,25 +95,15 @@ public:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    tf::VirtualDisplay display;
-    std::string why;
-    tf::NativeWindow window;
-    if (!display.Ensure(why) || !window.Open({360, 640, "bench", true, false, 0}, why)) {
-        std::printf("bench_IdleFrames: skipped, no GL display (%s)\n", why.c_str());
-        return 0;
-    }
-    tf::Renderer renderer;
-    if (!renderer.Init(why)) {
-        std::printf("bench_IdleFrames: skipped, the renderer cannot start (%s)\n", why.c_str());
-        return 0;
-    }
+    tenfold::bench::HiddenGl gl;
+    if (!gl.Open("bench_IdleFrames", 360, 640)) return 0;
     std::vector<ContentError> errors;
     if (!ContentLoader::Load(ContentLoader::DefaultDir(), gContent, errors)) {
         std::printf("bench_IdleFrames: the content could not be loaded\n");
         return 1;
     }
-    gWindow = &window;
-    gRenderer = &renderer;
+    gWindow = &gl.window;
+    gRenderer = &gl.renderer;
     IdleReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

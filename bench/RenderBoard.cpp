@@ -21,6 +21,8 @@
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 
+#include "HiddenGl.h"
+
 namespace {
 
 tf::Renderer* gRenderer = nullptr;
@@ -64,18 +66,9 @@ bool FullBoard(const tenfold::GameContent& content, tenfold::Scenario& scenario)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    tf::VirtualDisplay display;
-    std::string why;
-    tf::NativeWindow window;
-    if (!display.Ensure(why) || !window.Open({64, 64, "bench", true, false, 0}, why)) {
-        std::printf("bench_RenderBoard: skipped, no GL display (%s)\n", why.c_str());
-        return 0;
-    }
-    tf::Renderer renderer;
-    if (!renderer.Init(why)) {
-        std::printf("bench_RenderBoard: skipped, the renderer cannot start (%s)\n", why.c_str());
-        return 0;
-    }
+    tenfold::bench::HiddenGl gl;
+    if (!gl.Open("bench_RenderBoard", 64, 64)) return 0;
+    tf::Renderer& renderer = gl.renderer;
     tenfold::GameContent content;
     std::vector<tenfold::ContentError> errors;
     tenfold::Scenario scenario;

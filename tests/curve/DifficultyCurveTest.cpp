@@ -8,6 +8,7 @@
 
 #include "config/ContentLoader.h"
 #include "config/Difficulty.h"
+#include "support/ShippedContent.h"
 #include "tools/Balance.h"
 #include "tools/Simulator.h"
 
@@ -21,16 +22,7 @@ constexpr int kSeeds = 100;
 // rate over many games sits near a band edge pass on these seeds.
 constexpr double kTolerance = 0.05;
 
-const GameContent& Shipped()
-{
-    static const GameContent content = [] {
-        GameContent c;
-        std::vector<ContentError> errors;
-        ContentLoader::Load(ContentLoader::DefaultDir(), c, errors);
-        return c;
-    }();
-    return content;
-}
+using tenfold::testing::Shipped;
 
 int LevelCount() { return static_cast<int>(Shipped().Game.All_Level_Targets.size()); }
 
@@ -73,7 +65,7 @@ TEST(DifficultyCurve, DeclaredDifficultiesRiseAndFallAsDesigned)
     EXPECT_GE(hard, afterStart / 6);
 }
 
-class GreedyWinRate : public testing::TestWithParam<int> {};
+class GreedyWinRate : public ::testing::TestWithParam<int> {};
 
 TEST_P(GreedyWinRate, LiesInTheDeclaredBand)
 {
@@ -91,8 +83,8 @@ TEST_P(GreedyWinRate, LiesInTheDeclaredBand)
         << DifficultyName(data.difficulty) << " level " << level << " won " << s.won << " of " << played;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, GreedyWinRate, testing::Range(1, LevelCount() + 1),
-                         [](const testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, GreedyWinRate, ::testing::Range(1, LevelCount() + 1),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
 
 } // namespace
 } // namespace tenfold

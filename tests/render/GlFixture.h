@@ -19,20 +19,11 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
+#include "support/ShippedContent.h"
 
 namespace tf::rendertest {
 
-// The shipped content, loaded once for the tests that draw real screens.
-inline const tenfold::GameContent& Shipped()
-{
-    static const tenfold::GameContent content = [] {
-        tenfold::GameContent c;
-        std::vector<tenfold::ContentError> errors;
-        EXPECT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), c, errors));
-        return c;
-    }();
-    return content;
-}
+using tenfold::testing::Shipped;
 
 struct GlContext {
     VirtualDisplay display;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "config/ContentLoader.h"
+#include "support/ShippedContent.h"
 #include "support/TempFolder.h"
 #include "tools/Scenario.h"
 
@@ -15,16 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const GameContent& Shipped()
-{
-    static const GameContent content = [] {
-        GameContent c;
-        std::vector<ContentError> errors;
-        ContentLoader::Load(ContentLoader::DefaultDir(), c, errors);
-        return c;
-    }();
-    return content;
-}
+using tenfold::testing::Shipped;
 
 std::string Nested(int depth)
 {
@@ -61,7 +53,7 @@ const BadFile kCases[] = {
     {"Missing", [](const std::string&) {}, "no such file"},
 };
 
-class BadScenarioFileTest : public testing::TestWithParam<BadFile> {};
+class BadScenarioFileTest : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadScenarioFileTest, IsRefusedWithOneShortLine)
 {
@@ -77,8 +69,8 @@ TEST_P(BadScenarioFileTest, IsRefusedWithOneShortLine)
     EXPECT_LT(errors[0].size(), 400u) << "an error line quotes only an excerpt";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadScenarioFileTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<BadFile>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BadScenarioFileTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<BadFile>& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace tenfold

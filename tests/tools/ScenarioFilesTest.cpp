@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "config/ContentLoader.h"
+#include "support/ShippedContent.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 
@@ -16,16 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const GameContent& Shipped()
-{
-    static const GameContent content = [] {
-        GameContent c;
-        std::vector<ContentError> errors;
-        EXPECT_TRUE(ContentLoader::Load(ContentLoader::DefaultDir(), c, errors));
-        return c;
-    }();
-    return content;
-}
+using tenfold::testing::Shipped;
 
 std::vector<std::string> ScenarioFiles()
 {

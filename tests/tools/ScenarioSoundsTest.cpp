@@ -21,6 +21,7 @@
 #include "platform/audio/SoundBankLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/services/FileSaveStore.h"
+#include "support/ShippedContent.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 #include "tools/SoundReport.h"
@@ -32,16 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const GameContent& Shipped()
-{
-    static const GameContent content = [] {
-        GameContent c;
-        std::vector<ContentError> errors;
-        EXPECT_TRUE(ContentLoader::Load(ContentLoader::DefaultDir(), c, errors));
-        return c;
-    }();
-    return content;
-}
+using tenfold::testing::Shipped;
 
 const tf::SoundBank& Bank()
 {
