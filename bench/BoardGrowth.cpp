@@ -64,17 +64,25 @@ void Load(tf::HeadlessHost& host)
     host.Step(); // start-up steps: the board and its stacks are laid
 }
 
+// The game scene registered on a host for an n x n board; false (the benchmark skipped) without
+// the shipped content.
+bool Prepare(benchmark::State& state, int n, GameContent& content, tf::HeadlessHost& host)
+{
+    if (!BoardContent(n, content)) {
+        state.SkipWithError("the shipped content did not load");
+        return false;
+    }
+    host.engine().log().capacity = 1000;
+    RegisterGameScenes(host.engine(), content);
+    return true;
+}
+
 void BM_BoardSetUp(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     GameContent content;
-    if (!BoardContent(n, content)) {
-        state.SkipWithError("the shipped content did not load");
-        return;
-    }
     tf::HeadlessHost host;
-    host.engine().log().capacity = 1000;
-    RegisterGameScenes(host.engine(), content);
+    if (!Prepare(state, n, content, host)) return;
     for (auto _ : state) Load(host);
     state.counters["cells"] = n * n;
     state.counters["objects"] = static_cast<double>(host.engine().ObjectCount());
@@ -85,13 +93,8 @@ void BM_BoardFrame(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     GameContent content;
-    if (!BoardContent(n, content)) {
-        state.SkipWithError("the shipped content did not load");
-        return;
-    }
     tf::HeadlessHost host;
-    host.engine().log().capacity = 1000;
-    RegisterGameScenes(host.engine(), content);
+    if (!Prepare(state, n, content, host)) return;
     Load(host);
     host.StepFrames(240); // the board settles and waits for the player
     for (auto _ : state) host.Step();

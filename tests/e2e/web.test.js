@@ -451,7 +451,7 @@ async function drawnOver(page, work) {
   const a = await h.layout(page);
   await work();
   const b = await h.layout(page);
-  return { stepped: b.stepped - a.stepped, drawn: b.drawn - a.drawn };
+  return { stepped: b.stepped - a.stepped, drawn: b.drawn - a.drawn, seconds: b.clock - a.clock };
 }
 
 test("a still map is drawn now and then while the game steps every frame; a drag is drawn every frame", async () => {
@@ -463,7 +463,10 @@ test("a still map is drawn now and then while the game steps every frame; a drag
   await h.ticks(ctx.page, 60); // the map's opening moves end
   const still = await drawnOver(ctx.page, () => h.ticks(ctx.page, 240));
   assert.ok(still.stepped >= 200, `the game steps in every animation frame (${still.stepped} of 240)`);
-  assert.ok(still.drawn <= still.stepped / 10, `a still map draws almost nothing: ${JSON.stringify(still)}`);
+  // A still screen is drawn only by the safety redraw, twice a second of game time, whatever the
+  // browser's frame rate on a busy machine.
+  assert.ok(still.drawn <= 2 * still.seconds + 3, `a still map draws almost nothing: ${JSON.stringify(still)}`);
+  assert.ok(still.drawn <= still.stepped / 2, `most frames of a still map are not drawn: ${JSON.stringify(still)}`);
 
   // Into the level, and a drag of the piece.
   await ctx.page.touchscreen.tap(map.l.buttons.play.x, map.l.buttons.play.y);

@@ -2,6 +2,7 @@
 // the test program, and a renderer on it. Tests skip when neither can be had.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,6 +57,20 @@ struct Frame {
 
     const std::uint8_t* At(int x, int y) const { return Screenshot::At(pixels, width, height, x, y); }
 };
+
+// A left-button mouse event at window pixel (x, y), as a press, release or motion.
+inline SDL_Event Mouse(Uint32 type, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
 
 inline Frame Draw(Engine& engine)
 {

@@ -56,19 +56,6 @@ protected:
         return host->redraw.framesDrawn - before;
     }
 
-    static SDL_Event Mouse(Uint32 type, int x, int y)
-    {
-        SDL_Event e{};
-        e.type = type;
-        e.button.which = 0;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        e.motion.x = x;
-        e.motion.y = y;
-        return e;
-    }
-
     tenfold::GameContent content;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<NativeHost> host;

@@ -133,6 +133,8 @@ ordered_json Layout(WebGame& game)
     // Animation frames the game stepped in, and those of them drawn.
     out["stepped"] = host.framesStepped();
     out["drawn"] = host.framesDrawn();
+    // The frame times the game was stepped by, summed: the redraw gate's clock.
+    out["clock"] = host.gameClock();
     out["paused"] = engine.paused();
     out["context_lost"] = host.contextLost();
     const tf::Audio& audio = engine.audio();

@@ -57,6 +57,7 @@ public:
     bool contextLost() const { return contextLost_; }
     // Animation frames in which the game stepped, and those of them that were drawn.
     std::uint64_t framesStepped() const { return stepped_; }
+    double gameClock() const { return gameClock_; }
     std::uint64_t framesDrawn() const { return drawn_; }
     // Decides which stepped frames are drawn; its clock is the game's frame time, so a still
     // screen is drawn now and then by frames, not by wall time.
