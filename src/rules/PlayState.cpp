@@ -12,6 +12,8 @@ void PlayState::Begin(const std::vector<TargetCoinData>& targets, int pieces)
     isGameWin = false;
     isGameFail = false;
     CarriersInFlight = 0;
+    FailId = -1;
+    secondChancesUsed = 0;
 }
 
 int PlayState::ReserveCounter(int color)
@@ -55,6 +57,11 @@ bool PlayState::AllTargetsOnTheirWay() const
     for (const Target& t : targets_)
         if (t.wants()) return false;
     return true;
+}
+
+void PlayState::RestoreRemaining(const std::vector<int>& remaining)
+{
+    for (size_t i = 0; i < targets_.size() && i < remaining.size(); ++i) targets_[i].remaining = remaining[i];
 }
 
 } // namespace tenfold

@@ -67,6 +67,13 @@ public:
     bool isGameFail = false;
     // Completed tens flying to a counter or away.
     int CarriersInFlight = 0;
+    // Why the level was lost: 0 no room on the board, 1 no pieces left; -1 while not lost.
+    int FailId = -1;
+    // Second chances taken in this level (Play on after either fail).
+    int secondChancesUsed = 0;
+
+    // A restored level: what each target still needs, in the level's order (sizes must match).
+    void RestoreRemaining(const std::vector<int>& remaining);
 
 private:
     std::vector<Target> targets_;

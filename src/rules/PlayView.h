@@ -24,11 +24,6 @@ public:
     }
     // A ten reached the counter of target `index`; the play state has already counted it.
     virtual void CounterReached(int index) { (void)index; }
-    virtual void ShowPieceCount(int count, bool animate)
-    {
-        (void)count;
-        (void)animate;
-    }
     // The result panels and the in-game HUD come back for a second chance.
     virtual void ReactivatePanels() {}
     // A won level moves the shown level number on.

@@ -191,6 +191,7 @@ void ScenarioPlay::DealScripted()
         shape.MinMaxValue = {-1000, 1000}; // the board narrows it
         CoinSpawner::ScriptedPiece scripted;
         scripted.shape = PieceTemplate::Make(shape, grid_->ContainerPrefab, layout_, grid_);
+        scripted.record = shape;
         for (int c : {1, 0, 2}) scripted.coins.insert(scripted.coins.end(), p.columns[c].begin(), p.columns[c].end());
         dealer_->ScriptedDeals.push_back(std::move(scripted));
     }
@@ -229,8 +230,7 @@ void ScenarioPlay::ReadOutcome()
     if (g.isGameWin) {
         outcome_ = "won";
     } else if (g.isGameFail) {
-        const CanvasManager* hud = engine_.FindObjectOfType<CanvasManager>();
-        failId_ = hud ? hud->FailID : 0;
+        failId_ = std::max(0, g.play.FailId);
         outcome_ = failId_ == 0 ? "failed_board" : "failed_pieces";
     } else if (outcome_ != "won") {
         outcome_ = "playing"; // a second chance puts the level back in play
@@ -462,11 +462,9 @@ void ScenarioPlay::Finish()
 
 void ScenarioPlay::MeasureBoard()
 {
-    if (const CanvasManager* hud = engine_.FindObjectOfType<CanvasManager>())
-        for (const tf::Ref<TargetCoinStack>& t : hud->allTargets)
-            if (t) stats.targetsLeft += std::max(0, t->CountRemaining);
     const GridManager* grid = grid_.get();
     if (!grid) return;
+    for (const PlayState::Target& t : grid->play.targets()) stats.targetsLeft += std::max(0, t.remaining);
     stats.tens = grid->coinTally.tens;
     for (const tf::Ref<CellBase>& c : grid->All_Tiles) {
         if (!c) continue;

@@ -88,6 +88,7 @@ int GreedyColumn(const GridManager& grid, const PieceController& piece)
 
 void AddPlay(ordered_json& out, tf::Engine& engine, const GridManager* grid)
 {
+    (void)engine; // everything reported comes from the rules
     std::vector<const CellBase*> cells;
     if (grid)
         for (const tf::Ref<CellBase>& c : grid->All_Tiles)
@@ -119,9 +120,9 @@ void AddPlay(ordered_json& out, tf::Engine& engine, const GridManager* grid)
     out["coins_total"] = tf::AssetRegistry::Int(kTotalCoinsAsset).Get();
 
     ordered_json targets = ordered_json::array();
-    if (const CanvasManager* hud = engine.FindObjectOfType<CanvasManager>())
-        for (const tf::Ref<TargetCoinStack>& t : hud->allTargets)
-            if (t) targets.push_back({{"color", t->ColorTypeNeeded}, {"remaining", t->CountRemaining}});
+    if (grid)
+        for (const PlayState::Target& t : grid->play.targets())
+            targets.push_back({{"color", t.color}, {"remaining", t.remaining}});
     out["targets"] = targets;
     out["completed"] = grid ? grid->coinTally.tens : 0;
 }
@@ -131,8 +132,8 @@ const char* Outcome(tf::Engine& engine, const GridManager* grid, int* failId)
     if (!grid) return "playing";
     if (grid->isGameWin) return "won";
     if (!grid->isGameFail) return "playing";
-    const CanvasManager* hud = engine.FindObjectOfType<CanvasManager>();
-    const int id = hud ? hud->FailID : 0;
+    (void)engine;
+    const int id = std::max(0, grid->play.FailId);
     if (failId) *failId = id;
     return id == 0 ? "failed_board" : "failed_pieces";
 }

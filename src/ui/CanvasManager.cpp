@@ -60,14 +60,28 @@ void CanvasManager::OnStart()
 void CanvasManager::BeginPlay()
 {
     MoveIngameUiParts_Down();
-    CoinSpawner::Instance()->Starting_Coins_Spawn();
-    if (GridManager* gm = _GridManager.get()) gm->SpawnLevelDefinedCoins();
+    if (GridManager* gm = _GridManager.get()) gm->StartLevel();
+}
+
+void CanvasManager::DrawPlayState(const GridManager& gm)
+{
+    const std::vector<PlayState::Target>& targets = gm.play.targets();
+    for (size_t i = 0; i < allTargets.size() && i < targets.size(); ++i)
+        if (TargetCoinStack* counter = allTargets[i].get()) counter->Show(targets[i].remaining);
+    const int pieces = gm.PiecesToShoot();
+    if (pieces != drawnPieceCount_) {
+        // Only a shot moves the count down by one; a deal, a second chance or a restore set it.
+        ShowPieceCount(pieces, drawnPieceCount_ >= 0 && pieces == drawnPieceCount_ - 1);
+        drawnPieceCount_ = pieces;
+    }
 }
 
 void CanvasManager::OnUpdate()
 {
     const GridManager* gm = _GridManager.get();
-    if (!gm || !gm->TotalCoins) return;
+    if (!gm) return;
+    DrawPlayState(*gm);
+    if (!gm->TotalCoins) return;
     // Formatted only when the total changes: the labels are refreshed every frame.
     const int coins = ShownCoins();
     if (coins != shownCoins_ || shownTotal_.empty()) {
@@ -99,6 +113,7 @@ void CanvasManager::SpawnTargetsStacks(int LevelNo)
             continue;
         }
         counter->InitTarget(target, gm);
+        counter->TargetIndex = static_cast<int>(allTargets.size());
         allTargets.emplace_back(counter);
     }
 }

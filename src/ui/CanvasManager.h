@@ -50,7 +50,8 @@ public:
     tf::Ref<GridManager> _GridManager;
     tf::Template DummyTarget_Prefab;
     std::vector<tf::Ref<TargetCoinStack>> allTargets;
-    // Why the level was lost: 0 no room on the board, 1 no pieces left.
+    // Why the level was lost: 0 no room on the board, 1 no pieces left. The play state's FailId
+    // is the rules' own; this is what the open fail panel shows.
     std::int32_t FailID = 0;
     std::int32_t CurentLevel_reward_Amount = 0;
     tf::Ref<PanelControl> Winpanel;
@@ -85,7 +86,6 @@ public:
     void OpenFailPanel(int failId) override { Activate_FailPanel(failId); }
     std::optional<tf::Vec3> CounterPosition(int index) const override;
     void CounterReached(int index) override;
-    void ShowPieceCount(int count, bool animate) override;
     void ReactivatePanels() override;
     void LevelAdvanced() override;
 
@@ -108,6 +108,10 @@ public:
     int ShownCoins() const;
 
 private:
+    // The piece counter: slides when the count falls by one, is set at once otherwise.
+    void ShowPieceCount(int count, bool animate);
+    // Once a frame: the counters and the piece count as the play state has them.
+    void DrawPlayState(const GridManager& gm);
     tf::Routine ResetCounterLabels();
     // The goal panel's callback: the HUD shows, the pieces are dealt, the level's stacks placed.
     void BeginPlay();
@@ -119,6 +123,8 @@ private:
     bool countingUp_ = false;
     int countedUp_ = 0;
     int shownPieceCount_ = 0;
+    // What DrawPlayState last drew of the piece count; -1 before the first frame.
+    int drawnPieceCount_ = -1;
     int shownCoins_ = 0;
     std::string shownTotal_;
 };

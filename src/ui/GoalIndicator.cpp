@@ -33,7 +33,11 @@ void GoalIndicator::EnablePanel(std::function<void()> callback)
     if (gm && P_ItemIndicator) {
         const tf::Vec3 at = ItemIndi_Holder ? ItemIndi_Holder->position() : tf::Vec3{};
         const tf::Vec3 euler = ItemIndi_Holder ? ItemIndi_Holder->eulerAngles() : tf::Vec3{};
-        for (const TargetCoinData& target : gm->CurrentLevelTargetData.TargetCoins) {
+        const std::vector<PlayState::Target>& state = gm->play.targets();
+        for (size_t i = 0; i < gm->CurrentLevelTargetData.TargetCoins.size(); ++i) {
+            // What the level still asks: all of it, or what a restored level has left.
+            TargetCoinData target = gm->CurrentLevelTargetData.TargetCoins[i];
+            if (i < state.size()) target.Count = state[i].remaining;
             tf::GameObject* obj = tf::Instantiate(P_ItemIndicator, at, euler, ItemIndi_Holder);
             if (TargetCoinStack* indicator = obj->GetComponent<TargetCoinStack>())
                 indicator->InitTarget(target, gm);
@@ -41,7 +45,8 @@ void GoalIndicator::EnablePanel(std::function<void()> callback)
                 tf::GameLog().Error("GoalIndicator: the indicator template makes no TargetCoinStack");
         }
     }
-    if (MOves_Left && gm) MOves_Left->SetText(std::to_string(gm->Puzzles_remaining));
+    // A restored level's piece in play is not among the pieces still to deal.
+    if (MOves_Left && gm) MOves_Left->SetText(std::to_string(gm->Puzzles_remaining + (gm->Restoring() ? 1 : 0)));
 
     tf::TweenEngine& tweens = engine().tweens();
     const tf::Ref<GoalIndicator> self(this);

@@ -58,6 +58,7 @@ void OnboardingManager::OnUpdate()
 void OnboardingManager::TurnOffSet_1()
 {
     if (Done()) return;
+    if (GridManager* gm = Grid()) gm->TutorialStep = 1;
     Show(Info_1, false);
     Show(Hand_Animation, false);
     if (CanvasManager) CanvasManager->MoveIngameUiParts_Down();
@@ -66,7 +67,10 @@ void OnboardingManager::TurnOffSet_1()
 void OnboardingManager::TurnOnSet_2()
 {
     if (Done()) return;
-    if (GridManager* gm = Grid()) gm->LockControlsFor_Tutorial = true;
+    if (GridManager* gm = Grid()) {
+        gm->LockControlsFor_Tutorial = true;
+        gm->TutorialStep = 2;
+    }
     FadeBackdrop(kDimAlpha, kDimSeconds, true);
 }
 

@@ -48,18 +48,29 @@ void TargetCoinStack::InitTarget(const TargetCoinData& t, GridManager* _grid)
     if (countText) countText->SetText(std::to_string(CountRemaining));
 }
 
-void TargetCoinStack::ReduceCount()
+void TargetCoinStack::Show(int remaining)
 {
-    if (CountRemaining > 0) {
-        --CountRemaining;
-        --T.Count;
-    }
+    remaining = remaining < 0 ? 0 : remaining;
+    if (remaining == CountRemaining && (remaining > 0 || isCompleted)) return;
+    CountRemaining = remaining;
+    T.Count = remaining;
     if (countText) countText->SetText(std::to_string(CountRemaining));
     if (CountRemaining <= 0) {
         if (TickMark) TickMark->SetActive(true);
         if (countText) countText->gameObject().SetActive(false);
-        if (!isCompleted) sound::TargetMet();
+        // Heard when a ten meets it in play; a restored level's met counter shows its tick quietly.
+        if (!isCompleted && arrived_) sound::TargetMet();
         isCompleted = true;
+    }
+}
+
+void TargetCoinStack::ReduceCount()
+{
+    arrived_ = true;
+    if (_gridManager) {
+        const std::vector<PlayState::Target>& targets = _gridManager->play.targets();
+        if (TargetIndex >= 0 && static_cast<size_t>(TargetIndex) < targets.size())
+            Show(targets[static_cast<size_t>(TargetIndex)].remaining);
     }
 
     if (anim) return;
@@ -81,12 +92,7 @@ void TargetCoinStack::ReduceCount()
         });
 }
 
-void TargetCoinStack::CountReduce()
-{
-    if (CountRemaining <= 0) return;
-    --CountRemaining;
-    --T.Count;
-}
+void TargetCoinStack::CountReduce() {}
 
 tf::Vec3 TargetCoinStack::FlyToPosition() const
 {

@@ -30,15 +30,20 @@ public:
     // The colour's symbol over the picture, so that targets read without telling colours apart.
     tf::Ref<tf::Image> SymbolImage;
     tf::Ref<tf::Text> countText;
+    // What the counter shows: the play state's count for its target, drawn by the HUD each frame.
     std::int32_t CountRemaining = 0;
     bool isCompleted = false;
+    // Its place among the level's targets (the play state's order); -1 for a copy on a panel.
+    int TargetIndex = -1;
 
     void OnCreate() override;
 
     void InitTarget(const TargetCoinData& t, GridManager* _grid);
-    // One completed stack arrived: the play state has counted it, the counter shows it.
+    // Shows `remaining` (from the play state): the count, or the tick once it reaches 0.
+    void Show(int remaining);
+    // One completed stack arrived: the counter punches. The count itself comes from Show.
     void ReduceCount();
-    // A quiet count-down that nothing calls.
+    // Nothing calls it, and the count is the play state's: it does nothing.
     void CountReduce();
 
     // The point in the 3D world where the counter appears on screen: completed stacks fly here.
@@ -48,6 +53,8 @@ public:
 private:
     tf::Ref<GridManager> _gridManager;
     bool anim = false;
+    // A ten has reached it: meeting it from now on is heard.
+    bool arrived_ = false;
 };
 
 } // namespace tenfold

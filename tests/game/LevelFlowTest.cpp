@@ -229,6 +229,7 @@ TEST_F(LevelFlowTest, PlayOnAfterRunningOutChargesAndDealsFiveMorePieces)
     EXPECT_EQ(input().currentObjectInMovement.get(), nullptr);
     EXPECT_FALSE(hud().FailPanel->is_PanelActive);
     EXPECT_TRUE(hud().ingamepanel->activeSelf());
+    host.Step(); // the HUD draws the play state on its next frame
     EXPECT_EQ(hud().PuzzlePiece_Count_Text->text, "5");
 
     Tap();

@@ -78,9 +78,6 @@ TEST(PlayViewPort, ACompletedTenFliesToWhereTheViewSaysAndTheViewHearsItLandAndT
     EXPECT_EQ(view->countersReached, std::vector<int>{0});
     EXPECT_TRUE(f.gm->isGameWin);
     EXPECT_TRUE(view->failPanels.empty());
-    f.gm->Reduce_Puzzle_Count(false);
-    f.gm->PieceShot();
-    EXPECT_EQ(view->pieceCounts, (std::vector<int>{12, 11}));
 }
 
 } // namespace

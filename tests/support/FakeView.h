@@ -15,14 +15,12 @@ public:
     int winPanels = 0;
     std::vector<int> failPanels;
     std::vector<int> countersReached;
-    std::vector<int> pieceCounts;
     tf::Vec3 counterAt{-4, 12, 6};
 
     void OpenWinPanel() override { ++winPanels; }
     void OpenFailPanel(int failId) override { failPanels.push_back(failId); }
     std::optional<tf::Vec3> CounterPosition(int) const override { return counterAt; }
     void CounterReached(int index) override { countersReached.push_back(index); }
-    void ShowPieceCount(int count, bool) override { pieceCounts.push_back(count); }
 };
 
 } // namespace tenfold::boardtest

@@ -53,6 +53,7 @@ public:
         data.CoinTypeNeeded.ColorNo = colorId;
         data.Count = count;
         counter->InitTarget(data, gm);
+        counter->TargetIndex = static_cast<int>(canvas->allTargets.size());
         canvas->allTargets.emplace_back(counter);
         // The rules count the level's targets; the counter only shows one.
         gm->CurrentLevelTargetData.TargetCoins.push_back(data);

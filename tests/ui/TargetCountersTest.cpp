@@ -54,15 +54,19 @@ TEST(TargetCounters, CountingDownShowsTheTickAndNeverGoesBelowZero)
 {
     HudFixture f({Target(1, 2), Target(2, 5)});
     TargetCoinStack& red = f.Counter(0);
+    // A ten lands: the play state counts it, the counter shows what the play state says.
+    f.gm->play.CounterReached(0);
     red.ReduceCount();
     EXPECT_EQ(red.CountRemaining, 1);
     EXPECT_EQ(red.countText->text, "1");
     EXPECT_FALSE(red.isCompleted);
+    f.gm->play.CounterReached(0);
     red.ReduceCount();
     EXPECT_EQ(red.CountRemaining, 0);
     EXPECT_TRUE(red.isCompleted);
     EXPECT_TRUE(red.TickMark->activeSelf());
     EXPECT_FALSE(red.countText->gameObject().activeSelf());
+    f.gm->play.CounterReached(0);
     red.ReduceCount();
     EXPECT_EQ(red.CountRemaining, 0);
     EXPECT_EQ(red.T.Count, 0);

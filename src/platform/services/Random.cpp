@@ -1,6 +1,7 @@
 #include "platform/services/Random.h"
 
 #include <chrono>
+#include <sstream>
 
 #include "platform/core/Engine.h"
 
@@ -27,6 +28,26 @@ int Random::Range(int lo, int hi)
     if (hi <= lo) return lo;
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo);
     return static_cast<int>(lo + static_cast<std::int64_t>(gen_() % span));
+}
+
+std::string Random::SaveState() const
+{
+    std::ostringstream out;
+    out << gen_;
+    return out.str();
+}
+
+bool Random::LoadState(const std::string& state)
+{
+    std::istringstream in(state);
+    std::mt19937_64 read;
+    in >> read;
+    if (in.fail()) return false;
+    // Nothing but white space may follow the state.
+    in >> std::ws;
+    if (!in.eof()) return false;
+    gen_ = read;
+    return true;
 }
 
 Random& GameRandom() { return Engine::Current().random(); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace tf {
 
@@ -19,6 +20,12 @@ public:
     float Range(float lo, float hi);
     // Uniform in [lo, hi); lo when the range is empty.
     int Range(int lo, int hi);
+
+    // The generator's whole state as text, and back: a saved level continues with the draws it
+    // would have had. LoadState leaves the generator as it was and returns false on text it
+    // cannot read.
+    std::string SaveState() const;
+    bool LoadState(const std::string& state);
 
 private:
     std::mt19937_64 gen_;

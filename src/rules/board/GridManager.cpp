@@ -26,6 +26,7 @@
 #include "rules/coins/Coin.h"
 #include "rules/pieces/CoinSpawner.h"
 #include "rules/pieces/InputControl.h"
+#include "rules/pieces/PieceController.h"
 #include "rules/stacks/Container.h"
 #include "rules/stacks/PossibleListData.h"
 
@@ -43,6 +44,9 @@ bool Contains(const std::vector<tf::Ref<T>>& list, const T* item)
 }
 
 bool Travelling(const Container& c) { return c.MovetowardsTargetCell; }
+
+// A level queued for the next game scene built on this thread (tools play games side by side).
+thread_local std::optional<LevelState> queuedRestore;
 
 } // namespace
 
@@ -79,6 +83,8 @@ void GridManager::OnCreate()
         CurrentLevelTargetData = LevelData{};
     }
     play.Begin(CurrentLevelTargetData.TargetCoins, CurrentLevelTargetData.Total_No_Puzzles_Allowed);
+    restoring_ = std::move(queuedRestore);
+    queuedRestore.reset();
 
     All_Containers_inPlayArea.clear();
     AllShapesUsed = nullptr;
@@ -86,6 +92,20 @@ void GridManager::OnCreate()
     SnapPoints.clear();
 
     grid = std::make_unique<Grid>(Column, Row, Grid_Total_Offset, CellSize, CellOffsetPos, this);
+
+    if (restoring_) {
+        if (const std::string problem = RestoreProblem(*restoring_); !problem.empty()) {
+            tf::GameLog().Error("GridManager: the saved level cannot be continued (" + problem + "); it starts afresh");
+            restoring_.reset();
+        } else {
+            std::vector<int> remaining;
+            for (const LevelState::Target& t : restoring_->targets) remaining.push_back(t.remaining);
+            play.RestoreRemaining(remaining);
+            Puzzles_remaining = restoring_->piecesToDeal;
+            play.secondChancesUsed = restoring_->secondChancesUsed;
+            TutorialStep = restoring_->tutorialStep;
+        }
+    }
 
     CoinSpawner::Instance()->LoadAllowedColorsData();
 }
@@ -115,6 +135,137 @@ CellBase* GridManager::GetCellByCoordinate(tf::Vec2 coords) const
 }
 
 void GridManager::SpawnLevelDefinedCoins() { SpawnPreBoard(CurrentLevelTargetData.AllPreBoardDatas); }
+
+// ---- The level as one value ----
+
+void GridManager::StartLevel()
+{
+    CoinSpawner* dealer = CoinSpawner::Instance();
+    if (!restoring_) {
+        dealer->Starting_Coins_Spawn();
+        SpawnLevelDefinedCoins();
+        return;
+    }
+    const LevelState state = std::move(*restoring_);
+    restoring_.reset();
+    RestoreBoard(state);
+    dealer->RestorePieces(state.scripted, state.inPlay, state.next);
+    // Last, so that nothing made above draws from it: the next draw is the one the captured game
+    // would have made.
+    engine().random().LoadState(state.random);
+}
+
+void GridManager::RestoreBoard(const LevelState& state)
+{
+    CoinSpawner* dealer = CoinSpawner::Instance();
+    for (const LevelState::Stack& s : state.cells) {
+        const int column = s.cellIndex % Column;
+        const int row = s.cellIndex / Column;
+        CellBase* cell = GetCellByCoordinate({static_cast<float>(column), static_cast<float>(row)});
+        if (!cell) continue;
+        TargetCoinData data;
+        data.CoinTypeNeeded.ColorNo = s.color;
+        data.Count = s.count;
+        // A stack that had come to rest in its cell watches for a board fail, as it did in play.
+        if (Container* stack = dealer->SpawnBoardData(cell, data); stack && !checkingFailGrid)
+            stack->StartRoutine(CheckGameFail());
+    }
+}
+
+std::string GridManager::RestoreProblem(const LevelState& s) const
+{
+    if (s.columns != Column || s.rows != Row)
+        return "a board of " + std::to_string(s.columns) + "x" + std::to_string(s.rows) + ", not " +
+               std::to_string(Column) + "x" + std::to_string(Row);
+    if (s.targets.size() != play.targets().size())
+        return std::to_string(s.targets.size()) + " targets; level " + std::to_string(CurrentLevelDataNo + 1) +
+               " has " + std::to_string(play.targets().size());
+    for (size_t i = 0; i < s.targets.size(); ++i)
+        if (s.targets[i].color != play.targets()[i].color || s.targets[i].remaining > play.targets()[i].remaining)
+            return "target " + std::to_string(i + 1) + " is not the level's";
+    if (!s.waiting.empty()) return "stacks wait outside a full column";
+    if (!s.tutorialDone) return "the tutorial was still running";
+    if (!s.inPlay) return "no piece in play";
+    if (!tf::Random().LoadState(s.random)) return "the dealer's random state does not read";
+    return {};
+}
+
+bool GridManager::AtRest() const
+{
+    const InputControl* input = _inputControl.get();
+    if (!input || !input->ObjectToMove || !input->canMoveShape || input->isDragging || input->InputLocked())
+        return false;
+    if (!play.Undecided() || TargetsMoving() || !CurrentlyMerging.empty() || !Currently_Merging_List.empty() ||
+        !pendingGiftCoins.empty() || CheckingMovement)
+        return false;
+    for (const tf::Ref<CellBase>& cell : All_Tiles)
+        if (cell && !cell->NextInWaiting.empty()) return false;
+    return CheckallContainerStatus() && CheckallContainerMoveStatus();
+}
+
+std::optional<LevelState> GridManager::Capture() const
+{
+    if (!AtRest()) return std::nullopt;
+    return Snapshot();
+}
+
+LevelState GridManager::Snapshot() const
+{
+    LevelState s;
+    s.level = LevelNo ? LevelNo->Get() : 1;
+    s.columns = Column;
+    s.rows = Row;
+    for (size_t k = 0; k < All_Tiles.size(); ++k) {
+        const CellBase* cell = All_Tiles[k].get();
+        if (!cell) continue;
+        if (cell->itemAdded && cell->ObjPlaced) {
+            const ContainerCoinData& d = cell->ObjPlaced->CoinData;
+            s.cells.push_back({static_cast<int>(k), d.Coin_Color_Id, d.Coin_Amount});
+        }
+        for (const tf::Ref<Container>& queued : cell->NextInWaiting)
+            if (queued)
+                s.waiting.push_back(
+                    {cell->CellCoordinates().x, queued->CoinData.Coin_Color_Id, queued->CoinData.Coin_Amount});
+    }
+    for (const PlayState::Target& t : play.targets()) s.targets.push_back({t.color, t.remaining});
+    s.piecesToDeal = Puzzles_remaining;
+    const InputControl* input = _inputControl.get();
+    const PieceController* offered = input ? input->ObjectToMove.get() : nullptr;
+    if (!offered && input && input->currentObjectInMovement && !input->currentObjectInMovement->isShot())
+        offered = input->currentObjectInMovement.get();
+    if (offered) s.inPlay = CoinSpawner::Describe(*offered);
+    const CoinSpawner* dealer = CoinSpawner::Instance();
+    if (dealer->ShapeinHold) s.next = CoinSpawner::Describe(*dealer->ShapeinHold);
+    for (const CoinSpawner::ScriptedPiece& p : dealer->ScriptedDeals) s.scripted.push_back({p.record, p.coins});
+    s.random = const_cast<GridManager*>(this)->engine().random().SaveState();
+    s.secondChancesUsed = play.secondChancesUsed;
+    s.coins = TotalCoins ? TotalCoins->Get() : 0;
+    s.tutorialDone = !OnboardingStatus || OnboardingStatus->Get();
+    s.tutorialStep = TutorialStep;
+    return s;
+}
+
+bool GridManager::QueueRestore(const LevelState& state, std::string& error)
+{
+    error.clear();
+    if (!state.tutorialDone) error = "the tutorial was still running";
+    else if (!state.inPlay) error = "no piece in play";
+    else if (!state.waiting.empty()) error = "stacks wait outside a full column";
+    else if (!tf::Random().LoadState(state.random)) error = "the dealer's random state does not read";
+    if (!error.empty()) return false;
+    queuedRestore = state;
+    return true;
+}
+
+bool GridManager::Restore(tf::Engine& engine, const LevelState& state, std::string& error)
+{
+    if (!QueueRestore(state, error)) return false;
+    tf::AssetRegistry::Int(kLevelNoAsset, 1).Set(state.level);
+    tf::AssetRegistry::Int(kTotalCoinsAsset).Set(state.coins);
+    tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(state.tutorialDone);
+    engine.LoadScene(kGameSceneIndex);
+    return true;
+}
 
 void GridManager::SpawnLevelDefinedCoinsforTutorial() { SpawnPreBoard(OnboardingData.AllPreBoardDatas); }
 
@@ -687,16 +838,16 @@ void GridManager::CarrierLanded(int index)
 
 void GridManager::Reduce_Puzzle_Count(bool animate)
 {
-    // The counter shows the pieces not yet shot, so the one brought into play still counts and the
-    // number only falls when a piece is shot; it then reads as the goal panel did before the deal.
     (void)animate;
     --Puzzles_remaining;
-    if (CanvasManager) CanvasManager->ShowPieceCount(std::max(0, Puzzles_remaining) + 1, false);
 }
 
-void GridManager::PieceShot()
+int GridManager::PiecesToShoot() const
 {
-    if (CanvasManager) CanvasManager->ShowPieceCount(std::max(0, Puzzles_remaining), true);
+    const InputControl* input = _inputControl.get();
+    const bool held = input && (input->ObjectToMove || (input->currentObjectInMovement &&
+                                                        !input->currentObjectInMovement->isShot()));
+    return std::max(0, Puzzles_remaining) + (held ? 1 : 0);
 }
 
 void GridManager::CheckWin()
@@ -764,6 +915,7 @@ tf::Routine GridManager::CheckGameFail()
     if (!play.Undecided() || !ReadyForBoardFail()) co_return;
     tf::GameLog().Error("fail Condition Met");
     isGameFail = true;
+    play.FailId = 0;
     if (CanvasManager) CanvasManager->OpenFailPanel(0);
 }
 
@@ -777,6 +929,7 @@ tf::Routine GridManager::FailDueToNo_pieces()
     // A last piece that met the last target has won instead; a won level is never lost.
     if (!play.PieceFailDue(SettledForPieceFail(), PieceInPlay())) co_return;
     isGameFail = true;
+    play.FailId = 1;
     if (CanvasManager) CanvasManager->OpenFailPanel(1);
 }
 
@@ -817,6 +970,8 @@ void GridManager::ReactivatePanels()
 void GridManager::CleanUp2Rows()
 {
     haptic::Light();
+    ++play.secondChancesUsed;
+    play.FailId = -1;
     ReactivatePanels();
     // Twelve cells whatever the board's width: rows 0 and 1 of a six-column board, with the
     // stacks queued outside row 0.
@@ -845,6 +1000,8 @@ void GridManager::CleanUp2Rows()
 void GridManager::Add5ExtraPieces()
 {
     haptic::Light();
+    ++play.secondChancesUsed;
+    play.FailId = -1;
     ReactivatePanels();
     // A piece whose release went unseen at the loss is given up with the drag.
     if (_inputControl) {

@@ -1,9 +1,12 @@
-// The board controller of the game scene and the registry of play: it loads the level, builds
-// the board, places the pre-placed stacks, and holds the stacks, merge groups, piece counter and
-// outcome flags that every other component reads and changes.
+// The board controller of the game scene and the rules' front: it loads the level, builds the
+// board, starts play (fresh or from a captured level), and answers the screen's and the tools'
+// commands and questions. A level at rest is captured as one value (LevelState) and restored
+// into a fresh scene.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "config/GameData.h"
@@ -16,6 +19,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/routines/Routine.h"
+#include "rules/LevelState.h"
 #include "rules/PlayState.h"
 #include "rules/PlayView.h"
 #include "rules/board/ColumnData.h"
@@ -107,6 +111,8 @@ private:
 public:
     tf::GameSignal* ShootShape = nullptr;
     tf::GameSignal* MergeComplete = nullptr;
+    // Set only while the packing routine is being started: it keeps a packing from starting itself
+    // again from inside its own first step.
     bool CheckingMovement = false;
     bool checkMerge = false;
     bool checkingFailGrid = false;
@@ -115,7 +121,8 @@ public:
     // before the creation step runs, inside the construction of the scene.
     void ApplySceneValues(const GameSceneValues& values);
 
-    // Creation step: level record, piece counter, the grid, the dealer's colour weights.
+    // Creation step: level record, piece counter, the grid, the dealer's colour weights; a level
+    // queued for restoring sets the play state here, before the HUD first reads it.
     void OnCreate() override;
     // Debug keys R, S and C, while debug_keys::Enabled().
     void OnUpdate() override;
@@ -123,6 +130,30 @@ public:
     CellBase* SpawnCellBase();
     CellBase* GetCellByCoordinate(tf::Vec2 coords) const;
     void SpawnLevelDefinedCoins();
+
+    // ---- The level as one value ----
+    // Called by the HUD when the goal panel has gone: deals the first pieces and places the
+    // level's stacks, or, for a restored level, puts back its board and its pieces.
+    void StartLevel();
+    // Nothing is moving, merging, completing, flying or waiting, the level is undecided and a
+    // piece is offered to the player: the one moment the level is a value.
+    bool AtRest() const;
+    // The level at rest (nullopt at any other moment).
+    std::optional<LevelState> Capture() const;
+    // The same record at any moment, for reports and checks; only a capture at rest restores
+    // exactly.
+    LevelState Snapshot() const;
+    // Loads a fresh game scene that continues `state`: the level number, coin total and tutorial
+    // flag are set now, the board and pieces when play starts. False, with `error`, for a value
+    // this game cannot continue (the scene is then left as it is).
+    static bool Restore(tf::Engine& engine, const LevelState& state, std::string& error);
+    // Queues `state` for the next game scene built on this thread without loading one: for hosts
+    // and tools that load the scene themselves. Same checks as Restore.
+    static bool QueueRestore(const LevelState& state, std::string& error);
+    // A restored level waits for StartLevel.
+    bool Restoring() const { return restoring_.has_value(); }
+    // Written by the tutorial overlay: 0 before its first shot, 1 after, 2 once its ten landed.
+    int TutorialStep = 0;
     void SpawnLevelDefinedCoinsforTutorial();
     tf::Material GetMaterialCoin(int ColorID) const;
     tf::Material Get_Trail_MaterialCoin(int ColorID) const;
@@ -138,7 +169,9 @@ public:
     // released and the highest one left is tested as a final stack would be.
     void EndGroupWithoutLanding(const std::vector<tf::Ref<Container>>& chain,
                                 const std::shared_ptr<PossibleListData>& P);
-    // Throws std::invalid_argument("The list is empty or null.") on an empty list.
+    // The index of the first value greater than the one at index 0 (0 when none is): not the
+    // index of the largest. Throws std::invalid_argument("The list is empty or null.") on an empty
+    // list.
     static int GetMaxIndex(const std::vector<int>& values);
     void GetContainersListFromPlayArea(std::vector<tf::Ref<Container>>& conList) const;
     bool CheckForExistence(const std::vector<tf::Ref<Container>>& list) const;
@@ -201,9 +234,12 @@ public:
     void CarrierLanded(int index);
 
     // Win, fail and moves.
+    // One piece fewer to deal (the dealer calls it as a piece enters play); `animate` is unused:
+    // the HUD draws the count from the play state.
     void Reduce_Puzzle_Count(bool animate);
-    // A piece left the player's hand: the counter slides down by one.
-    void PieceShot();
+    // The pieces the HUD's counter shows: those still to deal plus one offered or in hand and not
+    // yet shot. It reads what the goal panel read at the first shot and falls by one per shot.
+    int PiecesToShoot() const;
     // The win rule, after every ten that lands and after a second chance.
     void CheckWin();
     // Pieces the player never shot: those still to deal and one dealt but not yet shot.
@@ -235,6 +271,9 @@ public:
 
 private:
     void SpawnPreBoard(const std::vector<PreBoardData>& entries);
+    // Why a value cannot be continued in this scene ("" when it can).
+    std::string RestoreProblem(const LevelState& state) const;
+    void RestoreBoard(const LevelState& state);
     const ColorData* FindColor(int ColorID) const;
     void OpenWinPanel();
     tf::Routine OpenWinPanelWhenSettled();
@@ -253,6 +292,7 @@ private:
 
     std::vector<tf::Ref<Coin>> pendingGiftCoins;
     bool levelAdvanced_ = false;
+    std::optional<LevelState> restoring_;
 };
 
 } // namespace tenfold

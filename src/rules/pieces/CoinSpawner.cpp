@@ -13,6 +13,7 @@
 #include "rules/coins/Coin.h"
 #include "rules/pieces/InputControl.h"
 #include "rules/pieces/PieceController.h"
+#include "rules/pieces/PieceTemplate.h"
 #include "rules/stacks/Container.h"
 
 namespace tenfold {
@@ -67,10 +68,61 @@ void CoinSpawner::SpawnNextAtStart()
     const tf::Vec3 euler = SpawnPos ? SpawnPos->eulerAngles() : tf::Vec3{};
     PieceController* piece = DealPiece(at, euler);
     if (!piece) return;
-    tf::Transform& t = piece->transform();
-    const tf::Vec3 hold = (NextHoldPos ? NextHoldPos->position() : tf::Vec3{}) + piece->NextOffset;
+    PutInHold(*piece);
+}
+
+void CoinSpawner::PutInHold(PieceController& piece)
+{
+    tf::Transform& t = piece.transform();
+    const tf::Vec3 hold = (NextHoldPos ? NextHoldPos->position() : tf::Vec3{}) + piece.NextOffset;
     engine().tweens().Scale(t, NextScale, 0).OnComplete([&t, hold] { t.SetPosition(hold); });
-    ShapeinHold = piece;
+    ShapeinHold = &piece;
+}
+
+tf::Template CoinSpawner::TemplateFor(const PieceShape& shape) const
+{
+    const GridManager& gm = *_gridManager;
+    // Laid out as the scene lays out every dealt piece: one board column and row apart.
+    const PieceTemplate::Layout layout{gm.CellSize.x + gm.CellOffsetPos.x, gm.CellSize.z + gm.CellOffsetPos.z};
+    return PieceTemplate::Make(shape, gm.ContainerPrefab, layout, _gridManager);
+}
+
+PieceController* CoinSpawner::MakePiece(const LevelState::Piece& record, tf::Vec3 position, tf::Vec3 euler)
+{
+    PieceController* piece = CreatePiece(TemplateFor(record.shape), position, euler);
+    for (size_t i = 0; i < piece->allContainers.size(); ++i)
+        if (piece->allContainers[i] && i < record.stacks.size()) piece->allContainers[i]->InitCoinsData(record.stacks[i]);
+    return piece;
+}
+
+void CoinSpawner::RestorePieces(const std::vector<LevelState::Piece>& scripted,
+                                const std::optional<LevelState::Piece>& inPlay,
+                                const std::optional<LevelState::Piece>& next)
+{
+    if (!_gridManager) return;
+    ScriptedDeals.clear();
+    for (const LevelState::Piece& p : scripted) ScriptedDeals.push_back({TemplateFor(p.shape), p.stacks, p.shape});
+    if (inPlay) {
+        PieceController* piece = MakePiece(*inPlay, SnapPosition(), {});
+        MakePlayable(*piece);
+        NextShape = piece;
+        if (InputControl) InputControl->ObjectToMove = piece;
+    }
+    ShapeinHold = nullptr;
+    if (next) {
+        const tf::Vec3 at = SpawnPos ? SpawnPos->position() : tf::Vec3{};
+        const tf::Vec3 euler = SpawnPos ? SpawnPos->eulerAngles() : tf::Vec3{};
+        PutInHold(*MakePiece(*next, at, euler));
+    }
+}
+
+LevelState::Piece CoinSpawner::Describe(const PieceController& piece)
+{
+    LevelState::Piece record;
+    record.shape = piece.Shape;
+    for (const tf::Ref<Container>& stack : piece.allContainers)
+        record.stacks.push_back(stack ? stack->CoinData : ContainerCoinData{});
+    return record;
 }
 
 void CoinSpawner::GetNextToMove()

@@ -4,15 +4,18 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "config/ContainerCoinData.h"
 #include "config/PieceData.h"
+#include "config/PieceShape.h"
 #include "config/ProbilityOfColors.h"
 #include "config/TargetCoinData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "rules/LevelState.h"
 #include "rules/pieces/GenericSingletonClass.h"
 
 namespace tf {
@@ -54,6 +57,8 @@ public:
     struct ScriptedPiece {
         tf::Template shape;
         std::vector<ContainerCoinData> coins;
+        // The shape the template was made from, kept so that a captured level can name it.
+        PieceShape record;
     };
     std::deque<ScriptedPiece> ScriptedDeals;
 
@@ -72,6 +77,13 @@ public:
     Container* SpawnBoardData(CellBase* c, const TargetCoinData& coinData);
     void SpawnOnboadringItems();
 
+    // A restored level's pieces: `inPlay` is offered at the play slot, `next` waits in hold, and
+    // `scripted` comes before any random piece. Their shapes are built afresh from the records.
+    void RestorePieces(const std::vector<LevelState::Piece>& scripted, const std::optional<LevelState::Piece>& inPlay,
+                       const std::optional<LevelState::Piece>& next);
+    // A piece as a level value records it.
+    static LevelState::Piece Describe(const PieceController& piece);
+
     // Read by tests and tools: the slot index a piece in play stands on.
     int playSlot() const { return id; }
 
@@ -83,6 +95,10 @@ private:
     void AddCoinData(PieceController& p);
     void AddCoinData_From_Onboarding_Data(PieceController& p, int no);
     void MakePlayable(PieceController& p);
+    // Shows a dealt piece as the next one, in hold beside the play slot.
+    void PutInHold(PieceController& p);
+    tf::Template TemplateFor(const PieceShape& shape) const;
+    PieceController* MakePiece(const LevelState::Piece& record, tf::Vec3 position, tf::Vec3 euler);
     void SpawnMainOnboardingItem();
     void SpawnNextFromOnboarding();
     tf::Vec3 SnapPosition() const;

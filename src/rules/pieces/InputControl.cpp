@@ -144,7 +144,6 @@ void InputControl::Release(PieceController& piece)
         if (stack) stack->DisableForwardIndicator();
     if (_GridManager->ShootShape) _GridManager->ShootShape->Raise();
     piece.ShootShape();
-    _GridManager->PieceShot();
     StartRoutine(Settle());
 }
 

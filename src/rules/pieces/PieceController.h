@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "config/PieceShape.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -26,6 +27,8 @@ public:
     std::vector<tf::Ref<Container>> col_2;
     std::vector<tf::Ref<Container>> col_3;
     tf::Ref<::tenfold::GridManager> GridManager;
+    // The shape it was made from, as content gives it: a captured level names the piece by it.
+    PieceShape Shape;
 
     void setGridManager(::tenfold::GridManager* gm);
     void ShootSpecialRay();

@@ -25,6 +25,7 @@ tf::Template PieceTemplate::Make(const PieceShape& shape, const tf::Template& st
     tpl.name = shape.name.empty() ? "Piece" : shape.name;
     tpl.build = [shape, stackTemplate, layout, board](tf::GameObject& root) {
         PieceController* piece = root.AddComponent<PieceController>();
+        piece->Shape = shape;
         piece->NextOffset = shape.NextOffset;
         piece->MinMaxValue = shape.MinMaxValue;
 

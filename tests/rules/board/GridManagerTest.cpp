@@ -1,5 +1,7 @@
 // The board controller: level choice, colour lookups, pre-placed stacks, debug keys, the piece
 // counter and the board-wide queries.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -182,22 +184,23 @@ TEST(GridManagerPieceCounter, CountingDownUpdatesTheLabels)
     f.gm->CanvasManager = hud;
     f.gm->Puzzles_remaining = 3;
 
-    // The counter reads the pieces not yet shot: dealing one into play leaves the number alone
-    // (as the goal panel showed it), and the shot takes it down.
-    f.gm->Reduce_Puzzle_Count(false);
-    EXPECT_EQ(f.gm->Puzzles_remaining, 2);
-    EXPECT_EQ(counter->text, "3");
-    f.gm->PieceShot();
+    // The HUD draws the pieces still to shoot from the play state once a frame: a shot takes the
+    // count down with a slide, a second chance's five more pieces show at once.
+    f.host.Step();
+    const int base = f.gm->PiecesToShoot();
+    EXPECT_EQ(counter->text, std::to_string(base));
+    --f.gm->Puzzles_remaining;
     f.host.RunFor(0.6);
-    EXPECT_EQ(counter->text, "2");
-    f.gm->Reduce_Puzzle_Count(true);
-    EXPECT_EQ(f.gm->Puzzles_remaining, 1);
-    EXPECT_EQ(counter->text, "2") << "a deal slides nothing";
+    EXPECT_EQ(counter->text, std::to_string(base - 1));
+    f.gm->Puzzles_remaining += 5;
+    f.host.Step();
+    EXPECT_EQ(counter->text, std::to_string(base + 4)) << "a rise slides nothing";
     EXPECT_TRUE(tf::NearlyEqual(counter->transform().position(), {1, 0, 0}));
 
-    f.gm->PieceShot();
-    EXPECT_EQ(counter->text, "2") << "the old value slides out";
-    EXPECT_EQ(dummy->text, "1");
+    --f.gm->Puzzles_remaining;
+    f.host.Step();
+    EXPECT_EQ(counter->text, std::to_string(base + 4)) << "the old value slides out";
+    EXPECT_EQ(dummy->text, std::to_string(base + 3));
     f.host.RunFor(0.2);
     // The old count heads right by the width between the homes, the new one into its place.
     const float midCounter = counter->transform().position().x;
@@ -209,9 +212,9 @@ TEST(GridManagerPieceCounter, CountingDownUpdatesTheLabels)
     f.host.RunFor(0.17);
     EXPECT_NEAR(counter->transform().position().x, 3.0f, 1e-4);
     EXPECT_NEAR(dummy->transform().position().x, 1.0f, 1e-4);
-    EXPECT_EQ(counter->text, "2") << "the swap waits 0.05 s after the slide";
+    EXPECT_EQ(counter->text, std::to_string(base + 4)) << "the swap waits 0.05 s after the slide";
     f.host.RunFor(0.13);
-    EXPECT_EQ(counter->text, "1");
+    EXPECT_EQ(counter->text, std::to_string(base + 3));
     EXPECT_TRUE(tf::NearlyEqual(counter->transform().position(), {1, 0, 0}));
     EXPECT_TRUE(tf::NearlyEqual(dummy->transform().position(), {-1, 0, 0}));
 }
