@@ -14,6 +14,7 @@
 #include "platform/audio/SoundBankLoader.h"
 #include "platform/audio/SoundSynth.h"
 #include "tools/Balance.h"
+#include "tools/RoundTrip.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 #include "tools/Simulator.h"
@@ -37,6 +38,7 @@ struct Command {
 int Check(const Args& args);
 int RunScenario(const Args& args);
 int Simulate(const Args& args);
+int CheckRoundTrips(const Args& args);
 int WriteSound(const Args& args);
 int BalanceLevels(const Args& args);
 
@@ -46,6 +48,9 @@ const Command kCommands[] = {
      "play the scripted level in FILE headless and print the result as JSON (and what was heard)", &RunScenario},
     {"sim", "--level N --games K --seed S [--policy random|greedy|lookahead]",
      "play shipped level N K times and print a JSON summary", &Simulate},
+    {"roundtrip", "--level N --games K --seed S [--policy random|greedy]",
+     "play K games of level N; restore the level captured at every rest and check each ends as the whole game did",
+     &CheckRoundTrips},
     {"sound", "NAME --wav OUT.wav", "synthesize the sound NAME of content/sounds.json into a WAV file", &WriteSound},
     {"balance", "[--games N] [--levels A-B] [--jobs J] [--lookahead-games M] [--plot OUT.png]",
      "play levels A to B (default all) N times (default 500) with each policy, M times (default N/10) "
@@ -174,54 +179,105 @@ bool ParseInt(const std::string& text, long long lo, long long hi, long long& ou
     }
 }
 
-int Simulate(const Args& args)
-{
+// The options of the commands that play shipped games: --level, --games, --seed, --policy.
+struct GameOptions {
     long long level = 0, games = 0, seed = 1;
     std::string policy = "random";
+};
+
+// False after printing why; `lookahead` says whether that policy is taken.
+bool ParseGameOptions(const Args& args, const char* command, bool lookahead, tenfold::GameContent& content,
+                      GameOptions& o, int& exitCode)
+{
+    exitCode = kExitUsage;
     for (size_t i = 0; i < args.size(); i += 2) {
         if (i + 1 >= args.size()) {
-            std::cerr << "tenfold-cli sim: " << args[i] << " needs a value\n";
-            return kExitUsage;
+            std::cerr << "tenfold-cli " << command << ": " << args[i] << " needs a value\n";
+            return false;
         }
         const std::string& key = args[i];
         const std::string& value = args[i + 1];
         bool ok = true;
         if (key == "--level")
-            ok = ParseInt(value, 1, 100000, level);
+            ok = ParseInt(value, 1, 100000, o.level);
         else if (key == "--games")
-            ok = ParseInt(value, 1, 1000000, games);
+            ok = ParseInt(value, 1, 1000000, o.games);
         else if (key == "--seed")
-            ok = ParseInt(value, 0, std::numeric_limits<long long>::max(), seed);
+            ok = ParseInt(value, 0, std::numeric_limits<long long>::max(), o.seed);
         else if (key == "--policy")
-            ok = (policy = value) == "random" || value == "greedy" || value == "lookahead";
+            ok = (o.policy = value) == "random" || value == "greedy" || (lookahead && value == "lookahead");
         else {
-            std::cerr << "tenfold-cli sim: unknown option " << key << "\n";
-            return kExitUsage;
+            std::cerr << "tenfold-cli " << command << ": unknown option " << key << "\n";
+            return false;
         }
         if (!ok) {
-            std::cerr << "tenfold-cli sim: bad value for " << key << ": " << value << "\n";
-            return kExitUsage;
+            std::cerr << "tenfold-cli " << command << ": bad value for " << key << ": " << value << "\n";
+            return false;
         }
     }
-    if (level == 0 || games == 0) {
-        std::cerr << "tenfold-cli sim: --level and --games are required\n";
-        return kExitUsage;
+    if (o.level == 0 || o.games == 0) {
+        std::cerr << "tenfold-cli " << command << ": --level and --games are required\n";
+        return false;
     }
+    exitCode = kExitFault;
+    if (!LoadShippedContent(content)) return false;
+    if (o.level > static_cast<long long>(content.Game.All_Level_Targets.size())) {
+        std::cerr << "tenfold-cli " << command << ": there are " << content.Game.All_Level_Targets.size() << " levels\n";
+        exitCode = kExitUsage;
+        return false;
+    }
+    return true;
+}
+
+tenfold::Scenario::Policy PolicyNamed(const std::string& policy)
+{
+    return policy == "greedy"      ? tenfold::Scenario::Policy::Greedy
+           : policy == "lookahead" ? tenfold::Scenario::Policy::Lookahead
+                                   : tenfold::Scenario::Policy::Random;
+}
+
+int Simulate(const Args& args)
+{
     tenfold::GameContent content;
-    if (!LoadShippedContent(content)) return kExitFault;
-    if (level > static_cast<long long>(content.Game.All_Level_Targets.size())) {
-        std::cerr << "tenfold-cli sim: there are " << content.Game.All_Level_Targets.size() << " levels\n";
-        return kExitUsage;
-    }
+    GameOptions o;
+    int exitCode = kExitOk;
+    if (!ParseGameOptions(args, "sim", true, content, o, exitCode)) return exitCode;
+    const long long level = o.level, games = o.games, seed = o.seed;
+    const std::string policy = o.policy;
     tenfold::SimSummary summary = tenfold::Simulator(content).Run(
-        static_cast<int>(level), static_cast<int>(games), static_cast<unsigned long long>(seed),
-        policy == "greedy"      ? tenfold::Scenario::Policy::Greedy
-        : policy == "lookahead" ? tenfold::Scenario::Policy::Lookahead
-                                : tenfold::Scenario::Policy::Random);
+        static_cast<int>(level), static_cast<int>(games), static_cast<unsigned long long>(seed), PolicyNamed(policy));
     std::cout << summary.ToJson().dump(2) << "\n";
     return summary.invariant_violations == 0 && summary.errors == 0 && summary.stuck == 0 && summary.dead_stacks == 0
                ? kExitOk
                : kExitFault;
+}
+
+int CheckRoundTrips(const Args& args)
+{
+    tenfold::GameContent content;
+    GameOptions o;
+    int exitCode = kExitOk;
+    if (!ParseGameOptions(args, "roundtrip", false, content, o, exitCode)) return exitCode;
+    const tenfold::RoundTrip trip(content);
+    int rests = 0, failed = 0;
+    nlohmann::ordered_json mismatches = nlohmann::ordered_json::array();
+    for (long long g = 0; g < o.games; ++g) {
+        const unsigned long long seed = static_cast<unsigned long long>(o.seed + g);
+        const tenfold::RoundTripResult r =
+            trip.Run(static_cast<int>(o.level), seed, PolicyNamed(o.policy));
+        rests += r.rests;
+        const std::string game = "level " + std::to_string(o.level) + " seed " + std::to_string(seed) + ": ";
+        if (!r.error.empty()) mismatches.push_back(game + r.error);
+        for (const std::string& m : r.mismatches) mismatches.push_back(game + m);
+        failed += !r.error.empty() || !r.mismatches.empty() ? 1 : 0;
+    }
+    nlohmann::ordered_json out;
+    out["games"] = o.games;
+    out["rests_restored"] = rests;
+    out["games_that_differ"] = failed;
+    if (!mismatches.empty()) out["mismatches"] = mismatches;
+    std::cout << out.dump(2) << "\n";
+    return failed == 0 ? kExitOk : kExitFault;
 }
 
 int WriteSound(const Args& args)

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <optional>
 #include <vector>
 
+#include "rules/LevelState.h"
 #include "config/ContainerCoinData.h"
 #include "config/GameContent.h"
 #include "config/LevelData.h"
@@ -44,6 +46,9 @@ struct Scenario {
     // Buttons pressed in order, each as soon as it is shown and can be pressed: "play_on", "next",
     // "retry", "continue", "haptic", "settings", "play", "sound".
     std::vector<std::string> buttons;
+    // Tools: continue a captured level instead of starting it (its level, coins and tutorial flag
+    // replace the ones above).
+    std::optional<LevelState> restore;
     // Set by the tool (--save PATH): the save file; empty runs on an in-memory store.
     std::string savePath;
 

@@ -54,7 +54,8 @@ using StateReport::Round4;
 class ScenarioPlay {
 public:
     ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
-                 const std::function<void(tf::Engine&)>& onFrame, int screenWidth, int screenHeight);
+                 const std::function<void(tf::Engine&)>& onFrame,
+                 const std::function<void(const LevelState&, int)>& onRest, int screenWidth, int screenHeight);
 
     // The scripted moves and the policy's, then the rest of the run and the buttons left.
     void Play();
@@ -96,6 +97,7 @@ private:
     const GameContent content_;
     const double offerTimeout_;
     const std::function<void(tf::Engine&)>& onFrame_;
+    const std::function<void(const LevelState&, int)>& onRest_;
     tf::HeadlessHost host_;
     tf::Engine& engine_;
     const PieceTemplate::Layout layout_;
@@ -141,9 +143,11 @@ int ScenarioPlay::LevelNoFor(const Scenario& scenario)
 }
 
 ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
-                           const std::function<void(tf::Engine&)>& onFrame, int screenWidth, int screenHeight)
+                           const std::function<void(tf::Engine&)>& onFrame,
+                           const std::function<void(const LevelState&, int)>& onRest, int screenWidth,
+                           int screenHeight)
     : scenario_(scenario), content_(ContentFor(scenario, shipped)), offerTimeout_(offerTimeoutSeconds),
-      onFrame_(onFrame), host_(1.0f / 120.0f, screenWidth, screenHeight),
+      onFrame_(onFrame), onRest_(onRest), host_(1.0f / 120.0f, screenWidth, screenHeight),
       engine_(host_.engine()), layout_{content_.Scene.CellSize.x + content_.Scene.CellOffsetPos.x,
                                        content_.Scene.CellSize.z + content_.Scene.CellOffsetPos.z}
 {
@@ -159,6 +163,14 @@ ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped,
         tf::AssetRegistry::Int(kLevelNoAsset, 1).Set(LevelNoFor(scenario));
         tf::AssetRegistry::Int(kTotalCoinsAsset).Set(scenario.coins);
         tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(scenario.tutorialDone);
+    }
+    if (scenario.restore) {
+        const LevelState& state = *scenario.restore;
+        tf::AssetRegistry::Int(kLevelNoAsset, 1).Set(state.level);
+        tf::AssetRegistry::Int(kTotalCoinsAsset).Set(state.coins);
+        tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(state.tutorialDone);
+        std::string problem;
+        if (!GridManager::QueueRestore(state, problem)) error = "the level to restore: " + problem;
     }
     InstallInvariantChecks();
     RegisterFlowScenes(engine_, content_);
@@ -329,6 +341,8 @@ void ScenarioPlay::Play()
 ScenarioPlay::Move ScenarioPlay::PlayMove(size_t m)
 {
     if (!WaitForOffer()) return Move::Stop;
+    if (onRest_)
+        if (const std::optional<LevelState> state = grid_->Capture()) onRest_(*state, played_);
     PieceController* piece = input_->ObjectToMove.get();
     const tf::Ref<PieceController> pieceRef(piece);
     const int column = ChooseColumn(m, *piece);
@@ -457,6 +471,7 @@ void ScenarioPlay::Finish()
     stats.movesPlayed = played_;
     stats.simSeconds = engine_.time();
     stats.outcome = outcome_;
+    if (grid_) stats.finalState = grid_->Snapshot().ToJson();
     MeasureBoard();
 }
 
@@ -517,7 +532,7 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
 {
     // Before the engine is made: the run starts from the shared values' first values.
     tf::AssetRegistry::ResetAll();
-    ScenarioPlay play(scenario, content_, offerTimeoutSeconds, onFrame, screenWidth, screenHeight);
+    ScenarioPlay play(scenario, content_, offerTimeoutSeconds, onFrame, onRest, screenWidth, screenHeight);
     play.Play();
     ordered_json report = play.Report();
     error_ = play.error;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/GameContent.h"
+#include "rules/LevelState.h"
 #include "nlohmann/json.hpp"
 #include "tools/Scenario.h"
 
@@ -43,11 +44,16 @@ public:
         int sameColourPairs = 0;         // neighbouring stacks of one colour, each pair once
         int waitingOutside = 0;          // stacks left outside a full column: the board fail to come
         std::vector<int> offeredColumns; // where the piece offered at the end can go, if one is
+        // The level as it stood at the end (a snapshot, at rest or not).
+        nlohmann::ordered_json finalState;
     };
     const Stats& last() const { return last_; }
 
     // Called after every frame, e.g. to draw and capture the screen at a chosen moment.
     std::function<void(tf::Engine&)> onFrame;
+    // Called at every rest before a move is chosen, with the captured level and the moves played
+    // so far.
+    std::function<void(const LevelState&, int)> onRest;
 
 private:
     GameContent content_;

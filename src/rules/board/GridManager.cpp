@@ -110,6 +110,8 @@ void GridManager::OnCreate()
     CoinSpawner::Instance()->LoadAllowedColorsData();
 }
 
+void GridManager::OnStart() { StartRoutine(CheckGameFail()); }
+
 void GridManager::OnUpdate()
 {
     if (!debug_keys::Enabled()) return;
@@ -166,9 +168,7 @@ void GridManager::RestoreBoard(const LevelState& state)
         TargetCoinData data;
         data.CoinTypeNeeded.ColorNo = s.color;
         data.Count = s.count;
-        // A stack that had come to rest in its cell watches for a board fail, as it did in play.
-        if (Container* stack = dealer->SpawnBoardData(cell, data); stack && !checkingFailGrid)
-            stack->StartRoutine(CheckGameFail());
+        dealer->SpawnBoardData(cell, data);
     }
 }
 
@@ -215,17 +215,22 @@ LevelState GridManager::Snapshot() const
     s.level = LevelNo ? LevelNo->Get() : 1;
     s.columns = Column;
     s.rows = Row;
-    for (size_t k = 0; k < All_Tiles.size(); ++k) {
-        const CellBase* cell = All_Tiles[k].get();
-        if (!cell) continue;
-        if (cell->itemAdded && cell->ObjPlaced) {
-            const ContainerCoinData& d = cell->ObjPlaced->CoinData;
-            s.cells.push_back({static_cast<int>(k), d.Coin_Color_Id, d.Coin_Amount});
-        }
-        for (const tf::Ref<Container>& queued : cell->NextInWaiting)
-            if (queued)
-                s.waiting.push_back(
-                    {cell->CellCoordinates().x, queued->CoinData.Coin_Color_Id, queued->CoinData.Coin_Amount});
+    // In the order of the play-area list, not of the cells: the excess-coin search breaks ties by
+    // that order, so a restored board must list its stacks as the captured one did.
+    for (const tf::Ref<Container>& ref : All_Containers_inPlayArea) {
+        const Container* stack = ref.get();
+        const CellBase* cell = stack ? stack->CurrentCellbase.get() : nullptr;
+        if (!cell || cell->isSourceCell || !cell->itemAdded || cell->ObjPlaced != stack) continue;
+        const GridCoordinate at = cell->CellCoordinates();
+        const ContainerCoinData& d = stack->CoinData;
+        s.cells.push_back({at.y * Column + at.x, d.Coin_Color_Id, d.Coin_Amount});
+    }
+    for (const tf::Ref<CellBase>& ref : All_Tiles) {
+        if (const CellBase* cell = ref.get())
+            for (const tf::Ref<Container>& queued : cell->NextInWaiting)
+                if (queued)
+                    s.waiting.push_back(
+                        {cell->CellCoordinates().x, queued->CoinData.Coin_Color_Id, queued->CoinData.Coin_Amount});
     }
     for (const PlayState::Target& t : play.targets()) s.targets.push_back({t.color, t.remaining});
     s.piecesToDeal = Puzzles_remaining;
@@ -903,20 +908,31 @@ bool GridManager::SettledForPieceFail() const
 
 tf::Routine GridManager::CheckGameFail()
 {
-    co_await tf::Until([this] { return ReadyForBoardFail(); });
-    // Four pauses, each followed by a wait until the board is ready again: a merge that frees a
-    // cell of the full column lets the waiting stack in, and the check then waits on.
-    for (int pause = 0; pause < 4; ++pause) {
-        co_await tf::Seconds(0.2);
+    for (;;) {
+        // An episode begins when a stack waits outside a full column and nothing can free a cell.
         co_await tf::Until([this] { return ReadyForBoardFail(); });
+        // Four pauses, each followed by a wait until the board is ready again: a merge that frees
+        // a cell of the full column lets the waiting stack in, and the episode is then over. The
+        // count never carries over into a later episode, so every fail gets its whole grace and
+        // the level at rest holds no hidden part of one.
+        int pauses = 0;
+        while (pauses < 4) {
+            co_await tf::Seconds(0.2);
+            co_await tf::Until([this] { return ReadyForBoardFail() || !checkgridFail(); });
+            if (!checkgridFail()) break;
+            ++pauses;
+        }
+        if (pauses < 4) continue;
+        // A level already won is never lost.
+        if (play.Undecided() && ReadyForBoardFail()) {
+            tf::GameLog().Error("fail Condition Met");
+            isGameFail = true;
+            play.FailId = 0;
+            if (CanvasManager) CanvasManager->OpenFailPanel(0);
+        }
+        // Watching again once a second chance has put the level back in play.
+        co_await tf::Until([this] { return play.Undecided(); });
     }
-    // Several stacks run this side by side; only the first to get here declares the loss. A level
-    // already won is never lost.
-    if (!play.Undecided() || !ReadyForBoardFail()) co_return;
-    tf::GameLog().Error("fail Condition Met");
-    isGameFail = true;
-    play.FailId = 0;
-    if (CanvasManager) CanvasManager->OpenFailPanel(0);
 }
 
 tf::Routine GridManager::FailDueToNo_pieces()

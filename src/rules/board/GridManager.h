@@ -115,6 +115,7 @@ public:
     // again from inside its own first step.
     bool CheckingMovement = false;
     bool checkMerge = false;
+    // Nothing sets it; kept for its name (the board-fail watch runs all the time).
     bool checkingFailGrid = false;
 
     // Copies the scene's values for the board (size, spacing, source line, layer). Call it
@@ -124,6 +125,8 @@ public:
     // Creation step: level record, piece counter, the grid, the dealer's colour weights; a level
     // queued for restoring sets the play state here, before the HUD first reads it.
     void OnCreate() override;
+    // Start-up step: the board-fail watch.
+    void OnStart() override;
     // Debug keys R, S and C, while debug_keys::Enabled().
     void OnUpdate() override;
 
@@ -250,8 +253,8 @@ public:
     bool checkgridFail() const;
     // Targets still open and no piece left to deal.
     bool CheckTargetAndremainigItems() const;
-    // The board-fail check, run by every stack that reaches its cell or waiting place; it stands
-    // down once the level is won.
+    // The board-fail check: one watch for the whole board, started with the scene and tested once
+    // a frame; a won level is never lost.
     tf::Routine CheckGameFail();
     // The piece-fail check, run by the dealer when it has no next piece.
     tf::Routine FailDueToNo_pieces();

@@ -343,7 +343,6 @@ void Container::Arrive()
         for (const tf::Ref<Coin>& c : std::vector<tf::Ref<Coin>>(CoinsList))
             if (c) c->Scale_Animation_Shot();
     }
-    if (_GridManager && !_GridManager->checkingFailGrid) StartRoutine(_GridManager->CheckGameFail());
 }
 
 CellBase* Container::GetCellbase_on_Direction(Direction dir) const
