@@ -41,13 +41,15 @@ sim: deps
 	@ctest --test-dir build-release -L curve -j $(JOBS) --output-on-failure
 
 # The long soak: 100,000 games (1,250 per level and policy) on every core, seeded apart from
-# the games of `make sim`. Zero stuck games, dead stacks and broken invariants.
+# the games of `make sim`. Zero stuck games, dead stacks and broken invariants. Then 8,000 more
+# games whose level is captured at every rest, restored and played on: each ends as the whole game.
 soak-long: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
 	@r=0; \
 	tools/soak build-release/bin/tenfold-cli 1250 random --chunks 8 --seed-base 1000000 || r=1; \
 	tools/soak build-release/bin/tenfold-cli 1250 greedy --chunks 8 --seed-base 1000000 || r=1; \
+	tools/roundtrip-soak build-release/bin/tenfold-cli 100 --seed-base 1000000 || r=1; \
 	exit $$r
 
 # The balance table of every level and the curve in docs/difficulty.png (500 games a level with

@@ -222,7 +222,8 @@ bool ParseGameOptions(const Args& args, const char* command, bool lookahead, ten
     exitCode = kExitFault;
     if (!LoadShippedContent(content)) return false;
     if (o.level > static_cast<long long>(content.Game.All_Level_Targets.size())) {
-        std::cerr << "tenfold-cli " << command << ": there are " << content.Game.All_Level_Targets.size() << " levels\n";
+        std::cerr << "tenfold-cli " << command << ": there are " << content.Game.All_Level_Targets.size()
+                  << " levels\n";
         exitCode = kExitUsage;
         return false;
     }
@@ -263,8 +264,7 @@ int CheckRoundTrips(const Args& args)
     nlohmann::ordered_json mismatches = nlohmann::ordered_json::array();
     for (long long g = 0; g < o.games; ++g) {
         const unsigned long long seed = static_cast<unsigned long long>(o.seed + g);
-        const tenfold::RoundTripResult r =
-            trip.Run(static_cast<int>(o.level), seed, PolicyNamed(o.policy));
+        const tenfold::RoundTripResult r = trip.Run(static_cast<int>(o.level), seed, PolicyNamed(o.policy));
         rests += r.rests;
         const std::string game = "level " + std::to_string(o.level) + " seed " + std::to_string(seed) + ": ";
         if (!r.error.empty()) mismatches.push_back(game + r.error);

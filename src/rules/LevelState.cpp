@@ -18,7 +18,8 @@ ordered_json StackJson(const LevelState::Stack& s)
 ordered_json PieceJson(const LevelState::Piece& p)
 {
     ordered_json stacks = ordered_json::array();
-    for (const ContainerCoinData& c : p.stacks) stacks.push_back({{"color", c.Coin_Color_Id}, {"count", c.Coin_Amount}});
+    for (const ContainerCoinData& c : p.stacks)
+        stacks.push_back({{"color", c.Coin_Color_Id}, {"count", c.Coin_Amount}});
     const PieceShape& s = p.shape;
     return {{"shape",
              {{"name", s.name},
@@ -98,7 +99,8 @@ public:
         if (!v) return nullptr;
         if (!v->is_array()) return Fail(where + "." + key, "is not a list");
         if (size > 0 && v->size() != size)
-            return Fail(where + "." + key, "has " + std::to_string(v->size()) + " entries, not " + std::to_string(size));
+            return Fail(where + "." + key,
+                        "has " + std::to_string(v->size()) + " entries, not " + std::to_string(size));
         return v;
     }
 
@@ -219,8 +221,8 @@ std::optional<LevelState> LevelState::FromJson(const json& j, std::string& error
     int version = 0;
     r.Int(j, "version", "level state", version, 0);
     if (r.ok() && version != kVersion)
-        r.Fail("level state.version", std::to_string(version) + " is not a version this game reads (" +
-                                          std::to_string(kVersion) + ")");
+        r.Fail("level state.version",
+               std::to_string(version) + " is not a version this game reads (" + std::to_string(kVersion) + ")");
     r.Int(j, "level", "level state", s.level, 1);
     if (const json* board = r.Member(j, "board", "level state")) {
         r.Int(*board, "columns", "board", s.columns, 1);
@@ -288,8 +290,10 @@ std::optional<LevelState> LevelState::Parse(const std::string& text, std::string
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {

@@ -1,8 +1,10 @@
 #include "save/BoardItemSaveData.h"
 
 #include "platform/core/Engine.h"
+#include "platform/services/Log.h"
 #include "platform/services/SaveStore.h"
 #include "rules/board/CellBase.h"
+#include "rules/board/GridManager.h"
 #include "rules/stacks/Container.h"
 
 namespace tenfold {
@@ -25,7 +27,10 @@ void BoardItemSaveData::UpdateSaveData(const std::vector<tf::Ref<CellBase>>& cel
         const CellBase* cell = ref.get();
         if (!cell || !cell->itemAdded || !cell->ObjPlaced) continue;
         CellSaveData entry;
-        entry.cellIndex = cell->CellIndex();
+        const GridCoordinate at = cell->CellCoordinates();
+        const GridManager* board = cell->_gridManager.get();
+        entry.cellIndex = at.y * (board ? board->Column : 0) + at.x;
+        entry.Color = cell->ObjPlaced->CoinData.Coin_Color_Id;
         entry.PassengerDatas.push_back({cell->ObjPlaced->CoinData.Coin_Amount});
         BoardSaveData.CellSaveDatas.push_back(std::move(entry));
     }
@@ -34,6 +39,7 @@ void BoardItemSaveData::UpdateSaveData(const std::vector<tf::Ref<CellBase>>& cel
         if (!stack) continue;
         CellSaveData entry;
         entry.cellIndex = stack->column_id;
+        entry.Color = stack->CoinData.Coin_Color_Id;
         entry.PassengerDatas.push_back({stack->CoinData.Coin_Amount});
         BoardSaveData.ContainersinHold.push_back(std::move(entry));
     }
@@ -45,6 +51,34 @@ void BoardItemSaveData::ResetProgressioninGrid()
     store().SetRecord(saveName, BoardSaveData);
 }
 
-void BoardItemSaveData::GetData() { BoardSaveData = store().GetRecord(saveName, BoardSaveData); }
+void BoardItemSaveData::GetData()
+{
+    const nlohmann::json record = store().GetRecord(saveName, nlohmann::json());
+    // A whole level keeps its board record under "board".
+    if (!record.is_object() || !record.contains("version") || !record.contains("board")) {
+        BoardSaveData = store().GetRecord(saveName, BoardSaveData);
+        return;
+    }
+    try {
+        BoardSaveData = record.at("board").get<BoradSaveData>();
+    } catch (const nlohmann::json::exception& e) {
+        tf::GameLog().Error("BoardItemSaveData: the board of record \"" + saveName +
+                            "\" does not convert: " + e.what());
+    }
+}
+
+void BoardItemSaveData::SaveLevel(const LevelState& level)
+{
+    store().SetRecord(saveName, nlohmann::json::parse(level.ToJson().dump()));
+}
+
+std::optional<LevelState> BoardItemSaveData::GetLevel(std::string& error) const
+{
+    error.clear();
+    const nlohmann::json record = store().GetRecord(saveName, nlohmann::json());
+    // Nothing stored, or a board record of the older form without the rest of a level.
+    if (!record.is_object() || !record.contains("version")) return std::nullopt;
+    return LevelState::FromJson(record, error);
+}
 
 } // namespace tenfold

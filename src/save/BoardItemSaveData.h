@@ -1,11 +1,14 @@
-// Writes and reads a record of the board's stacks under one store key. No flow of the game saves
-// the board yet: the record keeps cell indices and coin amounts, not colours.
+// Writes and reads the board record under one store key: the board's stacks (cell, colour, coins),
+// or the whole level at rest (LevelState, whose board part is this same record). No flow of the
+// game saves the board yet; resuming a level is built on SaveLevel and GetLevel.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "rules/LevelState.h"
 #include "save/BoradSaveData.h"
 
 namespace tf {
@@ -28,14 +31,23 @@ public:
     // Rebuilds the record from the board, then writes it.
     void SaveData(const std::vector<tf::Ref<CellBase>>& cellList,
                   const std::vector<tf::Ref<Container>>& ContainersINHold);
-    // Per cell that holds a placed stack, in list order: the cell's board index and the stack's
-    // coin count; then per held stack: the column it waits at and its coin count.
+    // Per cell that holds a placed stack, in list order: the cell's place on the board (row by row;
+    // the cell's own index, column plus row, names several cells), the stack's colour and coin
+    // count; then per held stack: the column it waits at, its colour and coin count.
     void UpdateSaveData(const std::vector<tf::Ref<CellBase>>& cellList,
                         const std::vector<tf::Ref<Container>>& holdContainers);
     // Writes an empty record.
     void ResetProgressioninGrid();
     // The stored record, or the current one when the store has none (or it does not read back).
     void GetData();
+
+    // Writes the whole level under the same key: its board record plus everything else that
+    // decides the rest of the level.
+    void SaveLevel(const LevelState& level);
+    // The level stored under the key. Nullopt with an empty `error` when the store holds none (or
+    // only a board without the rest of a level, as older stores do); nullopt with `error` saying
+    // why when the stored level is damaged or from a newer game.
+    std::optional<LevelState> GetLevel(std::string& error) const;
 
     const std::string& SaveName() const { return saveName; }
 

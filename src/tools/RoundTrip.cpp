@@ -23,7 +23,8 @@ std::string FirstDifference(const nlohmann::ordered_json& a, const nlohmann::ord
 {
     for (auto it = a.begin(); it != a.end(); ++it)
         if (!b.contains(it.key()) || b.at(it.key()) != it.value())
-            return it.key() + ": " + it.value().dump() + " / " + (b.contains(it.key()) ? b.at(it.key()).dump() : "none");
+            return it.key() + ": " + it.value().dump() + " / " +
+                   (b.contains(it.key()) ? b.at(it.key()).dump() : "none");
     return "the records differ";
 }
 
@@ -50,8 +51,8 @@ RoundTripResult RoundTrip::Run(int level, unsigned long long seed, Scenario::Pol
     for (size_t k = 0; k < rests.size(); ++k) {
         if (everyNth > 1 && k % static_cast<size_t>(everyNth) != 0) continue;
         ++result.rests;
-        const std::string where = "rest " + std::to_string(k + 1) + " (after " + std::to_string(rests[k].moves) +
-                                  " moves)";
+        const std::string where =
+            "rest " + std::to_string(k + 1) + " (after " + std::to_string(rests[k].moves) + " moves)";
         std::string problem;
         std::optional<LevelState> state = LevelState::Parse(rests[k].text, problem);
         if (!state) {
@@ -68,8 +69,7 @@ RoundTripResult RoundTrip::Run(int level, unsigned long long seed, Scenario::Pol
             result.mismatches.push_back(where + ": " + got.outcome + " where the whole game was " + expected.outcome);
         else if (got.movesPlayed + rests[k].moves != expected.movesPlayed)
             result.mismatches.push_back(where + ": " + std::to_string(got.movesPlayed + rests[k].moves) +
-                                        " moves where the whole game played " +
-                                        std::to_string(expected.movesPlayed));
+                                        " moves where the whole game played " + std::to_string(expected.movesPlayed));
         else if (got.finalState != expected.finalState)
             result.mismatches.push_back(where + ": the end differs, " +
                                         FirstDifference(got.finalState, expected.finalState));

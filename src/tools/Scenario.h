@@ -2,15 +2,15 @@
 // are shot into and how long to run afterwards.
 #pragma once
 
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "rules/LevelState.h"
 #include "config/ContainerCoinData.h"
 #include "config/GameContent.h"
 #include "config/LevelData.h"
 #include "nlohmann/json.hpp"
+#include "rules/LevelState.h"
 
 namespace tenfold {
 

@@ -144,8 +144,7 @@ int ScenarioPlay::LevelNoFor(const Scenario& scenario)
 
 ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
                            const std::function<void(tf::Engine&)>& onFrame,
-                           const std::function<void(const LevelState&, int)>& onRest, int screenWidth,
-                           int screenHeight)
+                           const std::function<void(const LevelState&, int)>& onRest, int screenWidth, int screenHeight)
     : scenario_(scenario), content_(ContentFor(scenario, shipped)), offerTimeout_(offerTimeoutSeconds),
       onFrame_(onFrame), onRest_(onRest), host_(1.0f / 120.0f, screenWidth, screenHeight),
       engine_(host_.engine()), layout_{content_.Scene.CellSize.x + content_.Scene.CellOffsetPos.x,

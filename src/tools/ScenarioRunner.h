@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "config/GameContent.h"
-#include "rules/LevelState.h"
 #include "nlohmann/json.hpp"
+#include "rules/LevelState.h"
 #include "tools/Scenario.h"
 
 namespace tf {

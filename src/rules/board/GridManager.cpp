@@ -253,10 +253,14 @@ LevelState GridManager::Snapshot() const
 bool GridManager::QueueRestore(const LevelState& state, std::string& error)
 {
     error.clear();
-    if (!state.tutorialDone) error = "the tutorial was still running";
-    else if (!state.inPlay) error = "no piece in play";
-    else if (!state.waiting.empty()) error = "stacks wait outside a full column";
-    else if (!tf::Random().LoadState(state.random)) error = "the dealer's random state does not read";
+    if (!state.tutorialDone)
+        error = "the tutorial was still running";
+    else if (!state.inPlay)
+        error = "no piece in play";
+    else if (!state.waiting.empty())
+        error = "stacks wait outside a full column";
+    else if (!tf::Random().LoadState(state.random))
+        error = "the dealer's random state does not read";
     if (!error.empty()) return false;
     queuedRestore = state;
     return true;
@@ -850,8 +854,8 @@ void GridManager::Reduce_Puzzle_Count(bool animate)
 int GridManager::PiecesToShoot() const
 {
     const InputControl* input = _inputControl.get();
-    const bool held = input && (input->ObjectToMove || (input->currentObjectInMovement &&
-                                                        !input->currentObjectInMovement->isShot()));
+    const bool held =
+        input && (input->ObjectToMove || (input->currentObjectInMovement && !input->currentObjectInMovement->isShot()));
     return std::max(0, Puzzles_remaining) + (held ? 1 : 0);
 }
 

@@ -91,7 +91,8 @@ PieceController* CoinSpawner::MakePiece(const LevelState::Piece& record, tf::Vec
 {
     PieceController* piece = CreatePiece(TemplateFor(record.shape), position, euler);
     for (size_t i = 0; i < piece->allContainers.size(); ++i)
-        if (piece->allContainers[i] && i < record.stacks.size()) piece->allContainers[i]->InitCoinsData(record.stacks[i]);
+        if (piece->allContainers[i] && i < record.stacks.size())
+            piece->allContainers[i]->InitCoinsData(record.stacks[i]);
     return piece;
 }
 
