@@ -38,7 +38,7 @@ TEST(InvariantOverTime, SoundMergesAndCompletionsPass)
     f.Place(4, 5, kRed, 2);
     auto P = std::make_shared<PossibleListData>();
     P->P_Con_List = S->CheckNeighbours();
-    f.gm->AllPossibleMerges.push_back(P);
+    f.gm->merges().Record({P});
     f.gm->CallTransfer(P);
     EXPECT_EQ(CheckFor(f, 6), "");
     EXPECT_EQ(f.gm->coinTally.tens, 1);
@@ -58,7 +58,7 @@ TEST(InvariantOverTime, EachRuleIsNamedOnceItHasLastedTooLong)
         {"a group that never ends",
          [](MergeFixture& f) {
              f.Place(2, 5, kRed, 3);
-             f.gm->CurrentlyMerging.push_back(std::make_shared<PossibleListData>());
+             f.gm->merges().MarkStarted(std::make_shared<PossibleListData>());
          },
          3, "1 started merge group(s) still running after 2.0 s with nothing in flight"},
         {"a tree mark left behind", [](MergeFixture& f) { f.Place(2, 5, kRed, 3)->is_InSorting = true; }, 2,

@@ -23,6 +23,7 @@
 #include "rules/PlayState.h"
 #include "rules/PlayView.h"
 #include "rules/board/ColumnData.h"
+#include "rules/board/MergeScheduler.h"
 #include "rules/board/RowData.h"
 
 namespace tf {
@@ -93,10 +94,18 @@ public:
     // Slot 3 is where a dealt piece enters play.
     std::vector<tf::Transform*> SnapPoints;
     std::vector<tf::Ref<Container>> All_Containers_inPlayArea;
-    std::vector<tf::Ref<Container>> TempList_View;
-    std::vector<tf::Ref<Container>> Currently_Merging_List;
-    std::vector<std::shared_ptr<PossibleListData>> AllPossibleMerges;
-    std::vector<std::shared_ptr<PossibleListData>> CurrentlyMerging;
+
+private:
+    MergeScheduler merges_{*this};
+
+public:
+    // The merge scheduler's lists under their established names, read-only: it alone writes them.
+    const std::vector<tf::Ref<Container>>& TempList_View = merges_.TempList_View;
+    const std::vector<tf::Ref<Container>>& Currently_Merging_List = merges_.Currently_Merging_List;
+    const std::vector<std::shared_ptr<PossibleListData>>& AllPossibleMerges = merges_.AllPossibleMerges;
+    const std::vector<std::shared_ptr<PossibleListData>>& CurrentlyMerging = merges_.CurrentlyMerging;
+    MergeScheduler& merges() { return merges_; }
+    const MergeScheduler& merges() const { return merges_; }
     LevelData CurrentLevelTargetData;
     int CurrentLevelDataNo = 0;
     bool& isGameWin = play.isGameWin;
@@ -111,10 +120,8 @@ private:
 public:
     tf::GameSignal* ShootShape = nullptr;
     tf::GameSignal* MergeComplete = nullptr;
-    // Set only while the packing routine is being started: it keeps a packing from starting itself
-    // again from inside its own first step.
-    bool CheckingMovement = false;
-    bool checkMerge = false;
+    const bool& CheckingMovement = merges_.CheckingMovement;
+    const bool& checkMerge = merges_.checkMerge;
     // Nothing sets it; kept for its name (the board-fail watch runs all the time).
     bool checkingFailGrid = false;
 
@@ -162,31 +169,31 @@ public:
     tf::Material Get_Trail_MaterialCoin(int ColorID) const;
     void RetryLevel();
 
-    // Merge scheduling.
-    void CheckForpossibleMerge();
-    void checkForTransfer();
-    void CheckForTransfer();
-    void CallTransfer(const std::shared_ptr<PossibleListData>& P);
-    tf::Routine StartTransferSequence(std::vector<tf::Ref<Container>> TempList, std::shared_ptr<PossibleListData> P);
-    // Ends a started group whose chain run brought no coins to its top stack: its stacks are
-    // released and the highest one left is tested as a final stack would be.
-    void EndGroupWithoutLanding(const std::vector<tf::Ref<Container>>& chain,
-                                const std::shared_ptr<PossibleListData>& P);
-    // The index of the first value greater than the one at index 0 (0 when none is): not the
-    // index of the largest. Throws std::invalid_argument("The list is empty or null.") on an empty
-    // list.
-    static int GetMaxIndex(const std::vector<int>& values);
-    void GetContainersListFromPlayArea(std::vector<tf::Ref<Container>>& conList) const;
-    bool CheckForExistence(const std::vector<tf::Ref<Container>>& list) const;
-    void BoardReset_And_Check_For_Merge();
-    tf::Routine MoveAllContainersInPlayArea();
-    // Scans once no stack is exchanging coins or completing, without packing the columns: a
-    // completion that ends in smoke leaves no other cause to look for a passed-over group.
-    void RescanWhenSettled();
-    void MoveItemsinColumn(int columnid);
+    // Merge scheduling: forwards to the merge scheduler.
+    void CheckForpossibleMerge() { merges_.CheckForpossibleMerge(); }
+    void checkForTransfer() { merges_.checkForTransfer(); }
+    void CheckForTransfer() { merges_.CheckForTransfer(); }
+    void CallTransfer(const std::shared_ptr<PossibleListData>& P) { merges_.CallTransfer(P); }
+    static int GetMaxIndex(const std::vector<int>& values) { return MergeScheduler::GetMaxIndex(values); }
+    void GetContainersListFromPlayArea(std::vector<tf::Ref<Container>>& conList) const
+    {
+        merges_.GetContainersListFromPlayArea(conList);
+    }
+    bool CheckForExistence(const std::vector<tf::Ref<Container>>& list) const
+    {
+        return merges_.CheckForExistence(list);
+    }
+    void BoardReset_And_Check_For_Merge() { merges_.BoardReset_And_Check_For_Merge(); }
+    void RescanWhenSettled() { merges_.RescanWhenSettled(); }
+    void MoveItemsinColumn(int columnid) { merges_.MoveItemsinColumn(columnid); }
+    // A stack leaves the board: its coins are counted as gone with it, it leaves the play area
+    // and every recorded group. Called by the stack itself as it is emptied or destroyed.
     void RemoveContainerLinks(Container* c);
     // No stack exchanging coins, completing or completed.
     bool CheckallContainerStatus() const;
+    // No stack busy or travelling, no packing starting, no group running, nothing completing:
+    // what the drag waits for before the next piece.
+    bool BoardAtRest() const;
     // No stack travelling.
     bool CheckallContainerMoveStatus() const;
 
@@ -291,7 +298,6 @@ private:
     tf::Routine GiveawayRoutine(std::vector<tf::Ref<Container>> receivers, std::vector<tf::Ref<Coin>> gifts);
     void DiscardGiftCoin(const tf::Ref<Coin>& coin);
     CellBase* ClaimAnyLandingCell();
-    tf::Routine ScanWhenSettled();
 
     std::vector<tf::Ref<Coin>> pendingGiftCoins;
     bool levelAdvanced_ = false;

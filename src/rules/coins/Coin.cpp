@@ -147,19 +147,9 @@ tf::Routine Coin::WaitActivateMerge(tf::Ref<Container> c, std::shared_ptr<Possib
     Container* s = _CurrentContainer.get();
     if (!s) co_return;
     GridManager* gm = _gridManager ? _gridManager.get() : s->_GridManager.get();
-    // A group's merge ends once: a later settle test of the same group would clear the mark of a
-    // stack that a scan has taken into a new group since the first one.
-    if (gm && P && std::find(gm->CurrentlyMerging.begin(), gm->CurrentlyMerging.end(), P) == gm->CurrentlyMerging.end())
-        co_return;
+    // The scheduler ends the group at its first settle test only.
+    if (gm && !gm->merges().GroupLanded(P, s)) co_return;
     s->is_InSorting = false;
-    if (gm) {
-        auto& merging = gm->CurrentlyMerging;
-        merging.erase(std::remove(merging.begin(), merging.end(), P), merging.end());
-        auto& completing = gm->Currently_Merging_List;
-        if (s->CoinData.Coin_Amount >= 10 && !s->isEmpty &&
-            std::find(completing.begin(), completing.end(), s) == completing.end())
-            completing.emplace_back(s);
-    }
     s->CheckMerge();
 }
 

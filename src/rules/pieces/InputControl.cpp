@@ -139,7 +139,7 @@ void InputControl::Release(PieceController& piece)
         return;
     }
     isDragging = false;
-    _GridManager->checkMerge = false;
+    _GridManager->merges().ClearMergeFlag();
     for (const tf::Ref<Container>& stack : piece.allContainers)
         if (stack) stack->DisableForwardIndicator();
     if (_GridManager->ShootShape) _GridManager->ShootShape->Raise();
@@ -150,8 +150,7 @@ void InputControl::Release(PieceController& piece)
 bool InputControl::BoardAtRest() const
 {
     const GridManager* gm = _GridManager.get();
-    return gm && gm->CheckallContainerStatus() && !gm->CheckingMovement && gm->CurrentlyMerging.empty() &&
-           gm->Currently_Merging_List.empty() && gm->CheckallContainerMoveStatus();
+    return gm && gm->BoardAtRest();
 }
 
 tf::Routine InputControl::Settle()

@@ -148,8 +148,7 @@ void Container::LeaveQueue()
 void Container::ForgetInController()
 {
     if (!_GridManager) return;
-    auto& merging = _GridManager->Currently_Merging_List;
-    merging.erase(std::remove(merging.begin(), merging.end(), this), merging.end());
+    _GridManager->merges().CompletionEnded(this);
     _GridManager->RemoveContainerLinks(this);
 }
 
@@ -168,10 +167,7 @@ void Container::CheckContainerDestroy()
 
 void Container::DestroyByCommand()
 {
-    if (_GridManager) {
-        auto& merging = _GridManager->Currently_Merging_List;
-        merging.erase(std::remove(merging.begin(), merging.end(), this), merging.end());
-    }
+    if (_GridManager) _GridManager->merges().CompletionEnded(this);
     LeaveCell();
     if (_GridManager) _GridManager->RemoveContainerLinks(this);
     tf::Destroy(&gameObject());
@@ -725,8 +721,7 @@ void Container::CheckMerge()
         if (_GridManager) _GridManager->BoardReset_And_Check_For_Merge();
         return;
     }
-    if (_GridManager && !isEmpty && !Holds(_GridManager->Currently_Merging_List, this))
-        _GridManager->Currently_Merging_List.emplace_back(this);
+    if (_GridManager) _GridManager->merges().Completing(this);
     // Never cleared: this stack is used up by its completion.
     isMerging = true;
     iscompleted_Container = true;
@@ -755,8 +750,7 @@ void Container::Merge_F(bool check)
         return;
     }
     if (_GridManager) {
-        auto& merging = _GridManager->Currently_Merging_List;
-        merging.erase(std::remove(merging.begin(), merging.end(), this), merging.end());
+        _GridManager->merges().CompletionEnded(this);
         if (check) _GridManager->BoardReset_And_Check_For_Merge();
     }
 }
@@ -799,8 +793,7 @@ void Container::TransferExcessCoins(int q)
         Merge_F(false);
         return;
     }
-    auto& merging = _GridManager->Currently_Merging_List;
-    merging.erase(std::remove(merging.begin(), merging.end(), this), merging.end());
+    _GridManager->merges().CompletionEnded(this);
     CheckContainerDestroy();
     // The completion ends here, as after a give-away: pack and scan, or a startable group waits
     // for the next shot.
@@ -826,8 +819,7 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
             if (S->CoinData.Coin_Amount > 0 && !S->isEmpty) {
                 S->Merge_F(false);
             } else if (S->_GridManager) {
-                auto& merging = S->_GridManager->Currently_Merging_List;
-                merging.erase(std::remove(merging.begin(), merging.end(), S), merging.end());
+                S->_GridManager->merges().CompletionEnded(S);
                 // The last coins of a completed stack have gone: its completion ends here.
                 S->_GridManager->BoardReset_And_Check_For_Merge();
             }

@@ -254,8 +254,8 @@ TEST(GridManagerQueries, ForgettingAStackDropsItFromThePlayAreaAndRecordedGroups
     recorded->P_Con_List = {a, b};
     auto running = std::make_shared<PossibleListData>();
     running->P_Con_List = {a, b};
-    f.gm->AllPossibleMerges = {recorded};
-    f.gm->CurrentlyMerging = {running};
+    f.gm->merges().Record({recorded});
+    f.gm->merges().MarkStarted(running);
 
     f.gm->RemoveContainerLinks(stranger);
     EXPECT_EQ(f.gm->All_Containers_inPlayArea.size(), 2u);

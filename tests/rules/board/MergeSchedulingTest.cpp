@@ -94,7 +94,7 @@ TEST(MergeScheduling, TheRootIsTheFirstMemberWhoseChainBeatsTheFirstMembers)
             for (int y : {3, 4, 5}) f.Place(x, y, kRed, 1);
         auto group = std::make_shared<PossibleListData>();
         for (const auto& at : c.order) group->P_Con_List.emplace_back(f.Cell(at[0], at[1])->ObjPlaced.get());
-        f.gm->AllPossibleMerges = {group};
+        f.gm->merges().Record({group});
         f.gm->CallTransfer(group);
         EXPECT_TRUE(f.gm->AllPossibleMerges.empty());
         ASSERT_EQ(f.gm->CurrentlyMerging.size(), 1u);
@@ -113,7 +113,7 @@ TEST(MergeScheduling, AGroupWithoutStacksIsRefusedAndLeavesNothingRunning)
 {
     MergeFixture f;
     auto empty = std::make_shared<PossibleListData>();
-    f.gm->AllPossibleMerges = {empty};
+    f.gm->merges().Record({empty});
     f.gm->CallTransfer(empty);
     EXPECT_EQ(f.log().Count("The list is empty or null."), 1);
     EXPECT_TRUE(f.gm->CurrentlyMerging.empty()) << "an abandoned start must not hold the deal up";

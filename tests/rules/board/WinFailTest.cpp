@@ -99,11 +99,11 @@ TEST(BoardFail, TheCheckWaitsWhileAMergeOrAStackOnTheBoardIsBusy)
         {"a merge group started and not finished",
          [](GridManager& gm, Container& busy, bool on) {
              if (on)
-                 gm.CurrentlyMerging.push_back(std::make_shared<PossibleListData>(PossibleListData{{&busy}}));
+                 gm.merges().MarkStarted(std::make_shared<PossibleListData>(PossibleListData{{&busy}}));
              else
-                 gm.CurrentlyMerging.clear();
+                 while (!gm.CurrentlyMerging.empty()) gm.merges().EndGroup(gm.CurrentlyMerging.front());
          }},
-        {"the board being packed", [](GridManager& gm, Container&, bool on) { gm.CheckingMovement = on; }},
+        {"the board being packed", [](GridManager& gm, Container&, bool on) { gm.merges().HoldPackingStart(on); }},
         {"a stack exchanging coins", [](GridManager&, Container& busy, bool on) { busy.is_Sorting = on; }},
         {"a stack in a merge", [](GridManager&, Container& busy, bool on) { busy.isMerging = on; }},
         {"a stack completing", [](GridManager&, Container& busy, bool on) { busy.iscompleted_Container = on; }},

@@ -121,7 +121,7 @@ TEST(CoinFlight, TheLastCoinOfAFinalBatchEndsTheMergeOnceTheStackHasSettled)
     target->is_InSorting = true;
     auto P = std::make_shared<PossibleListData>();
     P->P_Con_List = {source, target};
-    f.gm->CurrentlyMerging.push_back(P);
+    f.gm->merges().MarkStarted(P);
     int calls = 0;
     const auto count = [&calls] { ++calls; };
     Hop(*source->CoinsList.back(), *target, 0, 0.18f, false, true, target, P, count);
@@ -150,7 +150,7 @@ TEST(CoinFlight, ALaterSettleTestOfAnEndedGroupLeavesItsStackAlone)
     Container* newParent = f.Place(4, 5, kRed, 1);
     target->is_InSorting = true;
     auto P = std::make_shared<PossibleListData>();
-    f.gm->CurrentlyMerging.push_back(P);
+    f.gm->merges().MarkStarted(P);
     Hop(*source->CoinsList.back(), *target, 0, 0.18f, true, true, target, P, [] {});
     ASSERT_TRUE(f.host.RunUntil([&] { return f.gm->CurrentlyMerging.empty(); }, 1));
     EXPECT_FALSE(target->is_InSorting);
@@ -169,7 +169,7 @@ TEST(CoinFlight, AFinalCoinThatLandedElsewhereRestartsNothing)
     Container* target = f.Place(3, 5, kRed, 9);
     Container* expected = f.Place(5, 5, kRed, 2);
     auto P = std::make_shared<PossibleListData>();
-    f.gm->CurrentlyMerging.push_back(P);
+    f.gm->merges().MarkStarted(P);
     Hop(*source->CoinsList.back(), *target, 0, 0.18f, true, true, expected, P, [] {});
     f.host.RunFor(0.5);
     EXPECT_TRUE(f.log().Contains("Contin Faild"));

@@ -95,7 +95,7 @@ TEST(ContainerCoins, TakingTheLastCoinRetiresTheStack)
     Container* stack = f.Place(3, 5, 1, 2);
     CellBase* cell = f.Cell(3, 5);
     const tf::Ref<Container> ref(stack);
-    f.gm->Currently_Merging_List.emplace_back(stack);
+    f.gm->merges().Completing(stack);
 
     stack->RemoveCoin(stack->CoinsList.back().get());
     EXPECT_FALSE(stack->isEmpty);

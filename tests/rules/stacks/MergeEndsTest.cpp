@@ -31,7 +31,7 @@ std::shared_ptr<PossibleListData> Start(MergeFixture& f, Container* seed)
 {
     auto P = std::make_shared<PossibleListData>();
     P->P_Con_List = seed->CheckNeighbours();
-    f.gm->AllPossibleMerges.push_back(P);
+    f.gm->merges().Record({P});
     f.gm->CallTransfer(P);
     return P;
 }

@@ -147,7 +147,7 @@ TEST(MergeGroups, EveryOrderOfTheColumnGroupEndsOnTheTopStack)
         for (int row = 3; row <= 5; ++row) byRow[row] = f.Place(2, row, kRed, row - 1);
         auto P = std::make_shared<PossibleListData>();
         P->P_Con_List = byRow[seedRow]->CheckNeighbours();
-        f.gm->AllPossibleMerges.push_back(P);
+        f.gm->merges().Record({P});
         f.gm->CallTransfer(P);
         EXPECT_EQ(byRow[3]->Main_Parent_Container, seedRow == 5 ? byRow[4] : nullptr) << "seed row " << seedRow;
         ASSERT_TRUE(f.RunUntilQuiet()) << "seed row " << seedRow;
@@ -247,7 +247,7 @@ TEST(MergeGroups, AStackAttachedOnceIsNeverAttachedAgain)
 
     auto P = std::make_shared<PossibleListData>();
     P->P_Con_List = {l.A, l.B, l.C};
-    f.gm->AllPossibleMerges.push_back(P);
+    f.gm->merges().Record({P});
     f.gm->CallTransfer(P);
     EXPECT_TRUE(l.A->Right_P_List.empty());
     EXPECT_FALSE(l.C->is_InSorting);

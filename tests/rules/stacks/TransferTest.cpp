@@ -99,7 +99,7 @@ TEST(Transfer, EachChildOfAOneStackChainGivesAFinalTransfer)
     const tf::Ref<Container> B(b);
     auto P = std::make_shared<PossibleListData>();
     P->P_Con_List = {b, a, c};
-    f.gm->AllPossibleMerges.push_back(P);
+    f.gm->merges().Record({P});
     f.gm->CallTransfer(P);
     ASSERT_EQ(b->Left_P_List.size(), 1u);
     ASSERT_EQ(b->Right_P_List.size(), 1u);
