@@ -25,6 +25,7 @@
 #include "rules/board/ColumnData.h"
 #include "rules/board/MergeScheduler.h"
 #include "rules/board/RowData.h"
+#include "rules/coins/CoinFlow.h"
 
 namespace tf {
 class GameSignal;
@@ -97,6 +98,7 @@ public:
 
 private:
     MergeScheduler merges_{*this};
+    CoinFlow coins_{*this};
 
 public:
     // The merge scheduler's lists under their established names, read-only: it alone writes them.
@@ -197,49 +199,33 @@ public:
     // No stack travelling.
     bool CheckallContainerMoveStatus() const;
 
-    // Special coin giveaway and excess-coin targets.
-    void GiveawaySpecialCoins(Container* _fromContainer);
-    int GetNeighboursWithItems(Container* _fromContainer) const;
-    // The fullest idle stack of from_c's colour, or null.
-    Container* GetMatchingContainer(Container* from_c) const;
-    // A fresh empty stack of from_c's colour on a landing cell away from from_c's column.
-    Container* GetNewContainerData(Container* from_c);
-    // A claimed landing cell away from from_c's column, or null.
-    CellBase* GetEmptyCellbase(Container* from_c);
-    Container* Get_New_Container(CellBase* c, Container* from_c);
-    // When the whole board is full GetNewContainerData gives null: the caller hands its q excess
-    // coins here instead, and they go where the completed ten goes (toward the colour's HUD
-    // counter, without counting it down, or away in smoke). The coins leave from_c's list and
-    // count at once; the caller then carries on as after a give-away (from_c now holds a multiple
-    // of ten).
-    void SendExcessWithCompletedTen(Container* from_c, int q);
-    // Gift coins made by a giveaway that have not yet jumped to their receivers.
-    const std::vector<tf::Ref<Coin>>& PendingGiftCoins() const { return pendingGiftCoins; }
-
-    // Coin tally read by the invariant checker: every coin made, every coin that left with a
-    // completed ten (flown or vanished), every coin destroyed with its stack or otherwise removed.
-    // CoinSpawner::GetCoin and GetCoin count creations; the completion counts the ten it takes
-    // off a stack (CountCoinsGoneWithTen, when the coins leave CoinsList); RemoveContainerLinks
-    // counts the coins a stack still holds when it leaves the board.
-    struct CoinTally {
-        long created = 0;
-        long goneWithTens = 0;
-        long destroyedWithStacks = 0;
-        long tens = 0; // completed tens that left the board, to a counter or in smoke
-    };
-    CoinTally coinTally;
-    void CountCoinCreated() { ++coinTally.created; }
-    void CountCoinsGoneWithTen(int n) { coinTally.goneWithTens += n; }
-    void CountCoinsDestroyed(int n) { coinTally.destroyedWithStacks += n; }
+    // Special coin giveaway and excess-coin targets: forwards to the coin flow.
+    void GiveawaySpecialCoins(Container* _fromContainer) { coins_.GiveawaySpecialCoins(_fromContainer); }
+    int GetNeighboursWithItems(Container* _fromContainer) const
+    {
+        return coins_.GetNeighboursWithItems(_fromContainer);
+    }
+    Container* GetMatchingContainer(Container* from_c) const { return coins_.GetMatchingContainer(from_c); }
+    Container* GetNewContainerData(Container* from_c) { return coins_.GetNewContainerData(from_c); }
+    CellBase* GetEmptyCellbase(Container* from_c) { return coins_.GetEmptyCellbase(from_c); }
+    Container* Get_New_Container(CellBase* c, Container* from_c) { return coins_.Get_New_Container(c, from_c); }
+    void SendExcessWithCompletedTen(Container* from_c, int q) { coins_.SendExcessWithCompletedTen(from_c, q); }
+    const std::vector<tf::Ref<Coin>>& PendingGiftCoins() const { return coins_.PendingGiftCoins(); }
+    using CoinTally = CoinFlow::CoinTally;
+    // The coin flow's tally, read-only: it alone writes it.
+    const CoinTally& coinTally = coins_.coinTally;
+    CoinFlow& coins() { return coins_; }
+    const CoinFlow& coins() const { return coins_; }
 
     // Completed tens and their counters. A ten reserves its counter when it is sent (-1: no
     // counter wants the colour and it goes up in smoke); CounterPosition is where it flies.
     int ReserveCounter(int color);
     tf::Vec3 CounterPosition(int index, tf::Vec3 fallback) const;
     void CarrierStarted() { play.CarrierStarted(); }
-    // Coins that leave with no counter to go to go up in smoke of their colour, over the middle
-    // coin (or `fallback`).
-    void PlaySmoke(const std::vector<tf::Ref<Coin>>& coins, tf::Vec3 fallback) const;
+    void PlaySmoke(const std::vector<tf::Ref<Coin>>& coins, tf::Vec3 fallback) const
+    {
+        coins_.PlaySmoke(coins, fallback);
+    }
     // A carrier reached its counter (index -1: it went away without one).
     void CarrierLanded(int index);
 
@@ -292,14 +278,7 @@ private:
     // The result panels and the in-game HUD come back for a second chance.
     void ReactivatePanels();
     bool PieceInPlay() const;
-    Coin* GetCoin(tf::Transform* Transform, Container* startContainer, int ColorID);
-    bool EligibleForGift(const CellBase* cell) const;
-    std::vector<tf::Ref<Container>> CollectGiftReceivers(const Container* from) const;
-    tf::Routine GiveawayRoutine(std::vector<tf::Ref<Container>> receivers, std::vector<tf::Ref<Coin>> gifts);
-    void DiscardGiftCoin(const tf::Ref<Coin>& coin);
-    CellBase* ClaimAnyLandingCell();
 
-    std::vector<tf::Ref<Coin>> pendingGiftCoins;
     bool levelAdvanced_ = false;
     std::optional<LevelState> restoring_;
 };

@@ -182,7 +182,7 @@ Coin* CoinSpawner::GetCoin(tf::Vec3 SpawnPos, tf::Transform* parent, const Conta
     Coin* coin = obj->GetComponent<Coin>();
     if (coin) {
         coin->_gridManager = _gridManager;
-        _gridManager->CountCoinCreated();
+        _gridManager->coins().CountCoinCreated();
     }
     return coin;
 }

@@ -883,8 +883,7 @@ tf::Routine Container::CoinStackCompleteAnimation()
         --CoinData.Coin_Amount;
     }
     if (gm) {
-        gm->CountCoinsGoneWithTen(static_cast<int>(ten.size()));
-        ++gm->coinTally.tens;
+        gm->coins().CountTenTaken(static_cast<int>(ten.size()));
     }
     if (t < 0)
         CoinDelete(std::move(ten));

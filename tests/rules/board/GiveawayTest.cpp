@@ -178,7 +178,7 @@ TEST(Giveaway, AGiftWhoseReceiverVanishedOrEmptiedIsRemoved)
         else {
             // The test's own removal, outside play: told to the tally so that the books balance.
             BoardFixture::Empty(*second);
-            f.gm->CountCoinsDestroyed(2);
+            f.gm->coins().CountCoinsDestroyed(2);
         }
         f.host.RunFor(0.5);
         EXPECT_TRUE(f.gm->PendingGiftCoins().empty());

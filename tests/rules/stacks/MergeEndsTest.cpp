@@ -133,7 +133,7 @@ TEST(MergeEnds, AParentThatHasEmptiedIsNoParent)
     Container* gone = f.Place(5, 0, kBlue, 2);
     for (const tf::Ref<Coin>& coin : std::vector<tf::Ref<Coin>>(gone->CoinsList)) gone->RemoveCoin(coin.get());
     ASSERT_TRUE(gone->isEmpty);
-    f.gm->coinTally.destroyedWithStacks += 2; // the two coins above went with no stack
+    f.gm->coins().CountCoinsDestroyed(2); // the two coins above went with no stack
     X->Main_Parent_Container = gone;
     L->Main_Parent_Container = gone;
 
