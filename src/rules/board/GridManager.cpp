@@ -117,7 +117,7 @@ void GridManager::OnUpdate()
     const tf::Input& input = engine().input();
     if (input.KeyDown('R')) RetryLevel();
     if (input.KeyDown('S')) checkForTransfer();
-    if (input.KeyDown('C')) OpenWinPanel();
+    if (input.KeyDown('C')) outcome_.OpenWinPanel();
 }
 
 CellBase* GridManager::SpawnCellBase()
@@ -312,23 +312,6 @@ tf::Material GridManager::Get_Trail_MaterialCoin(int ColorID) const
     return c ? c->TrailColor : tf::Material{};
 }
 
-void GridManager::RetryLevel()
-{
-    if (Flow && Flow->Reload()) return;
-    // A game scene started on its own (a test, a tool) reloads itself without the transition.
-    engine().LoadScene(engine().activeSceneIndex());
-}
-
-void GridManager::OpenWinPanel()
-{
-    if (!CanvasManager) {
-        tf::GameLog().Error("GridManager: the win panel needs the CanvasManager, which this scene does not have");
-        return;
-    }
-    isGameWin = true;
-    CanvasManager->OpenWinPanel();
-}
-
 void GridManager::RemoveContainerLinks(Container* c)
 {
     if (!c) return;
@@ -360,23 +343,6 @@ bool GridManager::CheckallContainerMoveStatus() const
     return true;
 }
 
-int GridManager::ReserveCounter(int color) { return play.ReserveCounter(color); }
-
-tf::Vec3 GridManager::CounterPosition(int index, tf::Vec3 fallback) const
-{
-    if (index < 0 || !CanvasManager) return fallback;
-    return CanvasManager->CounterPosition(index).value_or(fallback);
-}
-
-void GridManager::CarrierLanded(int index)
-{
-    play.CarrierLanded();
-    if (index < 0) return;
-    play.CounterReached(index);
-    if (CanvasManager) CanvasManager->CounterReached(index);
-    CheckWin();
-}
-
 // ---- Win, fail and moves ----
 
 void GridManager::Reduce_Puzzle_Count(bool animate)
@@ -393,27 +359,6 @@ int GridManager::PiecesToShoot() const
     return std::max(0, Puzzles_remaining) + (held ? 1 : 0);
 }
 
-void GridManager::CheckWin()
-{
-    if (!play.WinDue()) return;
-    // A ten that lands while a fail panel is open still counts: its second chance is not needed.
-    const bool failPanelOpen = isGameFail;
-    isGameFail = false;
-    isGameWin = true;
-    if (failPanelOpen) {
-        OpenWinPanel();
-        return;
-    }
-    StartRoutine(OpenWinPanelWhenSettled());
-}
-
-tf::Routine GridManager::OpenWinPanelWhenSettled()
-{
-    // The panel waits until the board is at rest and no completed stack is still flying.
-    co_await tf::Until([this] { return CheckallContainerStatus() && !TargetsMoving(); });
-    OpenWinPanel();
-}
-
 int GridManager::PiecesNotShot() const { return std::max(0, Puzzles_remaining) + (PieceInPlay() ? 1 : 0); }
 
 bool GridManager::PieceInPlay() const
@@ -421,156 +366,6 @@ bool GridManager::PieceInPlay() const
     const InputControl* input = _inputControl.get();
     // Dealt and not yet picked up, or picked up and not yet let go.
     return input && (input->ObjectToMove || (input->isDragging && input->currentObjectInMovement));
-}
-
-bool GridManager::checkgridFail() const
-{
-    for (const tf::Ref<Container>& c : All_Containers_inPlayArea)
-        if (c && c->isOutofGrid) return true;
-    return false;
-}
-
-bool GridManager::CheckTargetAndremainigItems() const { return !play.AllTargetsMet() && Puzzles_remaining <= 0; }
-
-bool GridManager::ReadyForBoardFail() const
-{
-    // The cheap flags first: every waiting routine asks this once a frame.
-    return play.BoardFailDue(!CheckingMovement && CurrentlyMerging.empty() && checkgridFail(),
-                             CheckallContainerStatus());
-}
-
-bool GridManager::SettledForPieceFail() const
-{
-    return !TargetsMoving() && CheckallContainerStatus() && CheckallContainerMoveStatus();
-}
-
-tf::Routine GridManager::CheckGameFail()
-{
-    for (;;) {
-        // An episode begins when a stack waits outside a full column and nothing can free a cell.
-        co_await tf::Until([this] { return ReadyForBoardFail(); });
-        // Four pauses, each followed by a wait until the board is ready again: a merge that frees
-        // a cell of the full column lets the waiting stack in, and the episode is then over. The
-        // count never carries over into a later episode, so every fail gets its whole grace and
-        // the level at rest holds no hidden part of one.
-        int pauses = 0;
-        while (pauses < 4) {
-            co_await tf::Seconds(0.2);
-            co_await tf::Until([this] { return ReadyForBoardFail() || !checkgridFail(); });
-            if (!checkgridFail()) break;
-            ++pauses;
-        }
-        if (pauses < 4) continue;
-        // A level already won is never lost.
-        if (play.Undecided() && ReadyForBoardFail()) {
-            tf::GameLog().Error("fail Condition Met");
-            isGameFail = true;
-            play.FailId = 0;
-            if (CanvasManager) CanvasManager->OpenFailPanel(0);
-        }
-        // Watching again once a second chance has put the level back in play.
-        co_await tf::Until([this] { return play.Undecided(); });
-    }
-}
-
-tf::Routine GridManager::FailDueToNo_pieces()
-{
-    co_await tf::Until([this] { return SettledForPieceFail(); });
-    for (int pause = 0; pause < 3; ++pause) {
-        co_await tf::Seconds(0.5);
-        co_await tf::Until([this] { return SettledForPieceFail(); });
-    }
-    // A last piece that met the last target has won instead; a won level is never lost.
-    if (!play.PieceFailDue(SettledForPieceFail(), PieceInPlay())) co_return;
-    isGameFail = true;
-    play.FailId = 1;
-    if (CanvasManager) CanvasManager->OpenFailPanel(1);
-}
-
-// Coins stop at the ends of an int rather than wrap to a negative total that would then be saved.
-int GridManager::SaturatingAdd(int a, int b)
-{
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(
-        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-void GridManager::AddCoins(int Amount)
-{
-    if (TotalCoins) TotalCoins->Set(SaturatingAdd(TotalCoins->Get(), Amount));
-}
-
-void GridManager::AdvanceLevel()
-{
-    if (levelAdvanced_) return;
-    levelAdvanced_ = true;
-    // Past the last level play loops back; the map reads the same order.
-    if (LevelNo) LevelNo->Set(LevelAfter(GameData, LevelNo->Get()));
-    if (CanvasManager) CanvasManager->LevelAdvanced();
-    tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus).Set(0);
-}
-
-void GridManager::LevelCompleted()
-{
-    AdvanceLevel();
-    if (!Flow || !Flow->ReturnToMap()) engine().LoadScene(kMapSceneIndex);
-}
-
-void GridManager::ReactivatePanels()
-{
-    if (CanvasManager) CanvasManager->ReactivatePanels();
-}
-
-void GridManager::CleanUp2Rows()
-{
-    haptic::Light();
-    ++play.secondChancesUsed;
-    play.FailId = -1;
-    ReactivatePanels();
-    // Twelve cells whatever the board's width: rows 0 and 1 of a six-column board, with the
-    // stacks queued outside row 0.
-    const std::vector<tf::Ref<CellBase>> cells = All_Tiles;
-    for (size_t i = 0; i < cells.size() && i < 12; ++i) {
-        CellBase* cell = cells[i].get();
-        if (!cell) continue;
-        // The cleared stacks shrink away where they stood; the cells are free at once.
-        for (const tf::Ref<Container>& queued : cell->NextInWaiting)
-            if (queued) queued->FadeAway(kClearedFade);
-        if (cell->itemAdded && cell->ObjPlaced) cell->ObjPlaced->FadeAway(kClearedFade);
-        cell->CleanUpCell();
-    }
-    checkingFailGrid = false;
-    isGameWin = false;
-    isGameFail = false;
-    // Tens that landed while the panel was open may have met every target.
-    CheckWin();
-    // The last piece was the one that filled the board: once the cleared board is quiet, the
-    // level is lost on pieces (with its own second chance), never left without a way on.
-    const CoinSpawner* dealer = CoinSpawner::Instance();
-    if (play.Undecided() && Puzzles_remaining <= 0 && !PieceInPlay() && !(dealer && dealer->ShapeinHold))
-        StartRoutine(FailDueToNo_pieces());
-}
-
-void GridManager::Add5ExtraPieces()
-{
-    haptic::Light();
-    ++play.secondChancesUsed;
-    play.FailId = -1;
-    ReactivatePanels();
-    // A piece whose release went unseen at the loss is given up with the drag.
-    if (_inputControl) {
-        _inputControl->currentObjectInMovement = nullptr;
-        _inputControl->isDragging = false;
-    }
-    Puzzles_remaining += 5;
-    CoinSpawner* dealer = CoinSpawner::Instance();
-    dealer->SpawnShape();
-    dealer->SpawnNextAtStart();
-    if (_inputControl) _inputControl->canMoveShape = true;
-    checkingFailGrid = false;
-    isGameWin = false;
-    isGameFail = false;
-    CheckWin();
 }
 
 } // namespace tenfold

@@ -24,6 +24,7 @@
 #include "rules/PlayView.h"
 #include "rules/board/ColumnData.h"
 #include "rules/board/MergeScheduler.h"
+#include "rules/board/Outcome.h"
 #include "rules/board/RowData.h"
 #include "rules/coins/CoinFlow.h"
 
@@ -99,6 +100,7 @@ public:
 private:
     MergeScheduler merges_{*this};
     CoinFlow coins_{*this};
+    Outcome outcome_{*this};
 
 public:
     // The merge scheduler's lists under their established names, read-only: it alone writes them.
@@ -169,7 +171,7 @@ public:
     void SpawnLevelDefinedCoinsforTutorial();
     tf::Material GetMaterialCoin(int ColorID) const;
     tf::Material Get_Trail_MaterialCoin(int ColorID) const;
-    void RetryLevel();
+    void RetryLevel() { outcome_.RetryLevel(); }
 
     // Merge scheduling: forwards to the merge scheduler.
     void CheckForpossibleMerge() { merges_.CheckForpossibleMerge(); }
@@ -217,17 +219,15 @@ public:
     CoinFlow& coins() { return coins_; }
     const CoinFlow& coins() const { return coins_; }
 
-    // Completed tens and their counters. A ten reserves its counter when it is sent (-1: no
-    // counter wants the colour and it goes up in smoke); CounterPosition is where it flies.
-    int ReserveCounter(int color);
-    tf::Vec3 CounterPosition(int index, tf::Vec3 fallback) const;
+    // Completed tens and their counters: forwards to the outcome.
+    int ReserveCounter(int color) { return outcome_.ReserveCounter(color); }
+    tf::Vec3 CounterPosition(int index, tf::Vec3 fallback) const { return outcome_.CounterPosition(index, fallback); }
     void CarrierStarted() { play.CarrierStarted(); }
     void PlaySmoke(const std::vector<tf::Ref<Coin>>& coins, tf::Vec3 fallback) const
     {
         coins_.PlaySmoke(coins, fallback);
     }
-    // A carrier reached its counter (index -1: it went away without one).
-    void CarrierLanded(int index);
+    void CarrierLanded(int index) { outcome_.CarrierLanded(index); }
 
     // Win, fail and moves.
     // One piece fewer to deal (the dealer calls it as a piece enters play); `animate` is unused:
@@ -236,50 +236,37 @@ public:
     // The pieces the HUD's counter shows: those still to deal plus one offered or in hand and not
     // yet shot. It reads what the goal panel read at the first shot and falls by one per shot.
     int PiecesToShoot() const;
-    // The win rule, after every ten that lands and after a second chance.
-    void CheckWin();
     // Pieces the player never shot: those still to deal and one dealt but not yet shot.
     int PiecesNotShot() const;
     // The level has targets and the tens on their way meet every one of them.
     bool TargetsAllOnTheirWay() const { return !play.targets().empty() && play.AllTargetsOnTheirWay(); }
-    // A stack waits outside a full column.
-    bool checkgridFail() const;
-    // Targets still open and no piece left to deal.
-    bool CheckTargetAndremainigItems() const;
-    // The board-fail check: one watch for the whole board, started with the scene and tested once
-    // a frame; a won level is never lost.
-    tf::Routine CheckGameFail();
-    // The piece-fail check, run by the dealer when it has no next piece.
-    tf::Routine FailDueToNo_pieces();
-    void AddCoins(int Amount);
-    static int SaturatingAdd(int a, int b);
-    // Advances the level numbers (looping past the last level), once per won level.
-    void AdvanceLevel();
-    // Advances the level numbers, if the win has not already, and returns to the map.
-    void LevelCompleted();
-    // Second chance after a board fail: the twelve cells nearest the shooter are cleared.
-    void CleanUp2Rows();
-    // Second chance after a piece fail: five more pieces, one of them dealt into play at once.
-    void Add5ExtraPieces();
+    // The outcome's rules and commands under their established names.
+    void CheckWin() { outcome_.CheckWin(); }
+    bool checkgridFail() const { return outcome_.checkgridFail(); }
+    bool CheckTargetAndremainigItems() const { return outcome_.CheckTargetAndremainigItems(); }
+    tf::Routine CheckGameFail() { return outcome_.CheckGameFail(); }
+    tf::Routine FailDueToNo_pieces() { return outcome_.FailDueToNo_pieces(); }
+    void AddCoins(int Amount) { outcome_.AddCoins(Amount); }
+    static int SaturatingAdd(int a, int b) { return Outcome::SaturatingAdd(a, b); }
+    void AdvanceLevel() { outcome_.AdvanceLevel(); }
+    void LevelCompleted() { outcome_.LevelCompleted(); }
+    void CleanUp2Rows() { outcome_.CleanUp2Rows(); }
+    void Add5ExtraPieces() { outcome_.Add5ExtraPieces(); }
+    Outcome& outcome() { return outcome_; }
 
     // Read by tests and tools.
     Grid* board() const { return grid.get(); }
 
 private:
+    friend class Outcome; // it reads the input and the piece in play
+
     void SpawnPreBoard(const std::vector<PreBoardData>& entries);
     // Why a value cannot be continued in this scene ("" when it can).
     std::string RestoreProblem(const LevelState& state) const;
     void RestoreBoard(const LevelState& state);
     const ColorData* FindColor(int ColorID) const;
-    void OpenWinPanel();
-    tf::Routine OpenWinPanelWhenSettled();
-    bool ReadyForBoardFail() const;
-    bool SettledForPieceFail() const;
-    // The result panels and the in-game HUD come back for a second chance.
-    void ReactivatePanels();
     bool PieceInPlay() const;
 
-    bool levelAdvanced_ = false;
     std::optional<LevelState> restoring_;
 };
 
