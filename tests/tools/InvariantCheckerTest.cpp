@@ -46,23 +46,23 @@ struct BrokenRule {
 std::vector<BrokenRule> BrokenRules()
 {
     return {
-        {"count and list disagree", [](Board& s) { s.a->CoinData.Coin_Amount = 4; },
+        {"count and list disagree", [](Board& s) { s.a->Coins.RawData().Coin_Amount = 4; },
          "stack of colour 1 at (0, 5) lists 3 coins but counts 4"},
         {"a coin of another colour",
          [](Board& s) {
-             s.c->CoinsList.push_back(s.a->CoinsList.back());
-             s.a->CoinsList.pop_back();
-             s.a->CoinData.Coin_Amount = 2;
-             s.c->CoinData.Coin_Amount = 2;
+             s.c->Coins.RawList().push_back(s.a->CoinsList.back());
+             s.a->Coins.RawList().pop_back();
+             s.a->Coins.RawData().Coin_Amount = 2;
+             s.c->Coins.RawData().Coin_Amount = 2;
          },
          "stack of colour 2 at (3, 5) holds a coin of colour 1"},
         {"a coin in two stacks",
          [](Board& s) {
-             s.b->CoinsList.push_back(s.a->CoinsList.back());
-             s.b->CoinData.Coin_Amount = 3;
+             s.b->Coins.RawList().push_back(s.a->CoinsList.back());
+             s.b->Coins.RawData().Coin_Amount = 3;
          },
          "stack of colour 1 at (1, 5) lists a coin another stack lists too"},
-        {"a coin put in place of another", [](Board& s) { s.b->CoinsList[0] = s.a->CoinsList[0]; },
+        {"a coin put in place of another", [](Board& s) { s.b->Coins.RawList()[0] = s.a->CoinsList[0]; },
          "stack of colour 1 at (1, 5) lists a coin another stack lists too"},
         {"a coin recoloured where it lies",
          [](Board& s) {
@@ -87,8 +87,8 @@ std::vector<BrokenRule> BrokenRules()
          "a stack of colour 2 at (3, 5) is not placed on its cell"},
         {"a coin lost without a trace",
          [](Board& s) {
-             s.a->CoinsList.pop_back();
-             s.a->CoinData.Coin_Amount = 2;
+             s.a->Coins.RawList().pop_back();
+             s.a->Coins.RawData().Coin_Amount = 2;
          },
          "coins not conserved: 6 made, 5 in stacks, 0 gift coins waiting, 0 gone with tens, 0 removed with "
          "their stacks"},
@@ -152,7 +152,7 @@ TEST(InvariantChecker, TheSceneComponentLogsTheFirstViolationOnce)
     checker->checkEveryFrame = true;
     board.f.host.StepFrames(3);
     EXPECT_TRUE(checker->violation.empty());
-    board.a->CoinData.Coin_Amount = 9;
+    board.a->Coins.RawData().Coin_Amount = 9;
     board.f.host.StepFrames(3);
     EXPECT_EQ(checker->violation, "stack of colour 1 at (0, 5) lists 3 coins but counts 9");
     EXPECT_GT(checker->violationFrame, 0u);

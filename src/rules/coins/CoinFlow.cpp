@@ -217,9 +217,8 @@ Container* CoinFlow::Get_New_Container(CellBase* c, Container* from_c)
         return nullptr;
     }
     stack->_GridManager = &gm_;
-    stack->counter = 0;
-    stack->CoinData.Coin_Color_Id = from_c ? from_c->CoinData.Coin_Color_Id : 0;
-    stack->CoinData.Coin_Amount = 0;
+    // An empty stack of the giver's colour: the excess coins that fly to it fill it.
+    stack->Coins.Begin({from_c ? from_c->CoinData.Coin_Color_Id : 0, 0});
     stack->CurrentCellbase = c;
     stack->TargetCellColumn = c;
     stack->Target_Grid_MovePos = c->transform().position();
@@ -233,13 +232,7 @@ void CoinFlow::SendExcessWithCompletedTen(Container* from_c, int q)
 {
     if (!from_c || q <= 0) return;
     const int counter = gm_.play.CounterFor(from_c->CoinData.Coin_Color_Id);
-    std::vector<tf::Ref<Coin>> leaving;
-    for (int i = 0; i < q && !from_c->CoinsList.empty(); ++i) {
-        leaving.push_back(from_c->CoinsList.back());
-        from_c->CoinsList.pop_back();
-        --from_c->counter;
-        --from_c->CoinData.Coin_Amount;
-    }
+    const std::vector<tf::Ref<Coin>> leaving = from_c->Coins.TakeTop(q);
     CountCoinsGoneWithTen(static_cast<int>(leaving.size()));
     from_c->SetCoinText();
     if (leaving.empty()) return;

@@ -69,8 +69,7 @@ void Container::DisableForwardIndicator() { Show(forwardIndicators, false); }
 
 void Container::InitCoinsData(const ContainerCoinData& c_data)
 {
-    CoinsList.clear();
-    CoinData = c_data;
+    Coins.Begin(c_data);
     const float gap = _GridManager ? _GridManager->GameData.CoinHeightgap : ::tenfold::GameData{}.CoinHeightgap;
     CoinSpawner* dealer = CoinSpawner::Instance();
     for (int n = 0; n < c_data.Coin_Amount; ++n) {
@@ -82,8 +81,7 @@ void Container::InitCoinsData(const ContainerCoinData& c_data)
             break;
         }
         coin->InitCoin(c_data, this);
-        CoinsList.emplace_back(coin);
-        ++counter;
+        Coins.PlaceMade(coin);
     }
     SetCoinText();
 }
@@ -106,26 +104,14 @@ bool Container::TopCoinLanded() const
 tf::Vec3 Container::GetNewCoinPos()
 {
     const float gap = _GridManager ? _GridManager->GameData.CoinHeightgap : ::tenfold::GameData{}.CoinHeightgap;
-    const tf::Vec3 slot{0, gap * static_cast<float>(counter), 0};
-    ++counter;
-    return slot;
+    return {0, gap * static_cast<float>(Coins.TakeSlot()), 0};
 }
 
-void Container::AddCoin(Coin* c)
-{
-    if (!c || std::find(CoinsList.begin(), CoinsList.end(), c) != CoinsList.end()) return;
-    CoinsList.emplace_back(c);
-    ++CoinData.Coin_Amount;
-}
+void Container::AddCoin(Coin* c) { Coins.Add(c); }
 
 void Container::RemoveCoin(Coin* c)
 {
-    const auto it = std::find(CoinsList.begin(), CoinsList.end(), c);
-    if (c && it != CoinsList.end()) {
-        CoinsList.erase(it);
-        --counter;
-        --CoinData.Coin_Amount;
-    }
+    Coins.Remove(c);
     CheckContainerDestroy();
 }
 
@@ -875,16 +861,8 @@ tf::Routine Container::CoinStackCompleteAnimation()
     const int t = gm ? gm->ReserveCounter(CoinData.Coin_Color_Id) : -1;
     std::vector<tf::Ref<Coin>> ten;
     GetLastSetOfCoins(ten);
-    for (const tf::Ref<Coin>& c : ten) {
-        const auto at = std::find(CoinsList.begin(), CoinsList.end(), c);
-        if (at == CoinsList.end()) continue;
-        CoinsList.erase(at);
-        --counter;
-        --CoinData.Coin_Amount;
-    }
-    if (gm) {
-        gm->coins().CountTenTaken(static_cast<int>(ten.size()));
-    }
+    Coins.TakeAll(ten);
+    if (gm) gm->coins().CountTenTaken(static_cast<int>(ten.size()));
     if (t < 0)
         CoinDelete(std::move(ten));
     else
@@ -905,7 +883,7 @@ void Container::CoinDelete(std::vector<tf::Ref<Coin>> TempList)
     if (GridManager* gm = _GridManager.get()) gm->PlaySmoke(TempList, transform().position());
     sound::Smoke();
     for (const tf::Ref<Coin>& c : TempList) {
-        CoinsList.erase(std::remove(CoinsList.begin(), CoinsList.end(), c), CoinsList.end());
+        Coins.Unlist(c.get());
         if (c) c->gameObject().SetActive(false);
     }
     SetCoinText();
@@ -932,7 +910,7 @@ void Container::CreateSubTransferItem(int t, std::vector<tf::Ref<Coin>> TempCoin
     const float gap = gm ? gm->GameData.CoinHeightgap : ::tenfold::GameData{}.CoinHeightgap;
     for (size_t i = 0; i < TempCoinsList.size(); ++i) {
         Coin* coin = TempCoinsList[i].get();
-        CoinsList.erase(std::remove(CoinsList.begin(), CoinsList.end(), coin), CoinsList.end());
+        Coins.Unlist(coin);
         if (!coin) continue;
         // The former top coin rides at the bottom of the carrier.
         coin->transform().SetParent(&H, false);

@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/routines/Routine.h"
+#include "rules/stacks/CoinStack.h"
 #include "rules/stacks/Direction.h"
 
 namespace tf {
@@ -57,10 +58,13 @@ public:
     // The origin stands for no target.
     tf::Vec3 Target_Grid_MovePos{};
     tf::Vec3 RayOffset{};
-    std::int32_t counter = 0;
-    ContainerCoinData CoinData;
+    // The stack's coins; the three below are its parts under their established names, read-only.
+    CoinStack Coins;
+    // The next coin slot.
+    const std::int32_t& counter = Coins.slotCounter();
+    const ContainerCoinData& CoinData = Coins.data();
     // Bottom (index 0) to top.
-    std::vector<tf::Ref<Coin>> CoinsList;
+    const std::vector<tf::Ref<Coin>>& CoinsList = Coins.list();
     std::vector<tf::Ref<Container>> Left_P_List;
     std::vector<tf::Ref<Container>> Right_P_List;
     std::vector<tf::Ref<Container>> Down_P_List;
