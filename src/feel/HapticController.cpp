@@ -11,13 +11,13 @@ namespace tenfold {
 
 HapticController& HapticController::Instance()
 {
-    if (HapticController* live = instance.get()) return *live;
+    if (HapticController* live = tf::Locator<HapticController>::Find()) return *live;
     tf::Engine& engine = tf::Engine::Current();
     // One made inside a scene's construction may not have had its creation step yet.
     HapticController* controller = engine.FindObjectOfType<HapticController>();
     if (!controller) controller = engine.CreateObject(kObjectName)->AddComponent<HapticController>();
     // Still unrecorded when its creation step waits for the end of a construction.
-    if (instance.get() != controller) {
+    if (tf::Locator<HapticController>::Find() != controller) {
         controller->HapticOn = engine.saveStore().GetBool(kHapticKey, true);
         controller->Adopt();
     }
@@ -27,9 +27,9 @@ HapticController& HapticController::Instance()
 void HapticController::OnCreate()
 {
     // Already taken on by Instance() before its creation step came round.
-    if (instance.get() == this) return;
+    if (tf::Locator<HapticController>::Find() == this) return;
     HapticOn = engine().saveStore().GetBool(kHapticKey, true);
-    if (instance) {
+    if (tf::Locator<HapticController>::Has()) {
         tf::Destroy(&gameObject());
         return;
     }
@@ -38,7 +38,7 @@ void HapticController::OnCreate()
 
 void HapticController::Adopt()
 {
-    instance = tf::Ref<HapticController>(this);
+    tf::Locator<HapticController>::Replace(this);
     engine().DontDestroyOnLoad(&gameObject());
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Locator.h"
 #include "platform/core/Ref.h"
 #include "platform/services/Haptics.h"
 
@@ -31,7 +32,7 @@ public:
     // made on first use, so that every caller can rely on it.
     static HapticController& Instance();
     // Whether a controller is live, without making one.
-    static bool HasInstance() { return static_cast<bool>(instance); }
+    static bool HasInstance() { return tf::Locator<HapticController>::Has(); }
 
     // Reads the switch, then keeps this object as the instance or removes it as a second one.
     void OnCreate() override;
@@ -49,8 +50,6 @@ private:
     void HapticForType(tf::HapticKind kind);
     // Records this controller as the instance and keeps it across scene loads.
     void Adopt();
-
-    static inline tf::Ref<HapticController> instance;
 };
 
 } // namespace tenfold

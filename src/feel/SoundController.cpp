@@ -24,12 +24,12 @@ const char* SoundName(Sound sound) { return kNames[static_cast<std::size_t>(soun
 
 SoundController& SoundController::Instance()
 {
-    if (SoundController* live = instance.get()) return *live;
+    if (SoundController* live = tf::Locator<SoundController>::Find()) return *live;
     tf::Engine& engine = tf::Engine::Current();
     // One made inside a scene's construction may not have had its creation step yet.
     SoundController* controller = engine.FindObjectOfType<SoundController>();
     if (!controller) controller = engine.CreateObject(kObjectName)->AddComponent<SoundController>();
-    if (instance.get() != controller) {
+    if (tf::Locator<SoundController>::Find() != controller) {
         controller->SoundOn = engine.saveStore().GetBool(kSoundKey, true);
         controller->Adopt();
     }
@@ -39,9 +39,9 @@ SoundController& SoundController::Instance()
 void SoundController::OnCreate()
 {
     // Already taken on by Instance() before its creation step came round.
-    if (instance.get() == this) return;
+    if (tf::Locator<SoundController>::Find() == this) return;
     SoundOn = engine().saveStore().GetBool(kSoundKey, true);
-    if (instance) {
+    if (tf::Locator<SoundController>::Has()) {
         tf::Destroy(&gameObject());
         return;
     }
@@ -50,7 +50,7 @@ void SoundController::OnCreate()
 
 void SoundController::Adopt()
 {
-    instance = tf::Ref<SoundController>(this);
+    tf::Locator<SoundController>::Replace(this);
     engine().DontDestroyOnLoad(&gameObject());
     TakeBank();
 }

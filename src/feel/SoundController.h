@@ -9,6 +9,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
+#include "platform/core/Locator.h"
 #include "platform/core/Ref.h"
 
 namespace tenfold {
@@ -48,7 +49,7 @@ public:
 
     // The live front; one is made on first use, so that every caller can rely on it.
     static SoundController& Instance();
-    static bool HasInstance() { return static_cast<bool>(instance); }
+    static bool HasInstance() { return tf::Locator<SoundController>::Has(); }
 
     // Reads the switch, then keeps this object as the instance or removes it as a second one.
     void OnCreate() override;
@@ -64,7 +65,6 @@ private:
     void TakeBank();
 
     std::array<tf::SoundId, kSoundKinds> ids_{};
-    static inline tf::Ref<SoundController> instance;
 };
 
 } // namespace tenfold

@@ -13,9 +13,9 @@ tf::SaveStore& SaveManager::store() const { return engine().saveStore(); }
 
 void SaveManager::OnCreate()
 {
-    const bool first = !instance;
+    const bool first = !tf::Locator<SaveManager>::Has();
     if (first) {
-        instance = tf::Ref<SaveManager>(this);
+        tf::Locator<SaveManager>::Replace(this);
         engine().DontDestroyOnLoad(&gameObject());
     } else {
         tf::Destroy(&gameObject());

@@ -9,6 +9,7 @@
 
 #include "platform/assets/ListenerList.h"
 #include "platform/core/Component.h"
+#include "platform/core/Locator.h"
 #include "platform/core/Ref.h"
 
 namespace tf {
@@ -71,7 +72,7 @@ public:
     std::vector<IntVariableData> ResettebaleValues;
 
     // The recorded save manager, or null when none has been created yet (or it has gone).
-    static SaveManager* Instance() { return instance.get(); }
+    static SaveManager* Instance() { return tf::Locator<SaveManager>::Find(); }
 
     // The store key of a persisted shared value.
     static std::string KeyFor(const std::string& assetName) { return "Data" + assetName; }
@@ -93,8 +94,6 @@ private:
     // The stored value, or its replacement with one error line when it lies outside its range.
     static int Sane(const IntVariableData& entry, int stored);
     void ListenForChanges();
-
-    static inline tf::Ref<SaveManager> instance;
 
     struct Listening {
         tf::SharedInt* intValue = nullptr;

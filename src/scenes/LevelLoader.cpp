@@ -13,18 +13,18 @@ namespace tenfold {
 
 void LevelLoader::OnCreate()
 {
-    if (instance && instance.get() != this) {
+    if (tf::Locator<LevelLoader>::Has() && tf::Locator<LevelLoader>::Find() != this) {
         tf::Destroy(&gameObject());
         return;
     }
-    instance = tf::Ref<LevelLoader>(this);
+    tf::Locator<LevelLoader>::Replace(this);
     engine().DontDestroyOnLoad(&gameObject());
 }
 
 void LevelLoader::OnStart()
 {
     // A second loader starts before its removal takes effect; only the first one routes.
-    if (instance.get() != this) return;
+    if (tf::Locator<LevelLoader>::Find() != this) return;
     const bool tutorialDone = _onboardingStatus && _onboardingStatus->Get();
     const int levelNo = LevelNoInt ? LevelNoInt->Get() : kFirstLevelNo;
     if (tutorialDone && levelNo > 1) {

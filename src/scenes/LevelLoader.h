@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Locator.h"
 #include "platform/core/Ref.h"
 #include "rules/PlayView.h"
 
@@ -22,7 +23,7 @@ public:
     tf::SharedBool* _onboardingStatus = nullptr;
 
     // The one live loader, or null.
-    static LevelLoader* Instance() { return instance.get(); }
+    static LevelLoader* Instance() { return tf::Locator<LevelLoader>::Find(); }
 
     void OnCreate() override;
     // The boot decision.
@@ -54,8 +55,6 @@ public:
 
 private:
     void LoadScene(int no);
-
-    static inline tf::Ref<LevelLoader> instance;
 };
 
 } // namespace tenfold

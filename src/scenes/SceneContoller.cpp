@@ -11,9 +11,9 @@ namespace tenfold {
 
 void SceneContoller::OnCreate()
 {
-    if (!instance)
-        instance = tf::Ref<SceneContoller>(this);
-    else if (instance.get() != this)
+    if (!tf::Locator<SceneContoller>::Has())
+        tf::Locator<SceneContoller>::Replace(this);
+    else if (tf::Locator<SceneContoller>::Find() != this)
         tf::Destroy(&gameObject());
     engine().DontDestroyOnLoad(&gameObject());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Locator.h"
 #include "platform/core/Ref.h"
 #include "platform/routines/Routine.h"
 
@@ -21,7 +22,7 @@ public:
     static constexpr const char* kEndTrigger = "End";
 
     // The one live controller, or null.
-    static SceneContoller* Instance() { return instance.get(); }
+    static SceneContoller* Instance() { return tf::Locator<SceneContoller>::Find(); }
 
     // The overlay's animation; its transform's first child is the overlay object.
     tf::Ref<tf::Animator> TransitionAnimator;
@@ -45,8 +46,6 @@ public:
 private:
     void Cover();
     tf::Routine EndAfter(double seconds);
-
-    static inline tf::Ref<SceneContoller> instance;
 };
 
 } // namespace tenfold

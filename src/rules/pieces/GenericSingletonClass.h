@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Locator.h"
 #include "platform/core/Ref.h"
 
 namespace tenfold {
@@ -16,24 +17,19 @@ public:
 
     static T* Instance()
     {
-        if (T* recorded = instance.get()) return recorded;
-        tf::Engine& engine = tf::Engine::Current();
-        T* found = engine.FindObjectOfType<T>();
-        if (!found) found = engine.CreateWithComponent<T>(T::SingletonName());
-        instance = tf::Ref<T>(found);
-        return found;
+        return &tf::Locator<T>::FindOrMake([] {
+            tf::Engine& engine = tf::Engine::Current();
+            T* found = engine.FindObjectOfType<T>();
+            return found ? found : engine.CreateWithComponent<T>(T::SingletonName());
+        });
     }
 
     void OnStart() override
     {
-        if (instance) return;
-        instance = tf::Ref<T>(static_cast<T*>(this));
+        if (tf::Locator<T>::Has()) return;
+        tf::Locator<T>::Replace(static_cast<T*>(this));
         if (isDontDestryOnLoad) engine().DontDestroyOnLoad(&gameObject());
     }
-
-protected:
-    // A reference, so an instance whose scene has gone counts as absent.
-    static inline tf::Ref<T> instance;
 };
 
 } // namespace tenfold
