@@ -108,11 +108,21 @@ void CellBase::OnStart()
         _gridManager->Allcolumns[static_cast<size_t>(x)].allCellsinColumn.emplace_back(this);
 }
 
-void CellBase::OnUpdate()
+void CellBase::SetIndicator(bool on)
+{
+    showIndicator = on;
+    // Lit at once; put out by the board's pass once a frame, so that a request dropped and made
+    // again within a frame (the preview does that every frame) changes nothing on screen.
+    if (on) RefreshRing();
+    if (_gridManager) _gridManager->LightCell(this);
+}
+
+bool CellBase::RefreshRing()
 {
     const bool show = showIndicator && !isPosLocked && !itemAdded;
     if (!show) showIndicator = false;
     if (RingEffect && RingEffect->activeSelf() != show) RingEffect->SetActive(show);
+    return show;
 }
 
 } // namespace tenfold

@@ -74,7 +74,13 @@ public:
     void ActivateCell();
 
     void OnStart() override;
-    void OnUpdate() override;
+
+    // Asks for the landing ring (or drops the request), drawn at once; the board watches a lit cell
+    // once a frame until it is claimed, so a cell has no per-frame step of its own.
+    void SetIndicator(bool on);
+    // Shows the ring while it is asked for and the cell is free; false once it is off and no
+    // longer asked for (the board then stops looking at it).
+    bool RefreshRing();
 
 private:
     void LinkNeighbour(int dx, int dy, tf::Ref<CellBase>& link, bool orthogonal);

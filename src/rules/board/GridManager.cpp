@@ -111,8 +111,18 @@ void GridManager::OnCreate()
 
 void GridManager::OnStart() { StartRoutine(CheckGameFail()); }
 
+void GridManager::LightCell(CellBase* cell)
+{
+    if (cell && !Contains(litCells_, cell)) litCells_.emplace_back(cell);
+}
+
 void GridManager::OnUpdate()
 {
+    // Only the cells whose ring was asked for or is still shown: most frames none.
+    if (!litCells_.empty())
+        litCells_.erase(std::remove_if(litCells_.begin(), litCells_.end(),
+                                       [](const tf::Ref<CellBase>& c) { return !c || !c->RefreshRing(); }),
+                        litCells_.end());
     if (!debug_keys::Enabled()) return;
     const tf::Input& input = engine().input();
     if (input.KeyDown('R')) RetryLevel();

@@ -138,8 +138,11 @@ public:
     void OnCreate() override;
     // Start-up step: the board-fail watch.
     void OnStart() override;
-    // Debug keys R, S and C, while debug_keys::Enabled().
+    // The landing rings asked for or dropped since the last frame; debug keys R, S and C, while
+    // debug_keys::Enabled().
     void OnUpdate() override;
+    // A cell's ring request changed: it is redrawn on the next frame and watched until it is off.
+    void LightCell(CellBase* cell);
 
     CellBase* SpawnCellBase();
     CellBase* GetCellByCoordinate(tf::Vec2 coords) const;
@@ -268,6 +271,7 @@ private:
     bool PieceInPlay() const;
 
     std::optional<LevelState> restoring_;
+    std::vector<tf::Ref<CellBase>> litCells_;
 };
 
 } // namespace tenfold

@@ -34,14 +34,14 @@ void PieceController::ShootSpecialRay()
 void PieceController::PreviewLandingCells()
 {
     for (const tf::Ref<CellBase>& cell : previewCells_)
-        if (cell) cell->showIndicator = false;
+        if (cell) cell->SetIndicator(false);
     previewCells_.clear();
     if (!GridManager || !CenterObject || !CenterObject->TargetCellColumn) return;
     const int centre = CenterObject->TargetCellColumn->_cellCoordinates.x;
     const auto preview = [&](const std::vector<tf::Ref<Container>>& column, int x) {
         if (column.empty() || x < 0 || static_cast<size_t>(x) >= GridManager->Allcolumns.size()) return;
         for (CellBase* cell : GridManager->Allcolumns[static_cast<size_t>(x)].LandingCells(column.size())) {
-            cell->showIndicator = true;
+            cell->SetIndicator(true);
             previewCells_.emplace_back(cell);
         }
     };
@@ -113,12 +113,12 @@ void PieceController::AimSide(const std::vector<tf::Ref<Container>>& column, int
     const int x = centre.x + dx;
     CellBase* n = GridManager->GetCellByCoordinate({static_cast<float>(x), static_cast<float>(centre.y)});
     if (!n) return;
-    if (dummy) dummy->showIndicator = false;
+    if (dummy) dummy->SetIndicator(false);
     CellBase* landing = nullptr;
     if (x >= 0 && static_cast<size_t>(x) < GridManager->Allcolumns.size())
         landing = GridManager->Allcolumns[static_cast<size_t>(x)].GetemptyCellDummy();
     if (landing) {
-        landing->showIndicator = true;
+        landing->SetIndicator(true);
         dummy = landing;
     } else {
         // A full column lights nothing, but its stacks still aim at it and will queue there.

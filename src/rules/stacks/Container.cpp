@@ -204,9 +204,9 @@ void Container::ShootSplRay()
     TargetCellColumn = cell;
     if (!cell) return;
     ColumnData* column = ColumnOf(cell);
-    if (FinalTargetPosCellbase) FinalTargetPosCellbase->showIndicator = false;
+    if (FinalTargetPosCellbase) FinalTargetPosCellbase->SetIndicator(false);
     FinalTargetPosCellbase = column ? column->GetemptyCellDummy() : nullptr;
-    if (FinalTargetPosCellbase) FinalTargetPosCellbase->showIndicator = true;
+    if (FinalTargetPosCellbase) FinalTargetPosCellbase->SetIndicator(true);
 }
 
 ColumnData* Container::ColumnOf(const CellBase* cell) const

@@ -124,8 +124,8 @@ TEST(CellOccupancy, TheRingShowsOnlyOnAFreeCellThatIsAskedFor)
     CellBase* open = f.Cell(0, 5);
     CellBase* taken = f.Cell(1, 5);
     f.Place(1, 5, 1, 1);
-    open->showIndicator = true;
-    taken->showIndicator = true;
+    open->SetIndicator(true);
+    taken->SetIndicator(true);
     f.host.Step();
     EXPECT_TRUE(open->RingEffect->activeSelf());
     EXPECT_FALSE(taken->RingEffect->activeSelf());
