@@ -10,9 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
-#include "rules/board/CellBase.h"
 #include "rules/board/GridManager.h"
-#include "rules/stacks/Container.h"
 
 namespace tenfold {
 
@@ -27,7 +25,8 @@ void BoardFraming::Frame()
     const int w = in.screenWidth(), h = in.screenHeight();
     GridManager* gm = grid.get();
     tf::Camera* camera = gameObject().GetComponent<tf::Camera>();
-    if (!gm || !camera || w <= 0 || h <= 0 || gm->All_Tiles.empty()) return;
+    const std::vector<GridManager::CellSpot> cells = gm ? gm->BoardCells() : std::vector<GridManager::CellSpot>{};
+    if (!gm || !camera || w <= 0 || h <= 0 || cells.empty()) return;
     if (w == framedWidth_ && h == framedHeight_) return;
     framedWidth_ = w;
     framedHeight_ = h;
@@ -36,35 +35,30 @@ void BoardFraming::Frame()
     const float gap = gm->GameData.CoinHeightgap;
     const tf::Vec3 half{gm->CellSize.x * 0.5f, 0, gm->CellSize.z * 0.5f};
     int backRow = 0;
-    for (const tf::Ref<CellBase>& cell : gm->All_Tiles)
-        if (cell) backRow = std::max(backRow, cell->_cellCoordinates.y);
+    for (const GridManager::CellSpot& cell : cells) backRow = std::max(backRow, cell.at.y);
     std::vector<tf::Vec3> points;
     const auto footprint = [&](tf::Vec3 c, float height, float scale) {
         for (const float dx : {-half.x, half.x})
             for (const float dz : {-half.z, half.z})
                 for (const float y : {0.0f, height}) points.push_back(c + tf::Vec3{dx * scale, y, dz * scale});
     };
-    for (const tf::Ref<CellBase>& cell : gm->All_Tiles) {
-        if (!cell) continue;
+    for (const GridManager::CellSpot& cell : cells)
         // A completed stack of ten stands on the back row before it flies.
-        footprint(cell->transform().position(), cell->_cellCoordinates.y == backRow ? 10.5f * gap : 0.0f, 1);
-    }
+        footprint(cell.position, cell.at.y == backRow ? 10.5f * gap : 0.0f, 1);
     // The piece in play moves along the row of play slots, as far as the board's outer columns.
     const tf::Transform* slot = gm->SnapPoints.size() > 3 ? gm->SnapPoints[3] : nullptr;
     if (slot)
-        for (const tf::Ref<CellBase>& cell : gm->All_Tiles)
-            if (cell && cell->_cellCoordinates.y == 0)
-                footprint({cell->transform().position().x, slot->position().y, slot->position().z}, kPieceCoins * gap,
-                          1);
+        for (const GridManager::CellSpot& cell : cells)
+            if (cell.at.y == 0)
+                footprint({cell.position.x, slot->position().y, slot->position().z}, kPieceCoins * gap, 1);
     if (nextHold) footprint(nextHold->position(), kPieceCoins * gap, nextScale);
     // A ten completed on the back row rises and grows before it flies to its counter: it may pass
     // into the HUD's band, on its way there, but not off the top of the screen.
     const size_t boardPoints = points.size();
-    const tf::Vec3 rise = Container::CarrierRise();
-    const float grown = Container::CarrierScale();
-    for (const tf::Ref<CellBase>& cell : gm->All_Tiles)
-        if (cell && cell->_cellCoordinates.y == backRow)
-            footprint(cell->transform().position() + rise, 10 * gap * grown, grown);
+    const tf::Vec3 rise = GridManager::CarrierRise();
+    const float grown = GridManager::CarrierScale();
+    for (const GridManager::CellSpot& cell : cells)
+        if (cell.at.y == backRow) footprint(cell.position + rise, 10 * gap * grown, grown);
 
     // Unzoomed and centred, where do they fall?
     camera->fitAspect = 0;
@@ -90,9 +84,8 @@ void BoardFraming::Frame()
     // widens the framed box on both.
     float middle = 0;
     int tiles = 0;
-    for (const tf::Ref<CellBase>& cell : gm->All_Tiles) {
-        if (!cell) continue;
-        const tf::Vec3 p = cell->transform().position();
+    for (const GridManager::CellSpot& cell : cells) {
+        const tf::Vec3 p = cell.position;
         const tf::Vec4 c = vp.Transform({p.x, p.y, p.z, 1});
         if (c.w <= 1e-4f) continue;
         middle += c.x / c.w;

@@ -15,7 +15,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "rules/board/GridManager.h"
-#include "rules/pieces/CoinSpawner.h"
 #include "ui/GoalIndicator.h"
 #include "ui/PanelControl.h"
 #include "ui/TargetCoinStack.h"

@@ -3,8 +3,6 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
-#include "rules/board/CellBase.h"
-#include "rules/board/ColumnData.h"
 
 #include "feel/GameSounds.h"
 #include "platform/assets/GameSignal.h"
@@ -14,7 +12,6 @@
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Image.h"
 #include "rules/board/GridManager.h"
-#include "rules/pieces/CoinSpawner.h"
 #include "ui/CanvasManager.h"
 
 namespace tenfold {
@@ -32,7 +29,7 @@ void OnboardingManager::OnCreate()
     Show(Info_1, true);
     Show(Hand_Animation, true);
     Listen();
-    CoinSpawner::Instance()->Starting_Coins_Spawn();
+    if (GridManager* gm = Grid()) gm->StartTutorial();
 }
 
 void OnboardingManager::OnDestroyed() { StopListening(); }
@@ -41,15 +38,12 @@ void OnboardingManager::OnUpdate()
 {
     GridManager* gm = Grid();
     tf::GameObject* marker = DropMarker.get();
-    if (!gm || !marker || !marker->activeInHierarchy() || dropColumn < 0 ||
-        static_cast<size_t>(dropColumn) >= gm->Allcolumns.size())
-        return;
+    if (!gm || !marker || !marker->activeInHierarchy()) return;
     const tf::Camera* camera = tf::Camera::main();
-    const ColumnData& column = gm->Allcolumns[static_cast<size_t>(dropColumn)];
-    const CellBase* cell = column.GetemptyCellDummy();
+    const std::optional<tf::Vec3> cell = gm->LandingCellPosition(dropColumn);
     if (!camera || !cell) return;
     // The canvas's world is the screen in pixels: the arrow stands just above the cell.
-    const tf::Vec3 at = camera->WorldToScreenPoint(cell->transform().position());
+    const tf::Vec3 at = camera->WorldToScreenPoint(*cell);
     const tf::Canvas* canvas = tf::Canvas::RootOf(*marker);
     const float lift = 62 * (canvas ? canvas->scaleFactor() : 1.0f);
     marker->transform().SetPosition({at.x, at.y + lift, 0});

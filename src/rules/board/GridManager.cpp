@@ -111,6 +111,28 @@ void GridManager::OnCreate()
 
 void GridManager::OnStart() { StartRoutine(CheckGameFail()); }
 
+std::vector<GridManager::CellSpot> GridManager::BoardCells() const
+{
+    std::vector<CellSpot> spots;
+    spots.reserve(All_Tiles.size());
+    for (const tf::Ref<CellBase>& cell : All_Tiles)
+        if (cell) spots.push_back({cell->transform().position(), cell->CellCoordinates()});
+    return spots;
+}
+
+std::optional<tf::Vec3> GridManager::LandingCellPosition(int column) const
+{
+    if (column < 0 || static_cast<size_t>(column) >= Allcolumns.size()) return std::nullopt;
+    const CellBase* cell = Allcolumns[static_cast<size_t>(column)].GetemptyCellDummy();
+    if (!cell) return std::nullopt;
+    return cell->transform().position();
+}
+
+tf::Vec3 GridManager::CarrierRise() { return Container::CarrierRise(); }
+float GridManager::CarrierScale() { return Container::CarrierScale(); }
+
+void GridManager::StartTutorial() { CoinSpawner::Instance()->Starting_Coins_Spawn(); }
+
 void GridManager::LightCell(CellBase* cell)
 {
     if (cell && !Contains(litCells_, cell)) litCells_.emplace_back(cell);

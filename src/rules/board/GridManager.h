@@ -257,6 +257,21 @@ public:
     void Add5ExtraPieces() { outcome_.Add5ExtraPieces(); }
     Outcome& outcome() { return outcome_; }
 
+    // ---- A read-only view of the board for the screen ----
+    struct CellSpot {
+        tf::Vec3 position;
+        GridCoordinate at;
+    };
+    // Every board cell, row by row: where it stands and its coordinates.
+    std::vector<CellSpot> BoardCells() const;
+    // Where a stack shot into `column` would come to rest, or nullopt for a full or unknown column.
+    std::optional<tf::Vec3> LandingCellPosition(int column) const;
+    // How a completed ten leaves the board (see Container): the HUD frames its rise.
+    static tf::Vec3 CarrierRise();
+    static float CarrierScale();
+    // The tutorial overlay starts the scripted deal.
+    void StartTutorial();
+
     // Read by tests and tools.
     Grid* board() const { return grid.get(); }
 
