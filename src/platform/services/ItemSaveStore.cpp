@@ -96,7 +96,7 @@ void ItemSaveStore::Load()
         }
         aside_ = CopyAside();
         line += aside_.empty() ? "; the item could not be copied aside (full?), the entries stay in it as written"
-                               : "; the item's text is kept in \"" + aside_ + "\"";
+                               : "; the item's text is copied to \"" + aside_ + "\"";
         std::vector<std::string> restored;
         std::string previous, olderWhy;
         Document older;
