@@ -148,7 +148,8 @@ int RunScenario(const Args& args)
     scenario.savePath = savePath;
     tenfold::ScenarioRunner runner(content);
     const nlohmann::ordered_json report = runner.Run(scenario);
-    std::cout << report.dump(2) << "\n";
+    // Whatever text the run met, the writer never throws on it.
+    std::cout << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     if (!wavPath.empty() && !WriteHeard(report["sounds"], wavPath)) return kExitFault;
     if (!runner.error().empty()) {
         std::cerr << files[0] << ": " << runner.error() << "\n";
@@ -218,7 +219,7 @@ int Simulate(const Args& args)
         policy == "greedy"      ? tenfold::Scenario::Policy::Greedy
         : policy == "lookahead" ? tenfold::Scenario::Policy::Lookahead
                                 : tenfold::Scenario::Policy::Random);
-    std::cout << summary.ToJson().dump(2) << "\n";
+    std::cout << summary.ToJson().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return summary.invariant_violations == 0 && summary.errors == 0 && summary.stuck == 0 && summary.dead_stacks == 0
                ? kExitOk
                : kExitFault;
