@@ -47,11 +47,11 @@ SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenari
     Lookahead lookahead(content_);
     const bool strong = policy == Scenario::Policy::Lookahead;
     const auto& levels = content_.Game.All_Level_Targets;
-    const double bound = maxGameSeconds > 0 ? maxGameSeconds
-                                            : GameSecondsBound(level >= 1 && static_cast<size_t>(level) <= levels.size()
-                                                                   ? levels[static_cast<size_t>(level - 1)]
-                                                                         .Total_No_Puzzles_Allowed
-                                                                   : 0);
+    const double bound = maxGameSeconds > 0
+                             ? maxGameSeconds
+                             : GameSecondsBound(level >= 1 && static_cast<size_t>(level) <= levels.size()
+                                                    ? levels[static_cast<size_t>(level - 1)].Total_No_Puzzles_Allowed
+                                                    : 0);
     double pieces = 0, seconds = 0;
     int counted = 0;
     for (int g = 0; g < games; ++g) {

@@ -141,7 +141,8 @@ const char* Outcome(tf::Engine& engine, const GridManager* grid, int* failId)
 ordered_json Saved(tf::Engine& engine)
 {
     // A record may hold text that is no valid UTF-8; the report's writer meets only text it can encode.
-    return ordered_json::parse(engine.saveStore().Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return ordered_json::parse(
+        engine.saveStore().Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 ordered_json LogLines(tf::Engine& engine, size_t newest)

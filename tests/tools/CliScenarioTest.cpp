@@ -56,8 +56,9 @@ TEST(CliScenario, RefusesWhatItCannotPlay)
 // the byte, and the report (which carries the log) is still written whole, as JSON.
 TEST(CliScenario, ASaveWithInvalidUtf8StillGivesAReport)
 {
-    const fs::path save = WriteTemp("bad-utf8-save.json",
-                                    "{\"version\": 1, \"entries\": {\"Data\xffLevelNo\": {\"type\": \"int\", \"value\": 3}}}");
+    const fs::path save =
+        WriteTemp("bad-utf8-save.json",
+                  "{\"version\": 1, \"entries\": {\"Data\xffLevelNo\": {\"type\": \"int\", \"value\": 3}}}");
     const Result r = RunCli("scenario " + std::string(TENFOLD_TEST_DIR) +
                             "/scenarios/single_stack_lands_at_far_end.json --save " + save.string());
     EXPECT_EQ(r.exitCode, 0);

@@ -75,8 +75,7 @@ public:
 #ifdef O_DIRECTORY
         fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) return;
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
 #else
         (void)folder;
 #endif
@@ -210,8 +209,7 @@ std::string FileSaveStore::FromPrevious()
     std::string text, why;
     JsonFault fault;
     Document doc;
-    if (!ReadBoundedFile(previousPath(), text, fault, kMaxSaveBytes) ||
-        ReadDocument(text, doc, why) != Reading::Read)
+    if (!ReadBoundedFile(previousPath(), text, fault, kMaxSaveBytes) || ReadDocument(text, doc, why) != Reading::Read)
         return ", starting on defaults";
     std::vector<Unreadable> damaged;
     Adopt(doc, damaged);

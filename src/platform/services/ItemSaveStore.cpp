@@ -57,9 +57,7 @@ void ItemSaveStore::Load()
     }
     Document doc;
     std::string why;
-    const Reading reading = status == ItemStorage::Status::TooLarge
-                                ? Reading::Damaged
-                                : ReadDocument(text, doc, why);
+    const Reading reading = status == ItemStorage::Status::TooLarge ? Reading::Damaged : ReadDocument(text, doc, why);
     if (status == ItemStorage::Status::TooLarge)
         why = "is too large: more than " + std::to_string(kMaxSaveBytes) + " bytes";
     if (reading == Reading::NewerShape) {
@@ -79,6 +77,13 @@ void ItemSaveStore::Load()
             return;
         }
         ReportError(where + " " + why + "; copied to \"" + aside_ + "\"" + FromPrevious());
+        // The item now holds a readable save (the previous one, or defaults): the next launch
+        // meets no damage and sets nothing aside again.
+        const nlohmann::json fresh = ToDocument();
+        if (storage_->Write(item_, fresh.dump()))
+            Synced(fresh);
+        else
+            WarnOnce("refused a write (full?)");
         return;
     }
 

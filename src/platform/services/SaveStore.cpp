@@ -93,8 +93,8 @@ const T* SaveStore::Find(const std::string& key, const char* wanted) const
     if (const T* v = std::get_if<T>(&it->second.value)) return v;
     // An entry this build cannot read was reported when it was read; it reads as the default.
     if (std::holds_alternative<Kept>(it->second.value)) return nullptr;
-    ReportError("SaveStore: key \"" + Excerpt(key) + "\" holds " + TypeName(it->second.value.index()) +
-                ", read as " + wanted + "; using the default");
+    ReportError("SaveStore: key \"" + Excerpt(key) + "\" holds " + TypeName(it->second.value.index()) + ", read as " +
+                wanted + "; using the default");
     return nullptr;
 }
 
@@ -231,9 +231,9 @@ SaveStore::Reading SaveStore::ReadDocument(const nlohmann::json& json, Document&
         why = "has the wrong shape: no \"version\" of 1 or more";
         return Reading::Damaged;
     }
-    doc.version = version->is_number_unsigned() ? static_cast<long long>(std::min<std::uint64_t>(
-                                                      version->get<std::uint64_t>(), LLONG_MAX))
-                                                : version->get<long long>();
+    doc.version = version->is_number_unsigned()
+                      ? static_cast<long long>(std::min<std::uint64_t>(version->get<std::uint64_t>(), LLONG_MAX))
+                      : version->get<long long>();
     const Json* entries = Member(json, "entries");
     if (!entries || !entries->is_object()) {
         if (doc.version > kVersion) {
@@ -292,8 +292,8 @@ void SaveStore::Unsynced()
     ++changes_;
 }
 
-const nlohmann::json* SaveStore::Resolve(const std::string& key, const Json* ours, const Json* base,
-                                         const Json* theirs, const Json* disk, Json& scratch) const
+const nlohmann::json* SaveStore::Resolve(const std::string& key, const Json* ours, const Json* base, const Json* theirs,
+                                         const Json* disk, Json& scratch) const
 {
     switch (MergeRule(key)) {
     case SaveMerge::Newest:

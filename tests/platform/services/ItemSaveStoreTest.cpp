@@ -63,8 +63,9 @@ std::string WithNul()
 const ItemCase kCases[] = {
     {"Missing", "", "", false, -1, false, true, nullptr},
     {"Good", Save(30, 500), "", false, 30, false, true, nullptr},
-    {"NestedAThousandDeep", "{\"version\": 1, \"entries\": {\"DataLevelNo\": {\"type\": \"record\", \"value\": " +
-                                std::string(1000, '[') + std::string(1000, ']') + "}}}",
+    {"NestedAThousandDeep",
+     "{\"version\": 1, \"entries\": {\"DataLevelNo\": {\"type\": \"record\", \"value\": " + std::string(1000, '[') +
+         std::string(1000, ']') + "}}}",
      Save(29, 480), false, 29, true, true, "nested deeper than 32 levels"},
     {"NulInside", WithNul(), Save(29, 480), false, 29, true, true, "is not valid JSON"},
     {"InvalidUtf8", "{\"version\": 1, \"entries\": {\"Data\xff\": 1}}", "", false, -1, true, true, "\\xFF"},
@@ -82,8 +83,8 @@ protected:
     int Errors()
     {
         const auto lines = engine.log().lines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [](const LogLine& l) { return l.level == LogLevel::Error; }));
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }));
     }
     Engine engine;
 };

@@ -28,8 +28,8 @@ json Int(long long v) { return {{"type", "int"}, {"value", v}}; }
 // A save the game wrote: level `level`, `coins` coins.
 std::string Save(int level, int coins, int version = 1)
 {
-    return json{{"version", version}, {"entries", {{"DataLevelNo", Int(level)}, {"DataTotalCoins", Int(coins)}}}}
-        .dump(2);
+    return json{{"version", version}, {"entries", {{"DataLevelNo", Int(level)}, {"DataTotalCoins", Int(coins)}}}}.dump(
+        2);
 }
 
 std::string WithLevelEntry(const json& entry, int coins = 500)
@@ -37,7 +37,10 @@ std::string WithLevelEntry(const json& entry, int coins = 500)
     return json{{"version", 1}, {"entries", {{"DataLevelNo", entry}, {"DataTotalCoins", Int(coins)}}}}.dump(2);
 }
 
-std::string Deep(int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); }
+std::string Deep(int depth)
+{
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
 
 struct FileCase {
     const char* name;
@@ -107,9 +110,10 @@ const FileCase kCases[] = {
     {"NewerVersionOfAnotherShapeIsLeftInPlace", R"({"version": 3, "profiles": [{"level": 30}]})", "", -1, -1, false, 1,
      0, false},
     {"UnknownTopLevelKeysAndExtraFieldsOfThisVersionAreKept",
-     json{{"version", 1},
-          {"note", "edited"},
-          {"entries", {{"DataLevelNo", {{"type", "int"}, {"value", 30}, {"by", "hand"}}}, {"DataTotalCoins", Int(500)}}}}
+     json{
+         {"version", 1},
+         {"note", "edited"},
+         {"entries", {{"DataLevelNo", {{"type", "int"}, {"value", 30}, {"by", "hand"}}}, {"DataTotalCoins", Int(500)}}}}
          .dump(2),
      "", 30, 500, false, 0, 0, true, nullptr,
      [](const json& doc) {
@@ -152,8 +156,7 @@ TEST_P(SaveReaderCasesTest, GoesOnFromTheNewestReadableProgressAndKeepsWhatItCan
         EXPECT_EQ(Printable(l.text), l.text) << "a line is printable UTF-8";
     }
     const std::vector<std::string> kept = s.KeptKeys();
-    const bool levelRead =
-        s.HasKey("DataLevelNo") && std::find(kept.begin(), kept.end(), "DataLevelNo") == kept.end();
+    const bool levelRead = s.HasKey("DataLevelNo") && std::find(kept.begin(), kept.end(), "DataLevelNo") == kept.end();
     EXPECT_EQ(levelRead ? s.GetInt("DataLevelNo", -1) : -1, c.level);
     EXPECT_EQ(s.HasKey("DataTotalCoins") ? s.GetInt("DataTotalCoins", -1) : -1, c.coins);
     if (c.keptAside) {
