@@ -321,8 +321,9 @@ const nlohmann::json* SaveStore::Resolve(const std::string& key, const Json* our
 nlohmann::json SaveStore::Merged(const Document* current) const
 {
     const Json ours = Dump();
-    const Json none = Json::object();
-    const Json& theirs = current ? current->entries : none;
+    // Nothing persisted now (the save was removed, or set aside as damaged since): what this store
+    // last met there stands in for it, so that no entry it holds is dropped.
+    const Json& theirs = current ? current->entries : diskBase_;
     std::set<std::string> keys;
     for (const Json* side : {&ours, &ourBase_, &theirs, &diskBase_})
         for (const auto& [key, value] : side->items()) keys.insert(key);

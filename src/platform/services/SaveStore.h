@@ -153,7 +153,8 @@ protected:
     // entries came from an older copy, or the persisted one was set aside).
     void Unsynced();
     // The document to persist: this store's changes since it last read or wrote merged into
-    // `current`, what is persisted now (null when nothing is), key by key by their merge rules.
+    // `current`, what is persisted now (null when nothing readable is: then what this store last
+    // met there), key by key by their merge rules.
     nlohmann::json Merged(const Document* current) const;
     // After `written` (a document Merged made) is persisted.
     void Synced(const nlohmann::json& written);

@@ -207,6 +207,26 @@ TEST(SaveGenerationsTest, EachSaveKeepsTheOneBeforeIt)
     EXPECT_EQ(json::parse(ReadFile(s.previousPath()))["entries"]["DataLevelNo"]["value"], 2);
 }
 
+// A save damaged while the game runs is set aside at the next save, and that save still holds
+// every entry the game had, changed or not.
+TEST(SaveGenerationsTest, ASaveDamagedWhileTheGameRunsLosesNothingAtTheNextSave)
+{
+    Engine engine;
+    test::TempFolder folder;
+    const std::string path = folder / "save.json";
+    WriteFile(path, Save(12, 300));
+    FileSaveStore s(path, false);
+    WriteFile(path, "{ damaged");
+    s.SetBool("Haptic", false);
+    ASSERT_TRUE(s.Save());
+    ASSERT_FALSE(s.movedAsidePath().empty());
+    EXPECT_EQ(ReadFile(s.movedAsidePath()), "{ damaged");
+    FileSaveStore back(path, false);
+    EXPECT_EQ(back.GetInt("DataLevelNo", 0), 12);
+    EXPECT_EQ(back.GetInt("DataTotalCoins", 0), 300);
+    EXPECT_FALSE(back.GetBool("Haptic", true));
+}
+
 // Two stores on one file, as two windows of the game: each save merges the other's progress.
 TEST(SaveGenerationsTest, TwoStoresOnOneSaveMergeTheirProgress)
 {
