@@ -62,12 +62,15 @@ balance: deps
 # The save, content and scenario readers fed mutated files under the sanitizers, starting from the
 # corpus in fuzz/corpus (new finds go to build-fuzz/corpus, a crashing input to build-fuzz/).
 # `make test` runs it briefly; run it longer by hand: make fuzz FUZZ_SECONDS=3600.
+# Inputs may be twice as long as the largest shipped content file (and never shorter than 64 KiB),
+# so that a whole levels.json and more is fed to its reader.
 FUZZ_SECONDS ?= 600
+FUZZ_MAX_LEN ?= $(shell for f in content/*.json; do wc -c < $$f; done | sort -n | tail -n 1 | awk '{ n = 2 * $$1 + 1; print (n < 65536 ? 65536 : n) }')
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_readers
 	@mkdir -p build-fuzz/corpus
-	@build-fuzz/bin/fuzz_readers -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=2048 \
+	@build-fuzz/bin/fuzz_readers -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=60 -rss_limit_mb=2048 \
 		-artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus 2>build-fuzz/fuzz.log \
 		&& tail -n 1 build-fuzz/fuzz.log \
 		|| { tail -n 60 build-fuzz/fuzz.log; echo "fuzz: a reader failed; the input is in build-fuzz/"; exit 1; }
@@ -91,7 +94,7 @@ web-build: deps
 # The browser tests: the web build in headless Chromium at a phone's size, played by touch, with
 # its size budget.
 e2e: web-build
-	@node --test tests/e2e/web.test.js
+	@node --test tests/e2e/web.test.js tests/e2e/storage.test.js
 
 bench: deps
 	@cmake --preset release >/dev/null

@@ -1,7 +1,10 @@
-// Feeds arbitrary bytes to the readers of files a player or an author can damage: the save store,
-// each content file (through the whole content load and check) and a scenario file. The first
-// byte picks the reader, the rest is the file's text. Any crash, hang, leak or undefined
-// behaviour is a fault; a refusal is the expected answer to most inputs.
+// Feeds arbitrary bytes to the readers of files a player or an author can damage: the save store
+// (its document, merge and previous generation), each content file (through the whole content load
+// and check), a scenario file, the web build's save reader (over items in memory, from the raw
+// text a browser's storage may hold) and the report writer of the CLI and the page's hook (the
+// log and the saved entries, with whatever bytes they quote). The first byte picks the reader, the
+// rest is the file's text. Any crash, hang, leak, undefined behaviour or writer exception is a
+// fault; a refusal is the expected answer to most inputs.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -10,18 +13,16 @@
 
 #include "config/ContentLoader.h"
 #include "platform/assets/JsonFile.h"
+#include "platform/core/Engine.h"
+#include "platform/services/ItemSaveStore.h"
+#include "platform/services/Log.h"
 #include "platform/services/SaveStore.h"
 #include "tools/Scenario.h"
+#include "tools/StateReport.h"
 
 namespace {
 
 using Json = nlohmann::json;
-
-// The document-reading half of every file store, without the file.
-class FuzzStore : public tf::MemorySaveStore {
-public:
-    using SaveStore::FromDocument;
-};
 
 const std::map<std::string, Json>& ShippedDocuments()
 {
@@ -48,18 +49,79 @@ const tenfold::GameContent& ShippedContent()
     return content;
 }
 
-void Save(const Json& doc)
+void Save(const Json& json)
 {
-    FuzzStore store;
-    std::string error;
-    // Silence: the store reports through standard error when no engine runs.
-    if (!store.FromDocument(doc, error)) return;
+    tf::SaveStore::Document doc;
+    std::string why;
+    if (tf::SaveStore::ReadDocument(json, doc, why) != tf::SaveStore::Reading::Read) return;
+    // The store reports through standard error when no engine runs; the engine keeps it quiet.
+    tf::Engine engine;
+    tf::MemorySaveStore store;
+    std::vector<tf::SaveStore::Unreadable> damaged;
+    store.Adopt(doc, damaged);
     for (const std::string& key : store.Keys()) {
         (void)store.GetInt(key, 0);
         (void)store.GetBool(key, false);
         (void)store.GetRecord(key, Json());
     }
+    std::vector<std::string> keys;
+    for (const auto& d : damaged) keys.push_back(d.key);
+    (void)store.Restore(doc, keys);
+    // This game's changes merged into the document as another game left it.
+    store.SetMergeRule("DataLevelNo", tf::SaveMerge::Highest);
+    store.SetMergeRule("DataTotalCoins", tf::SaveMerge::Sum);
+    store.SetInt("DataLevelNo", 7);
+    store.SetInt("DataTotalCoins", 2147483000);
+    const Json merged = store.Merged(&doc);
+    store.Synced(merged);
+    (void)merged.dump(-1, ' ', false, Json::error_handler_t::replace);
     (void)store.Dump().dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The web build's reader: the text as the browser's storage holds it, the previous generation the
+// same text, and a second tab on the same storage.
+void WebSave(const std::string& text)
+{
+    tf::Engine engine;
+    tf::MemoryItemStorage shared;
+    shared.items["tenfold.save"] = text;
+    shared.items["tenfold.save.prev"] = text;
+    shared.full = !text.empty() && (static_cast<unsigned char>(text[0]) & 1);
+    class View final : public tf::ItemStorage {
+    public:
+        explicit View(tf::MemoryItemStorage& s) : s_(s) {}
+        Status Read(const std::string& i, std::size_t m, std::string& t) override { return s_.Read(i, m, t); }
+        bool Write(const std::string& i, const std::string& t) override { return s_.Write(i, t); }
+        bool Copy(const std::string& f, const std::string& t) override { return s_.Copy(f, t); }
+        bool Has(const std::string& i) override { return s_.Has(i); }
+
+    private:
+        tf::MemoryItemStorage& s_;
+    };
+    const auto quiet = [](const std::string&) {};
+    tf::ItemSaveStore tab(std::make_unique<View>(shared), "tenfold.save", quiet, quiet);
+    tf::ItemSaveStore other(std::make_unique<View>(shared), "tenfold.save", quiet, quiet);
+    tab.SetInt("DataLevelNo", 3);
+    other.SetBool("Haptic", false);
+    shared.full = false;
+    tab.SetRecord("BoardItemSave", Json::object());
+    (void)tab.Dump().dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The report writer: log lines and saved entries quoting the bytes as they came, written by the
+// strict writer (the report itself must hold only text it can encode).
+void Report(const std::string& text)
+{
+    tf::Engine engine;
+    engine.log().Error(text);
+    engine.log().Info(tf::Excerpt(text));
+    engine.saveStore().SetRecord("BoardItemSave", Json(text));
+    engine.saveStore().SetRecord(text, Json::array({text}));
+    nlohmann::ordered_json report;
+    report["saved"] = tenfold::StateReport::Saved(engine);
+    report["log"] = tenfold::StateReport::LogLines(engine);
+    (void)report.dump();
+    (void)report.dump(2);
 }
 
 void Content(std::size_t file, const Json& doc)
@@ -85,8 +147,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const std::size_t files = tenfold::ContentLoader::FileNames().size();
-    const std::size_t reader = data[0] % (files + 2);
+    const std::size_t reader = data[0] % (files + 4);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    // Readers of raw text, whatever it holds.
+    if (reader == files + 2) {
+        WebSave(text);
+        return 0;
+    }
+    if (reader == files + 3) {
+        Report(text);
+        return 0;
+    }
     tf::JsonFault fault;
     const std::optional<Json> doc = tf::ParseJson(text, fault);
     if (!doc) {

@@ -153,7 +153,8 @@ int RunScenario(const Args& args)
     scenario.savePath = savePath;
     tenfold::ScenarioRunner runner(content);
     const nlohmann::ordered_json report = runner.Run(scenario);
-    std::cout << report.dump(2) << "\n";
+    // Whatever text the run met, the writer never throws on it.
+    std::cout << report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     if (!wavPath.empty() && !WriteHeard(report["sounds"], wavPath)) return kExitFault;
     if (!runner.error().empty()) {
         std::cerr << files[0] << ": " << runner.error() << "\n";
@@ -247,7 +248,7 @@ int Simulate(const Args& args)
     const std::string policy = o.policy;
     tenfold::SimSummary summary = tenfold::Simulator(content).Run(
         static_cast<int>(level), static_cast<int>(games), static_cast<unsigned long long>(seed), PolicyNamed(policy));
-    std::cout << summary.ToJson().dump(2) << "\n";
+    std::cout << summary.ToJson().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return summary.invariant_violations == 0 && summary.errors == 0 && summary.stuck == 0 && summary.dead_stacks == 0
                ? kExitOk
                : kExitFault;
@@ -276,7 +277,7 @@ int CheckRoundTrips(const Args& args)
     out["rests_restored"] = rests;
     out["games_that_differ"] = failed;
     if (!mismatches.empty()) out["mismatches"] = mismatches;
-    std::cout << out.dump(2) << "\n";
+    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
     return failed == 0 ? kExitOk : kExitFault;
 }
 

@@ -85,30 +85,51 @@ void ContentChecker::Scene()
     if (s.Row < 1) Error(f, "Row", "the board needs at least 1 row, found " + std::to_string(s.Row));
     upTo("Row", s.Row, kMaxRows, "rows");
     upTo("Source_Cells_No", s.Source_Cells_No, kMaxSourceCells, "source cells");
-    const auto bounded = [&](const char* key, const tf::Vec3& v) {
-        if (std::fabs(v.x) > kMaxLength || std::fabs(v.y) > kMaxLength || std::fabs(v.z) > kMaxLength)
-            Error(f, key, "each part lies between -" + Num(kMaxLength) + " and " + Num(kMaxLength));
+    // Each part within lo..hi (NaN is refused too).
+    const auto parts = [&](const char* key, const tf::Vec3& v, float lo, float hi) {
+        const auto in = [&](float x) { return x >= lo && x <= hi; };
+        if (!in(v.x) || !in(v.y) || !in(v.z))
+            Error(f, key,
+                  "each part lies between " + Num(lo) + " and " + Num(hi) + ", found [" + Num(v.x) + ", " + Num(v.y) +
+                      ", " + Num(v.z) + "]");
     };
-    bounded("CellSize", s.CellSize);
-    bounded("CellOffsetPos", s.CellOffsetPos);
-    bounded("Grid_Total_Offset", s.Grid_Total_Offset);
-    bounded("Source_Cells_Offset", s.Source_Cells_Offset);
+    const auto within = [&](const char* key, float v, float lo, float hi) {
+        if (!(v >= lo && v <= hi)) Error(f, key, "lies between " + Num(lo) + " and " + Num(hi) + ", found " + Num(v));
+    };
+    if (s.CellSize.x > 0 && s.CellSize.z > 0 && std::isfinite(s.CellSize.x) && std::isfinite(s.CellSize.z) &&
+        (s.CellSize.x < kMinCellSize || s.CellSize.z < kMinCellSize))
+        Error(f, "CellSize",
+              "a cell's width (x) and depth (z) are at least " + Num(kMinCellSize) + ", found [" + Num(s.CellSize.x) +
+                  ", " + Num(s.CellSize.y) + ", " + Num(s.CellSize.z) + "]");
+    parts("CellSize", s.CellSize, -kMaxCellSize, kMaxCellSize);
+    parts("CellOffsetPos", s.CellOffsetPos, -kMaxCellGap, kMaxCellGap);
+    parts("Grid_Total_Offset", s.Grid_Total_Offset, -kMaxPosition, kMaxPosition);
+    parts("Source_Cells_Offset", s.Source_Cells_Offset, -kMaxPosition, kMaxPosition);
+    parts("NextHoldPos", s.NextHoldPos, -kMaxPosition, kMaxPosition);
+    parts("SpawnPos", s.SpawnPos, -kMaxPosition, kMaxPosition);
+    parts("CameraPosition", s.CameraPosition, -kMaxPosition, kMaxPosition);
+    parts("CameraEuler", s.CameraEuler, -kMaxAngle, kMaxAngle);
     if (s.Source_Cells_No < ContentChecker::kMinSourceCells)
         Error(f, "Source_Cells_No",
               "needs at least " + std::to_string(ContentChecker::kMinSourceCells) +
                   " source cells, as a dealt piece enters play on source cell 3; found " +
                   std::to_string(s.Source_Cells_No));
-    if (s.CellSize.x <= 0 || s.CellSize.z <= 0)
+    if (!(s.CellSize.x > 0) || !(s.CellSize.z > 0))
         Error(f, "CellSize", "a cell's width (x) and depth (z) must be above 0");
-    if (s.CellOffsetPos.x < 0 || s.CellOffsetPos.z < 0)
+    if (!(s.CellOffsetPos.x >= 0) || !(s.CellOffsetPos.z >= 0))
         Error(f, "CellOffsetPos", "the gaps between cells (x and z) cannot be negative");
-    if ((s.Play_Cell_Layer & (1 << 6)) == 0)
+    if (s.Play_Cell_Layer != kPlayCellLayerMask)
         Error(f, "Play_Cell_Layer",
-              "must include layer 6 (mask 64), the layer board cells are on; found " +
+              "must be " + std::to_string(kPlayCellLayerMask) +
+                  " (layer 6 alone): the board cells are on layer 6, the source cells on layer 0, and a ray that "
+                  "meets those aims at no column; found " +
                   std::to_string(s.Play_Cell_Layer));
-    if (s.NextScale <= 0) Error(f, "NextScale", "must be above 0, found " + Num(s.NextScale));
-    if (s.CameraFieldOfView <= 0 || s.CameraFieldOfView >= 180)
-        Error(f, "CameraFieldOfView", "must lie between 0 and 180 degrees, found " + Num(s.CameraFieldOfView));
+    if (!(s.NextScale > 0)) Error(f, "NextScale", "must be above 0, found " + Num(s.NextScale));
+    within("NextScale", s.NextScale > 0 ? s.NextScale : 1, 0, kMaxNextScale);
+    if (!(s.CameraFieldOfView >= kMinFieldOfView && s.CameraFieldOfView <= kMaxFieldOfView))
+        Error(f, "CameraFieldOfView",
+              "must lie between " + Num(kMinFieldOfView) + " and " + Num(kMaxFieldOfView) + " degrees, found " +
+                  Num(s.CameraFieldOfView));
 }
 
 void ContentChecker::Game()
@@ -116,12 +137,25 @@ void ContentChecker::Game()
     const GameData& g = c_.Game;
     const char* f = kGameFile;
     const auto positive = [&](const char* key, float v) {
-        if (v <= 0) Error(f, key, "must be above 0, found " + Num(v));
+        if (!(v > 0)) Error(f, key, "must be above 0, found " + Num(v));
     };
-    positive("MoveSpeed", g.MoveSpeed);
-    positive("SnapSpeed", g.SnapSpeed);
+    // NaN is refused too.
+    const auto within = [&](const char* key, float v, float lo, float hi, const char* why) {
+        if (!(v >= lo && v <= hi))
+            Error(f, key, "lies between " + Num(lo) + " and " + Num(hi) + why + ", found " + Num(v));
+    };
+    within("MoveSpeed", g.MoveSpeed, kMinSpeed, kMaxSpeed,
+           " world units a second (slower, a stack takes minutes to climb its column)");
+    within("SnapSpeed", g.SnapSpeed, kMinSpeed, kMaxSpeed, " a second (slower, a dragged piece lags the finger)");
     positive("SnapThreshold", g.SnapThreshold);
+    if (g.SnapThreshold > 0) within("SnapThreshold", g.SnapThreshold, 0, kMaxSnapThreshold, "");
     positive("CoinHeightgap", g.CoinHeightgap);
+    if (g.CoinHeightgap > 0) within("CoinHeightgap", g.CoinHeightgap, 0, kMaxCoinGap, " world units");
+    within("JumpOffsetY", g.JumpOffsetY, 0, kMaxJump, " world units");
+    if (g.RewardForEachMerge < 0 || g.RewardForEachMerge > kMaxReward)
+        Error(f, "RewardForEachMerge",
+              "a reward lies between 0 and " + std::to_string(kMaxReward) + " coins, found " +
+                  std::to_string(g.RewardForEachMerge));
     const auto cost = [&](const char* key, int v) {
         if (v < 0 || v > kMaxPlayOnCost)
             Error(f, key,
@@ -225,11 +259,16 @@ void ContentChecker::Reach(const std::string& at, const PieceShape& shape)
     const bool left = shape.columns[0] > 0, right = shape.columns[2] > 0;
     const int lowColumn = left ? 1 : 0, highColumn = columns - 1 - (right ? 1 : 0);
     if (lowColumn > highColumn) return;
-    float lo = std::max(shape.MinMaxValue.x, cellX(lowColumn));
-    float hi = std::min(shape.MinMaxValue.y, cellX(highColumn));
-    if (lo > hi) {
-        lo = cellX(lowColumn);
-        hi = cellX(highColumn);
+    const float lo = std::max(shape.MinMaxValue.x, cellX(lowColumn));
+    const float hi = std::min(shape.MinMaxValue.y, cellX(highColumn));
+    if (!(lo <= hi)) {
+        // The game would then drag the piece over the whole board, but the board lies where the
+        // pieces were not laid out to go: off the framing of the piece slots, out of a finger's reach.
+        Error(kPiecesFile, at + ".MinMaxValue",
+              "the drag limits " + Num(shape.MinMaxValue.x) + " to " + Num(shape.MinMaxValue.y) +
+                  " lie wholly beside the board's columns (x " + Num(cellX(lowColumn)) + " to " +
+                  Num(cellX(highColumn)) + " with the board of " + kSceneFile + ")");
+        return;
     }
     std::vector<bool> reached(static_cast<std::size_t>(columns), false);
     const float half = s.CellSize.x * 0.5f;
@@ -285,6 +324,7 @@ void ContentChecker::Levels()
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const LevelData& level = levels[i];
         const std::string at = At("levels", i);
+        const std::size_t faultsBefore = errors_.size();
         const int pieces = level.Total_No_Puzzles_Allowed;
         if (pieces < 1)
             Error(f, at + ".Total_No_Puzzles_Allowed",
@@ -305,6 +345,9 @@ void ContentChecker::Levels()
         Allowed(at, level);
         Targets(at, level);
         Board(f, at + ".board", level.AllPreBoardDatas);
+        Room(at, level);
+        // Whether the level can be won is asked only of one whose parts are sound.
+        if (errors_.size() == faultsBefore) Supply(at, level);
     }
 }
 
@@ -374,6 +417,85 @@ void ContentChecker::Targets(const std::string& at, const LevelData& level)
                   "colour " + std::to_string(id) +
                       " is never dealt in this level and stands on none of its pre-placed stacks, so the target "
                       "can never be met");
+    }
+}
+
+void ContentChecker::Room(const std::string& at, const LevelData& level)
+{
+    const GameSceneValues& s = c_.Scene;
+    if (!src_.scene || s.Column < 1 || s.Row < 1 || s.Column > kMaxColumns || s.Row > kMaxRows) return;
+    const int cells = s.Column * s.Row;
+    const int taken = static_cast<int>(level.AllPreBoardDatas.size());
+    if (static_cast<float>(taken) > kMaxStartingFill * static_cast<float>(cells))
+        Error(kLevelsFile, at + ".board",
+              std::to_string(taken) + " stacks stand on the board at the start, more than " +
+                  std::to_string(static_cast<int>(kMaxStartingFill * 100)) + "% of its " + std::to_string(cells) +
+                  " cells: a level leaves room to play");
+}
+
+void ContentChecker::Supply(const std::string& at, const LevelData& level)
+{
+    // Only where the parts it leans on are sound; their own faults are named where they are.
+    const int pieces = level.Total_No_Puzzles_Allowed;
+    if (!src_.pieces || !src_.colors || c_.Game.AllShapesUsed.empty() || pieces < 1 || pieces > kMaxPieces) return;
+    double weights = 0;
+    for (const ProbilityOfColors& a : level.AllowedColors) {
+        if (!(a.prob >= 0) || !std::isfinite(a.prob)) return;
+        weights += a.prob;
+    }
+    if (!(weights > 0) || !std::isfinite(weights)) return;
+    long long need = 0;
+    for (const TargetCoinData& t : level.TargetCoins) {
+        if (t.Count < 1 || t.Count > kMaxTargetCount) return;
+        need += t.Count;
+    }
+    // Stacks a piece brings, on average over the templates it is dealt from, and their coins.
+    double stacks = 0;
+    for (const PieceShape& shape : c_.Game.AllShapesUsed)
+        for (const int n : shape.columns) stacks += std::clamp(n, 0, kMaxColumnDepth);
+    stacks /= static_cast<double>(c_.Game.AllShapesUsed.size());
+    const double dealtCoins = static_cast<double>(pieces) * stacks * (kDealtCoinsMin + kDealtCoinsMax) / 2.0;
+    const auto onBoard = [&](int colour) {
+        long long n = 0;
+        for (const PreBoardData& b : level.AllPreBoardDatas)
+            if (colour == kAnyColor || b.CoinData.CoinTypeNeeded.ColorNo == colour)
+                n += std::clamp(b.CoinData.Count, 0, kMaxStartingCoins);
+        return n;
+    };
+    const auto brief = [](double v) {
+        std::ostringstream o;
+        o.precision(v < 10 ? 2 : 4);
+        o << v;
+        return o.str();
+    };
+    // Every ten is made of ten coins: all the targets together, and each colour's own.
+    const double all = dealtCoins + static_cast<double>(onBoard(kAnyColor));
+    if (all < 10.0 * static_cast<double>(need)) {
+        Error(kLevelsFile, at + ".targets",
+              "the targets want " + std::to_string(need) + " stacks of ten (" + std::to_string(10 * need) +
+                  " coins), but the level's " + std::to_string(pieces) + " pieces bring about " + brief(dealtCoins) +
+                  " coins and its board " + std::to_string(onBoard(kAnyColor)) + ": it cannot be won");
+        return;
+    }
+    std::vector<int> colours;
+    for (const TargetCoinData& t : level.TargetCoins) {
+        const int id = t.CoinTypeNeeded.ColorNo;
+        if (id == kAnyColor || std::find(colours.begin(), colours.end(), id) != colours.end()) continue;
+        colours.push_back(id);
+        long long wanted = 0;
+        for (const TargetCoinData& u : level.TargetCoins)
+            if (u.CoinTypeNeeded.ColorNo == id) wanted += u.Count;
+        double weight = 0;
+        for (const ProbilityOfColors& a : level.AllowedColors)
+            if (a.ColorData.ColorNo == id) weight += a.prob;
+        const double expected = dealtCoins * weight / weights + static_cast<double>(onBoard(id));
+        if (expected < 10.0 * static_cast<double>(wanted))
+            Error(kLevelsFile, at + ".targets",
+                  "colour " + std::to_string(id) + " is wanted for " + std::to_string(wanted) + " stacks of ten (" +
+                      std::to_string(10 * wanted) + " coins), but with its weight " + brief(weight) + " of " +
+                      brief(weights) + " the level's " + std::to_string(pieces) + " pieces bring about " +
+                      brief(dealtCoins * weight / weights) + " of its coins and the board " +
+                      std::to_string(onBoard(id)) + ": the target can hardly be met");
     }
 }
 

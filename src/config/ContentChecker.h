@@ -41,6 +41,33 @@ public:
     static constexpr int kMaxPlayOnCost = 1000000;
     // World units: far beyond any layout, well inside a float's exact range.
     static constexpr float kMaxLength = 1000;
+    // The layout the camera frames, in world units: the board's cells and the gaps between them,
+    // and every place (the board's offset, the source line, the piece slots, the camera) within
+    // this far of the middle. The shipped board is 6 cells of 1 with gaps of 0.1.
+    static constexpr float kMinCellSize = 0.25f;
+    static constexpr float kMaxCellSize = 4;
+    static constexpr float kMaxCellGap = 2;
+    static constexpr float kMaxPosition = 100;
+    static constexpr float kMaxAngle = 360;
+    static constexpr float kMinFieldOfView = 5;
+    static constexpr float kMaxFieldOfView = 170;
+    static constexpr float kMaxNextScale = 4;
+    // The one layer board cells are on; the source cells (and everything else) are on layer 0,
+    // and a ray that met those would aim at no column.
+    static constexpr int kPlayCellLayerMask = 1 << 6;
+    // Speeds in world units a second: below the lowest a piece and a stack crawl (the easing of a
+    // dragged piece lags the finger by seconds), above the highest a frame jumps the board.
+    static constexpr float kMinSpeed = 1;
+    static constexpr float kMaxSpeed = 10000;
+    static constexpr float kMaxSnapThreshold = 10;
+    static constexpr float kMaxCoinGap = 2;
+    static constexpr float kMaxJump = 100;
+    // At most this share of the board's cells may hold a stack at the start: a level leaves room
+    // to play.
+    static constexpr float kMaxStartingFill = 0.5f;
+    // A dealt stack holds 1 to 3 coins, evenly (as the dealer deals them): 2 on average.
+    static constexpr int kDealtCoinsMin = 1;
+    static constexpr int kDealtCoinsMax = 3;
 
     static void Check(const GameContent& content, std::vector<ContentError>& errors,
                       std::vector<ContentError>& warnings, const Sources& sources = kAllSources);
@@ -59,6 +86,10 @@ private:
     void Levels();
     void Allowed(const std::string& at, const LevelData& level);
     void Targets(const std::string& at, const LevelData& level);
+    // The coins a level's pieces and board bring, on average, cover what its targets need.
+    void Supply(const std::string& at, const LevelData& level);
+    // Stacks on the board at the start leave room to play.
+    void Room(const std::string& at, const LevelData& level);
     void Tutorial();
     // Pre-placed stacks: on the board, one per cell, 1 to 9 coins of a known colour.
     void Board(const char* file, const std::string& path, const std::vector<PreBoardData>& board);

@@ -41,6 +41,7 @@ void SaveManager::LoadAll()
     for (const IntVariableData& entry : datas) {
         tf::SharedInt* v = entry.Variable();
         if (!v) continue;
+        s.SetMergeRule(KeyFor(v->name()), entry.Merge());
         const int stored = s.GetInt(KeyFor(v->name()), entry.DefaultValue());
         const int sane = Sane(entry, stored);
         // Mended in the store too, so the fault is reported once, not on every launch.

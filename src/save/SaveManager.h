@@ -11,9 +11,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Locator.h"
 #include "platform/core/Ref.h"
+#include "platform/services/SaveStore.h"
 
 namespace tf {
-class SaveStore;
 class SharedBool;
 class SharedInt;
 } // namespace tf
@@ -42,6 +42,14 @@ public:
         int Min() const { return min_; }
         int Max() const { return max_; }
         int AboveMax() const { return aboveMax_; }
+        // How the stored value merges with another game's change of it (a second window or tab
+        // on the same save): progress takes the higher, a total adds both games' changes.
+        IntVariableData& MergedBy(tf::SaveMerge rule)
+        {
+            merge_ = rule;
+            return *this;
+        }
+        tf::SaveMerge Merge() const { return merge_; }
 
     private:
         tf::SharedInt* variable_ = nullptr;
@@ -49,6 +57,7 @@ public:
         int min_ = std::numeric_limits<int>::min();
         int max_ = std::numeric_limits<int>::max();
         int aboveMax_ = 0;
+        tf::SaveMerge merge_ = tf::SaveMerge::Newest;
     };
 
     class BoolVariableData {

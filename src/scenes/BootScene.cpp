@@ -51,10 +51,15 @@ void ConfigureSavedProgress(SaveManager& manager, int levelCount, int loopFrom)
     // loops; one below the first starts over. Either way no level without targets is played.
     const int lastLevel = levelCount > 0 ? levelCount : kMaxSavedCount;
     const int loopTo = loopFrom >= kFirstLevelNo && loopFrom <= lastLevel ? loopFrom : kFirstLevelNo;
+    // Two games on one save (a second window or tab) keep the higher level and both games' coins.
+    using Data = SaveManager::IntVariableData;
     manager.datas = {
-        {&tf::AssetRegistry::Int(kLevelNoAsset, kFirstLevelNo), kFirstLevelNo, kFirstLevelNo, lastLevel, loopTo},
-        {&tf::AssetRegistry::Int(kTotalCoinsAsset), 0, 0, std::numeric_limits<int>::max()},
-        {&tf::AssetRegistry::Int(kLevelShowNoAsset, kFirstLevelNo), kFirstLevelNo, kFirstLevelNo, kMaxSavedCount},
+        Data(&tf::AssetRegistry::Int(kLevelNoAsset, kFirstLevelNo), kFirstLevelNo, kFirstLevelNo, lastLevel, loopTo)
+            .MergedBy(tf::SaveMerge::Highest),
+        Data(&tf::AssetRegistry::Int(kTotalCoinsAsset), 0, 0, std::numeric_limits<int>::max())
+            .MergedBy(tf::SaveMerge::Sum),
+        Data(&tf::AssetRegistry::Int(kLevelShowNoAsset, kFirstLevelNo), kFirstLevelNo, kFirstLevelNo, kMaxSavedCount)
+            .MergedBy(tf::SaveMerge::Highest),
         {&tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus), kDefaultHomeStatus, 0, kDefaultHomeStatus},
     };
     manager.Booldatas = {{&tf::AssetRegistry::Bool(kOnboardingStatusAsset), false}};

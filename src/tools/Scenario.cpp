@@ -279,13 +279,16 @@ void ReadLevel(Reader& r, const json& doc, int columns, int rows, Scenario& s)
     const json& lv = doc["level"];
     r.Int(lv, "pieces", "level", s.level.Total_No_Puzzles_Allowed);
     r.Int(lv, "reward", "level", s.level.Reward_Amound);
-    if (s.level.Total_No_Puzzles_Allowed < 0 || s.level.Total_No_Puzzles_Allowed > ContentChecker::kMaxPieces)
-        r.Fail("level.pieces", "a level deals 0 to " + std::to_string(ContentChecker::kMaxPieces) + " pieces");
+    // A level with no piece or no target can be neither played nor won: it would only run out its time.
+    if (s.level.Total_No_Puzzles_Allowed < 1 || s.level.Total_No_Puzzles_Allowed > ContentChecker::kMaxPieces)
+        r.Fail("level.pieces", "a level deals 1 to " + std::to_string(ContentChecker::kMaxPieces) + " pieces");
     if (s.level.Reward_Amound < 0 || s.level.Reward_Amound > ContentChecker::kMaxReward)
         r.Fail("level.reward", "a reward lies between 0 and " + std::to_string(ContentChecker::kMaxReward) + " coins");
     ReadTargets(r, lv, s.level);
     ReadAllowed(r, lv, s.level);
     ReadPreBoard(r, lv, columns, rows, s.level);
+    if (s.level.TargetCoins.empty() && (!lv.contains("targets") || lv["targets"].is_array()))
+        r.Fail("level.targets", "a level needs at least one target, or it can never be won");
 }
 
 void ReadDeal(Reader& r, const json& doc, Scenario& s)

@@ -31,13 +31,29 @@ nlohmann::ordered_json SimSummary::ToJson() const
     return j;
 }
 
+namespace {
+
+// Thrown from the frame hook to end a game that has outlived the bound.
+struct NeverEnded {
+    double at;
+};
+
+} // namespace
+
 SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenario::Policy policy) const
 {
     SimSummary s;
     ScenarioRunner runner(content_);
     Lookahead lookahead(content_);
     const bool strong = policy == Scenario::Policy::Lookahead;
+    const auto& levels = content_.Game.All_Level_Targets;
+    const double bound = maxGameSeconds > 0
+                             ? maxGameSeconds
+                             : GameSecondsBound(level >= 1 && static_cast<size_t>(level) <= levels.size()
+                                                    ? levels[static_cast<size_t>(level - 1)].Total_No_Puzzles_Allowed
+                                                    : 0);
     double pieces = 0, seconds = 0;
+    int counted = 0;
     for (int g = 0; g < games; ++g) {
         Scenario scenario;
         scenario.shippedLevel = level;
@@ -54,15 +70,31 @@ SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenari
                 input = engine.FindObjectOfType<InputControl>();
             }
             if (gm) watch.Frame(*gm, input.get(), engine.time());
+            if (engine.time() > bound && gm && !gm->isGameWin && !gm->isGameFail) throw NeverEnded{engine.time()};
         };
         // The lookahead player's replays are its own; the watch follows the runner's games.
-        if (strong)
-            lookahead.Play(level, scenario.seed);
-        else
-            runner.Run(scenario);
+        double neverEnded = -1;
+        try {
+            if (strong)
+                lookahead.Play(level, scenario.seed);
+            else
+                runner.Run(scenario);
+        } catch (const NeverEnded& e) {
+            neverEnded = e.at;
+        }
         const std::string& error = strong ? lookahead.error() : runner.error();
         ++s.games;
         const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(scenario.seed);
+        const ScenarioRunner::Stats& played = strong ? lookahead.last() : runner.last();
+        if (neverEnded < 0 && error.empty() && !watch.stuck && played.outcome == "playing")
+            neverEnded = played.simSeconds;
+        if (neverEnded >= 0) {
+            ++s.stuck;
+            s.stuck_games.push_back(where + ": never ended, still open at " +
+                                    std::to_string(static_cast<int>(neverEnded)) + " s (the bound is " +
+                                    std::to_string(static_cast<int>(bound)) + " s)");
+            continue;
+        }
         if (watch.stuck) {
             ++s.stuck;
             s.stuck_games.push_back(where + " at " + std::to_string(static_cast<int>(watch.stuckAt)) + " s");
@@ -87,11 +119,11 @@ SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenari
         }
         pieces += r.movesPlayed;
         seconds += r.simSeconds;
+        ++counted;
     }
-    const int played = s.games - s.errors;
-    if (played > 0) {
-        s.mean_pieces_used = pieces / played;
-        s.mean_sim_seconds = seconds / played;
+    if (counted > 0) {
+        s.mean_pieces_used = pieces / counted;
+        s.mean_sim_seconds = seconds / counted;
     }
     return s;
 }

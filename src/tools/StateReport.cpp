@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/AssetRegistry.h"
+#include "platform/assets/JsonFile.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
@@ -138,7 +139,12 @@ const char* Outcome(tf::Engine& engine, const GridManager* grid, int* failId)
     return id == 0 ? "failed_board" : "failed_pieces";
 }
 
-ordered_json Saved(tf::Engine& engine) { return ordered_json::parse(engine.saveStore().Dump().dump()); }
+ordered_json Saved(tf::Engine& engine)
+{
+    // A record may hold text that is no valid UTF-8; the report's writer meets only text it can encode.
+    return ordered_json::parse(
+        engine.saveStore().Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
 
 ordered_json LogLines(tf::Engine& engine, size_t newest)
 {
@@ -148,7 +154,8 @@ ordered_json LogLines(tf::Engine& engine, size_t newest)
     for (size_t i = from; i < lines.size(); ++i)
         log.push_back({{"t", Round4(lines[i].time)},
                        {"level", lines[i].level == tf::LogLevel::Error ? "error" : "info"},
-                       {"text", lines[i].text}});
+                       // A line may quote damaged bytes (a save's key, a path); written as text.
+                       {"text", tf::Printable(lines[i].text)}});
     return log;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/CanvasManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "feel/GameHaptics.h"
@@ -211,7 +212,11 @@ void CanvasManager::LevelAdvanced()
 
 int CanvasManager::ShownCoins() const
 {
-    if (countingUp_) return LastRecorded_Value + countedUp_;
+    // Counted up in a wider type: near the largest total the shown count stops there, as the
+    // stored total does.
+    if (countingUp_)
+        return static_cast<int>(std::min<long long>(static_cast<long long>(LastRecorded_Value) + countedUp_,
+                                                    std::numeric_limits<int>::max()));
     const GridManager* gm = _GridManager.get();
     return gm && gm->TotalCoins ? gm->TotalCoins->Get() : 0;
 }

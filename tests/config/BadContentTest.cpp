@@ -88,6 +88,65 @@ const BadContent kCases[] = {
          f.Doc("game_scene.json")["CellSize"] = {3, 0, 1};
      },
      {"pieces.json: pieces[0].MinMaxValue:", "can never reach column"}},
+    // Content the game cannot finish: each of these passed the checker and then failed in play
+    // (errors in nearly every game, a first launch that fails, games that never end).
+    {"CellLayerOfEveryLayer",
+     [](test::ContentFolder& f) { f.Doc("game_scene.json")["Play_Cell_Layer"] = -1; },
+     {"game_scene.json: Play_Cell_Layer: must be 64 (layer 6 alone)", "found -1"}},
+    {"CameraFarAway",
+     [](test::ContentFolder& f) {
+         f.Doc("game_scene.json")["CameraPosition"] = {0, 1e9, -8.5};
+     },
+     {"game_scene.json: CameraPosition: each part lies between -100 and 100"}},
+    {"NextPieceFarAway",
+     [](test::ContentFolder& f) {
+         f.Doc("game_scene.json")["NextHoldPos"] = {1e9, 0, -2.6};
+     },
+     {"game_scene.json: NextHoldPos: each part lies between -100 and 100"}},
+    {"CellsSeventeenWide",
+     [](test::ContentFolder& f) {
+         f.Doc("game_scene.json")["CellSize"] = {17, 0, 1};
+     },
+     {"game_scene.json: CellSize: each part lies between -4 and 4"}},
+    {"CellsSeventeenWideDragLimits",
+     [](test::ContentFolder& f) {
+         f.Doc("game_scene.json")["CellSize"] = {17, 0, 1};
+     },
+     {"pieces.json: pieces[0].MinMaxValue: the drag limits -2.5 to 3 lie wholly beside the board's columns"}},
+    {"BoardMovedSeventeenAside",
+     [](test::ContentFolder& f) {
+         f.Doc("game_scene.json")["Grid_Total_Offset"] = {17, 0, 0};
+     },
+     {"pieces.json: pieces[0].MinMaxValue: the drag limits -2.5 to 3 lie wholly beside the board's columns"}},
+    {"SnapSpeedOfNearlyNothing",
+     [](test::ContentFolder& f) { f.Doc("game.json")["SnapSpeed"] = 1e-30; },
+     {"game.json: SnapSpeed: lies between 1 and 10000"}},
+    {"MoveSpeedOfNearlyNothing",
+     [](test::ContentFolder& f) { f.Doc("game.json")["MoveSpeed"] = 1e-30; },
+     {"game.json: MoveSpeed: lies between 1 and 10000"}},
+    {"AThousandTensWithOnePiece",
+     [](test::ContentFolder& f) {
+         json& level = f.Doc("levels.json")["levels"][1];
+         level["Total_No_Puzzles_Allowed"] = 1;
+         level["targets"] = {{{"color", 0}, {"count", 1000}}};
+     },
+     {"levels.json: levels[1].targets: the targets want 1000 stacks of ten", "it cannot be won"}},
+    {"BoardFullFromTheStart",
+     [](test::ContentFolder& f) {
+         json board = json::array();
+         for (int x = 0; x < 6; ++x)
+             for (int y = 0; y < 6; ++y) board.push_back({{"x", x}, {"y", y}, {"color", (x + y) % 2}, {"count", 1}});
+         f.Doc("levels.json")["levels"][1]["board"] = board;
+     },
+     {"levels.json: levels[1].board: 36 stacks stand on the board at the start", "leaves room to play"}},
+    {"TargetColourDealtWithANearlyNothingWeight",
+     [](test::ContentFolder& f) {
+         json& level = f.Doc("levels.json")["levels"][1];
+         level["targets"] = {{{"color", 0}, {"count", 2}}};
+         level["allowed"] = {{{"color", 0}, {"prob", 1e-30}}, {{"color", 1}, {"prob", 1}}};
+         level.erase("board");
+     },
+     {"levels.json: levels[1].targets: colour 0 is wanted for 2 stacks of ten", "can hardly be met"}},
     {"HugeUnterminatedString",
      [](test::ContentFolder& f) { f.SetText("colors.json", "{\"colors\": \"" + std::string(2 << 20, 'a')); },
      {"colors.json: line 1, column", "missing closing quote", "aaa..."}},

@@ -380,7 +380,7 @@ std::vector<BrokenCase> BrokenCases()
              c.Doc("game_scene.json")["Play_Cell_Layer"] = 1;
              return std::string("Play_Cell_Layer");
          },
-         "must include layer 6"},
+         "must be 64 (layer 6 alone)"},
         {"MalformedJson", "levels.json",
          [](ContentFolder& c) {
              c.SetText("levels.json", "{\n    \"levels\": [\n        { \"Total_No_Puzzles_Allowed\": 3, }\n    ]\n}\n");

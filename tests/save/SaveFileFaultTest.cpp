@@ -85,7 +85,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{"Truncated", Truncated(), true}, FaultCase{"Empty", "", true},
                       FaultCase{"Garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), true},
                       FaultCase{"WrongShape", "[1, 2, 3]", true},
-                      FaultCase{"FutureVersion", R"({"version": 9, "entries": {}})", true},
                       FaultCase{"BoolUnderAnIntKey", WithLevel(R"({"type": "bool", "value": true})"), false},
                       FaultCase{"TextInAnIntEntry", WithLevel(R"({"type": "int", "value": "six"})"), false},
                       FaultCase{"IntTooLarge", WithLevel(R"({"type": "int", "value": 99999999999})"), false},

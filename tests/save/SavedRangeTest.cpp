@@ -87,7 +87,8 @@ TEST(SaveStoreTidiness, TemporaryFilesAKillLeftAreRemovedAtStart)
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"notes.txt", "other.json.tmp-a1B2c3", "save.json",
+    // The lock every game on the save holds while it runs stays too.
+    EXPECT_EQ(names, (std::vector<std::string>{"notes.txt", "other.json.tmp-a1B2c3", "save.json", "save.json.lock",
                                                "save.json.tmp-toolongname"}));
 }
 
@@ -134,7 +135,9 @@ TEST(SaveStoreTidiness, ASaveThePlayerMayNotReadIsLeftInPlaceAndNeverSavedOver)
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadFile(path), kSave) << "the save is left as it was";
     for (const auto& entry : fs::directory_iterator(folder.path()))
-        EXPECT_EQ(entry.path().filename(), "save.json") << "nothing moved aside or left beside it";
+        if (entry.path().filename() != "save.json.lock") { // the lock of the game on the save
+            EXPECT_EQ(entry.path().filename(), "save.json") << "nothing moved aside or left beside it";
+        }
 }
 
 } // namespace

@@ -51,6 +51,17 @@ const BadFile kCases[] = {
      "is not a regular file"},
     {"Folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder, not a file"},
     {"Missing", [](const std::string&) {}, "no such file"},
+    // A level that can be neither played nor won would only run out its time.
+    {"LevelWithNoTargets",
+     [](const std::string& p) { tf::test::WriteFile(p, R"({"level": {"pieces": 3, "targets": []}})"); },
+     "level.targets: a level needs at least one target"},
+    {"LevelWithoutATargetList", [](const std::string& p) { tf::test::WriteFile(p, R"({"level": {"pieces": 3}})"); },
+     "level.targets: a level needs at least one target"},
+    {"LevelWithNoPieces",
+     [](const std::string& p) {
+         tf::test::WriteFile(p, R"({"level": {"pieces": 0, "targets": [{"color": 0, "count": 1}]}})");
+     },
+     "level.pieces: a level deals 1 to 1000 pieces"},
 };
 
 class BadScenarioFileTest : public ::testing::TestWithParam<BadFile> {};

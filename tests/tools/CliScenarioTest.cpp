@@ -52,4 +52,24 @@ TEST(CliScenario, RefusesWhatItCannotPlay)
     fs::remove(noLevel);
 }
 
+// A save with one byte of invalid UTF-8 in a key: the store sets it aside, the error line quotes
+// the byte, and the report (which carries the log) is still written whole, as JSON.
+TEST(CliScenario, ASaveWithInvalidUtf8StillGivesAReport)
+{
+    const fs::path save =
+        WriteTemp("bad-utf8-save.json",
+                  "{\"version\": 1, \"entries\": {\"Data\xffLevelNo\": {\"type\": \"int\", \"value\": 3}}}");
+    const Result r = RunCli("scenario " + std::string(TENFOLD_TEST_DIR) +
+                            "/scenarios/single_stack_lands_at_far_end.json --save " + save.string());
+    EXPECT_EQ(r.exitCode, 0);
+    const auto report = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << r.out;
+    bool quoted = false;
+    for (const auto& line : report["log"])
+        quoted = quoted || line["text"].get<std::string>().find("\\xFF") != std::string::npos;
+    EXPECT_TRUE(quoted) << "the byte is quoted as text";
+    for (const auto& entry : fs::directory_iterator(save.parent_path()))
+        if (entry.path().filename().string().rfind(save.filename().string(), 0) == 0) fs::remove(entry.path());
+}
+
 } // namespace

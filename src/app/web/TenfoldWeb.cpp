@@ -219,14 +219,17 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* tenfold_state()
 {
     static std::string text;
-    text = gGame ? tenfold::StateReport::Live(gGame->engine).dump() : "null";
+    text =
+        gGame ? tenfold::StateReport::Live(gGame->engine).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              : "null";
     return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tenfold_layout()
 {
     static std::string text;
-    text = gGame && gGame->host ? Layout(*gGame).dump() : "null";
+    text =
+        gGame && gGame->host ? Layout(*gGame).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "null";
     return text.c_str();
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -155,13 +156,75 @@ private:
 
 } // namespace
 
+namespace {
+
+// The length of the valid UTF-8 character at text[i] (shortest form, no surrogates, at most
+// U+10FFFF), or 0 when the byte there starts none.
+std::size_t Utf8Length(const std::string& text, std::size_t i)
+{
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = at(i);
+    if (c < 0x80) return 1;
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else
+        return 0;
+    if (i + n > text.size()) return 0;
+    if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if ((at(i + k) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+std::string Printed(const std::string& text, std::size_t maxChars, bool& cut)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(std::min(text.size(), maxChars) + 8);
+    cut = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = Utf8Length(text, i);
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::string piece;
+        if (n == 0 || c < 0x20 || c == 0x7F) {
+            piece = std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+            i += 1;
+        } else {
+            piece = text.substr(i, n);
+            i += n;
+        }
+        if (out.size() + piece.size() > maxChars) {
+            cut = true;
+            break;
+        }
+        out += piece;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string Printable(const std::string& text)
+{
+    bool cut = false;
+    return Printed(text, static_cast<std::size_t>(-1), cut);
+}
+
 std::string Excerpt(const std::string& text, std::size_t maxChars)
 {
-    if (text.size() <= maxChars) return text;
-    // Cut before a UTF-8 continuation byte would split a character.
-    std::size_t cut = maxChars;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut) + "...";
+    bool cut = false;
+    std::string out = Printed(text, maxChars, cut);
+    return cut ? out + "..." : out;
 }
 
 bool ReadBoundedFile(const std::string& path, std::string& text, JsonFault& fault, std::size_t maxBytes)

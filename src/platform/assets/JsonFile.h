@@ -29,7 +29,11 @@ struct JsonFault {
     bool denied = false;
 };
 
-// At most `maxChars` of `text`, marked with "..." where it was cut.
+// `text` as one printable line of valid UTF-8: each byte that is no part of a valid UTF-8
+// character, and each control character, becomes "\xHH". Safe for any JSON writer and any log.
+std::string Printable(const std::string& text);
+
+// At most `maxChars` of Printable(text), marked with "..." where it was cut.
 std::string Excerpt(const std::string& text, std::size_t maxChars = kExcerptChars);
 
 // The whole file when it is a regular file of at most `maxBytes`. A FIFO, a device, a folder or a

@@ -1,9 +1,11 @@
 #include "platform/services/FileSaveStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -63,14 +65,63 @@ std::string Timestamp()
     return buf;
 }
 
+// The save's lock: one save (read, merge, replace) at a time across every game on the save, and
+// no temporary file removed while a save may be writing it. A lock on the folder, so that it
+// needs no file of its own; the kernel releases it when its holder dies.
+class SectionLock {
+public:
+    explicit SectionLock(const fs::path& folder)
+    {
+#ifdef O_DIRECTORY
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+#else
+        (void)folder;
+#endif
+    }
+    ~SectionLock()
+    {
+        if (fd_ >= 0) ::close(fd_); // closing releases the lock
+    }
+    SectionLock(const SectionLock&) = delete;
+    SectionLock& operator=(const SectionLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 } // namespace
 
 FileSaveStore::FileSaveStore(std::string path, bool autoSaveOnChange)
     : autoSave(autoSaveOnChange), path_(std::move(path))
 {
     ResolveLink();
-    RemoveStaleTemporaries();
+    HoldPresence();
+    {
+        SectionLock lock(fs::path(file_).parent_path());
+        RemoveStaleTemporaries();
+    }
     Load();
+}
+
+FileSaveStore::~FileSaveStore()
+{
+    if (presenceFd_ >= 0) ::close(presenceFd_);
+}
+
+void FileSaveStore::HoldPresence()
+{
+    // Every game holds a shared lock on <file>.lock for its life; one that cannot take it alone
+    // at start shares the save with another game.
+    const std::string lockPath = file_ + ".lock";
+    presenceFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    if (presenceFd_ < 0) return; // no folder yet, or a read-only one: nothing to tell
+    sharedAtStart_ = ::flock(presenceFd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    for (int tries = 0; tries < 100 && ::flock(presenceFd_, LOCK_SH | LOCK_NB) != 0; ++tries) ::usleep(1000);
+    if (sharedAtStart_)
+        ReportInfo("SaveStore: another game is playing on " + path_ +
+                   "; the two merge their progress at every save (the higher level, the coins of both)");
 }
 
 void FileSaveStore::Load()
@@ -86,6 +137,8 @@ void FileSaveStore::Load()
 
     std::string text;
     JsonFault fault;
+    std::string why;
+    Document doc;
     if (!ReadBoundedFile(file_, text, fault, kMaxSaveBytes)) {
         if (fault.missing) return;
         if (fault.denied) {
@@ -96,17 +149,73 @@ void FileSaveStore::Load()
                         "defaults, saving disabled");
             return;
         }
-        MoveAside(fault.what);
+        why = fault.what;
+    } else {
+        switch (ReadDocument(text, doc, why)) {
+        case Reading::Read:
+            break;
+        case Reading::NewerShape:
+            // Its owner is a newer build; this one neither sets it aside nor saves over it.
+            saveBlocked_ = true;
+            ReportError("SaveStore: " + path_ + " " + why + "; left in place, playing on defaults without saving");
+            return;
+        case Reading::Damaged:
+            break;
+        }
+    }
+    if (!why.empty()) {
+        if (!MoveAside(why, true)) return;
+        const std::string from = FromPrevious();
+        ReportError("SaveStore: " + path_ + " " + why + "; moved aside to " + movedAside_ + from);
         return;
     }
 
-    const std::optional<nlohmann::json> doc = ParseJson(text, fault);
-    if (!doc) {
-        MoveAside(text.empty() ? std::string("is empty") : "is not valid JSON at " + fault.where + ": " + fault.what);
-        return;
+    std::vector<Unreadable> damaged;
+    Adopt(doc, damaged);
+    if (doc.version > kVersion)
+        ReportInfo("SaveStore: " + path_ + " was written by a newer version (" + std::to_string(doc.version) +
+                   "); reading the entries this build knows and keeping the rest as written");
+    if (damaged.empty()) return;
+
+    // The damaged entries stay in the store as written; the file's text is kept whole beside it,
+    // and each goes on from the previous generation where that one can be read.
+    std::string line = "SaveStore: " + path_ + ":";
+    std::vector<std::string> keys;
+    for (const Unreadable& d : damaged) {
+        line += (keys.empty() ? " entry \"" : "; entry \"") + Excerpt(d.key) + "\" " + d.why;
+        keys.push_back(d.key);
     }
-    std::string error;
-    if (!FromDocument(*doc, error)) MoveAside("has the wrong shape: " + error);
+    const std::string copy = CopyAside(text);
+    line += copy.empty() ? "; the file's text could not be copied aside (" + ErrnoText() + "), it stays in place"
+                         : "; the file's text is kept in " + copy;
+    std::vector<std::string> restored;
+    std::string previous;
+    Document older;
+    std::string olderWhy;
+    if (ReadBoundedFile(previousPath(), previous, fault, kMaxSaveBytes) &&
+        ReadDocument(previous, older, olderWhy) == Reading::Read)
+        restored = Restore(older, keys);
+    for (const std::string& key : keys) {
+        const bool back = std::find(restored.begin(), restored.end(), key) != restored.end();
+        line += "; \"" + Excerpt(key) + "\" " +
+                (back ? "goes on from the previous save " + previousPath()
+                      : std::string("is kept as written and reads as its default"));
+    }
+    ReportError(line);
+}
+
+std::string FileSaveStore::FromPrevious()
+{
+    std::string text, why;
+    JsonFault fault;
+    Document doc;
+    if (!ReadBoundedFile(previousPath(), text, fault, kMaxSaveBytes) || ReadDocument(text, doc, why) != Reading::Read)
+        return ", starting on defaults";
+    std::vector<Unreadable> damaged;
+    Adopt(doc, damaged);
+    // The live file is gone: all of this is written at the next save.
+    Unsynced();
+    return ", going on from the previous save " + previousPath();
 }
 
 void FileSaveStore::ResolveLink()
@@ -125,7 +234,8 @@ void FileSaveStore::ResolveLink()
 
 void FileSaveStore::RemoveStaleTemporaries()
 {
-    // Left by a kill between creating a temporary file and renaming it; no save is under way yet.
+    // Left by a kill between creating a temporary file and renaming it. Called under the save's
+    // lock: no other game's save is writing one now.
     const fs::path file(file_);
     const std::string prefix = file.filename().string() + ".tmp-";
     std::error_code ec;
@@ -141,7 +251,7 @@ void FileSaveStore::RemoveStaleTemporaries()
     }
 }
 
-void FileSaveStore::MoveAside(const std::string& why)
+bool FileSaveStore::MoveAside(const std::string& why, bool atLoad)
 {
     const std::string base = file_ + ".corrupt-" + Timestamp();
     std::string target = base;
@@ -150,13 +260,51 @@ void FileSaveStore::MoveAside(const std::string& why)
     if (std::rename(file_.c_str(), target.c_str()) != 0) {
         // Keeping the bytes matters more than saving new progress over them.
         saveBlocked_ = true;
-        ReportError("SaveStore: " + path_ + " " + why + " and could not be moved aside (" + ErrnoText() +
-                    "); starting on defaults, saving disabled");
-        return;
+        ReportError("SaveStore: " + path_ + " " + why + " and could not be moved aside (" + ErrnoText() + "); " +
+                    (atLoad ? "starting on defaults, " : "") + "saving disabled");
+        return false;
     }
     SyncFolder(fs::path(file_).parent_path());
     movedAside_ = target;
-    ReportError("SaveStore: " + path_ + " " + why + "; moved aside to " + target + ", starting on defaults");
+    return true;
+}
+
+std::string FileSaveStore::CopyAside(const std::string& text)
+{
+    const std::string base = file_ + ".corrupt-" + Timestamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return "";
+    const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok) {
+        ::unlink(target.c_str());
+        return "";
+    }
+    SyncFolder(fs::path(file_).parent_path());
+    movedAside_ = target;
+    return target;
+}
+
+void FileSaveStore::KeepPrevious(const std::string& text)
+{
+    // The file about to be replaced becomes the previous generation: a second name for it (a hard
+    // link, renamed into place so the old generation is never missing), or a copy where the file
+    // system has no links. Named like a temporary file so that a kill here leaves nothing behind.
+    const std::string staging = file_ + ".tmp-linked";
+    const std::string previous = previousPath();
+    ::unlink(staging.c_str());
+    if (::link(file_.c_str(), staging.c_str()) != 0) {
+        const int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return;
+        const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+        if (::close(fd) != 0 || !ok) {
+            ::unlink(staging.c_str());
+            return;
+        }
+    }
+    if (std::rename(staging.c_str(), previous.c_str()) != 0) ::unlink(staging.c_str());
 }
 
 bool FileSaveStore::Save()
@@ -174,9 +322,40 @@ bool FileSaveStore::Save()
             return false;
         }
     }
+    SectionLock lock(folder);
 
+    // What is persisted now: another game on the save may have saved since this one last did.
+    std::optional<Document> current;
+    std::string text;
+    JsonFault fault;
+    if (ReadBoundedFile(file_, text, fault, kMaxSaveBytes)) {
+        Document doc;
+        std::string why;
+        switch (ReadDocument(text, doc, why)) {
+        case Reading::Read:
+            current = std::move(doc);
+            KeepPrevious(text);
+            break;
+        case Reading::NewerShape:
+            ReportError("SaveStore: not saving over " + path_ + ", which " + why);
+            return false;
+        case Reading::Damaged:
+            if (!MoveAside(why, false)) return false;
+            ReportError("SaveStore: " + path_ + " " + why + " when saving; moved aside to " + movedAside_);
+            break;
+        }
+    } else if (!fault.missing) {
+        if (fault.denied) {
+            ReportError("SaveStore: not saving over " + path_ + ", which cannot be read (permission denied)");
+            return false;
+        }
+        if (!MoveAside(fault.what, false)) return false;
+        ReportError("SaveStore: " + path_ + " " + fault.what + " when saving; moved aside to " + movedAside_);
+    }
+
+    const nlohmann::json doc = Merged(current ? &*current : nullptr);
     // Invalid UTF-8 in a record must not make the save throw.
-    const std::string bytes = ToDocument().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string bytes = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     std::string tmpName = file_ + ".tmp-XXXXXX";
     std::vector<char> tmpl(tmpName.begin(), tmpName.end());
@@ -202,6 +381,7 @@ bool FileSaveStore::Save()
         return false;
     }
     SyncFolder(folder);
+    Synced(doc);
     return true;
 }
 

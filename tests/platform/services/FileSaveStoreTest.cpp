@@ -31,12 +31,14 @@ protected:
         return static_cast<int>(
             std::count_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.level == LogLevel::Error; }));
     }
-    // Files in the folder other than the save itself.
+    // Files in the folder other than the save itself, its previous generation and its lock.
     std::vector<std::string> Others() const
     {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(folder.path()))
-            if (e.path().filename() != "save.json") out.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder.path())) {
+            const std::string name = e.path().filename().string();
+            if (name != "save.json" && name != "save.json.prev" && name != "save.json.lock") out.push_back(name);
+        }
         return out;
     }
 
@@ -120,7 +122,7 @@ TEST_F(FileSaveStoreTest, BrokenFileIsMovedAsideWithItsBytesAndDefaultsUsed)
         {"empty", ""},
         {"not an object", "[1, 2, 3]"},
         {"no version", R"({"entries": {}})"},
-        {"newer version", R"({"version": 2, "entries": {}})"},
+        {"version 0", R"({"version": 0, "entries": {}})"},
         {"entries not an object", R"({"version": 1, "entries": [1]})"},
     };
     for (const auto& [what, bytes] : broken) {
@@ -169,9 +171,9 @@ TEST_F(FileSaveStoreTest, ParseErrorNamesThePlace)
     EXPECT_NE(line.find(s.movedAsidePath()), std::string::npos) << line;
 }
 
-TEST_F(FileSaveStoreTest, BadEntriesAreDroppedOneByOne)
+TEST_F(FileSaveStoreTest, BadEntriesAreKeptAsWrittenAndTheFileTextCopiedAside)
 {
-    WriteFile(path, R"({"version": 1, "entries": {
+    const std::string text = R"({"version": 1, "entries": {
         "good": {"type": "int", "value": 3},
         "flag": {"type": "bool", "value": true},
         "odd": {"type": "float", "value": 1.5},
@@ -179,12 +181,30 @@ TEST_F(FileSaveStoreTest, BadEntriesAreDroppedOneByOne)
         "huge": {"type": "int", "value": 99999999999},
         "bare": 4,
         "rec": {"type": "record", "value": [1]}
-    }})");
-    FileSaveStore s(path);
-    EXPECT_EQ(s.Keys(), (std::vector<std::string>{"flag", "good", "rec"}));
+    }})";
+    WriteFile(path, text);
+    FileSaveStore s(path, false);
+    EXPECT_EQ(s.Keys(), (std::vector<std::string>{"bare", "flag", "good", "huge", "odd", "rec", "wrong"}));
+    EXPECT_EQ(s.KeptKeys(), (std::vector<std::string>{"bare", "huge", "odd", "wrong"}));
     EXPECT_EQ(s.GetInt("good", 0), 3);
-    EXPECT_EQ(ErrorLines(), 4);
-    EXPECT_TRUE(s.movedAsidePath().empty());
+    EXPECT_EQ(s.GetInt("huge", -1), -1) << "an entry this build cannot read reads as the default";
+    // One line names every unreadable entry and where the text is kept.
+    ASSERT_EQ(ErrorLines(), 1);
+    const std::string& line = engine.log().lines()[0].text;
+    for (const char* part : {"\"odd\" has unknown type \"float\"", "\"huge\"", "\"wrong\"", "\"bare\""})
+        EXPECT_NE(line.find(part), std::string::npos) << line;
+    ASSERT_FALSE(s.movedAsidePath().empty());
+    EXPECT_NE(line.find("kept in " + s.movedAsidePath()), std::string::npos) << line;
+    EXPECT_EQ(ReadFile(s.movedAsidePath()), text) << "the file's text, byte for byte";
+
+    // Written back as they were.
+    s.SetInt("good", 4);
+    ASSERT_TRUE(s.Save());
+    const auto doc = nlohmann::json::parse(ReadFile(path));
+    EXPECT_EQ(doc["entries"]["huge"], (nlohmann::json{{"type", "int"}, {"value", 99999999999}}));
+    EXPECT_EQ(doc["entries"]["odd"], (nlohmann::json{{"type", "float"}, {"value", 1.5}}));
+    EXPECT_EQ(doc["entries"]["bare"], 4);
+    EXPECT_EQ(doc["entries"]["good"]["value"], 4);
 }
 
 TEST_F(FileSaveStoreTest, SaveFailureIsReportedNotThrown)
