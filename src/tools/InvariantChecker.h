@@ -35,8 +35,9 @@ public:
 
     // The rules that take time to break, checked once a frame by Check: no stack holds ten coins
     // or more for longer than a completion takes, no started group runs with nothing in flight,
-    // and no stack outside every running merge keeps a sorting mark. Each remembers, per board,
-    // since when it has seen the condition; the first call of a frame advances the clock.
+    // and no stack outside every running merge keeps a sorting mark. One watch remembers since
+    // when each condition has held, for the board last checked: checking another board starts
+    // its clocks over. The first call of a frame advances the clock.
     static constexpr double kTenHeldLimit = 5;
     static constexpr double kIdleGroupLimit = 2;
     static constexpr double kIdleMarkLimit = 1;
