@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "config/Texts.h"
 #include "platform/core/Engine.h"
@@ -37,6 +38,13 @@ void Preferences::SetLargeText(tf::Engine& engine, bool on)
 {
     engine.saveStore().SetBool(kLargeTextKey, on);
     ++version_;
+}
+
+std::string Preferences::EnvironmentLocale()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return {};
 }
 
 std::string Preferences::MatchLocale(const std::string& locale)

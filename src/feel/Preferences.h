@@ -45,6 +45,8 @@ public:
     static std::string Language(tf::Engine& engine);
     static void SetLanguage(tf::Engine& engine, const std::string& code);
 
+    // The locale a POSIX system gives its programs: LC_ALL, LC_MESSAGES, then LANG.
+    static std::string EnvironmentLocale();
     // The supported language a locale names, or "" ("pt_BR.UTF-8" → "pt", "C" → "").
     static std::string MatchLocale(const std::string& locale);
 
