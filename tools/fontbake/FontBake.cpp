@@ -25,7 +25,9 @@ constexpr float kPixelHeight = 56.0f;
 constexpr int kPadding = 8;
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;
-constexpr int kAtlasWidth = 512;
+// Wide and short: the renderer's atlas fills in shelves, and the sprites that follow the font need
+// the rows below it (1016 plus the atlas's padding fits the 1024 atlas beside nothing else).
+constexpr int kAtlasWidth = 1016;
 
 struct Baked {
     int codepoint = 0;
