@@ -193,7 +193,17 @@ TEST_P(LanguageLayoutTest, EveryTextFitsItsBoxCoversNothingAndHasEveryGlyph)
     ASSERT_TRUE(font.placed());
     tenfold::LocalizedText::fits = tenfold::LocalizedText::FitBy(font);
     // The language arrives the way a player's does: from the system, with nothing saved yet.
-    const tenfold::SystemPreferences before = tenfold::Preferences::system;
+    // Put back what the process shares, however the test ends.
+    struct Restore {
+        tenfold::SystemPreferences system = tenfold::Preferences::system;
+        std::string language = tenfold::Texts::Language();
+        ~Restore()
+        {
+            tenfold::Preferences::system = system;
+            tenfold::Texts::SetLanguage(language);
+            tenfold::LocalizedText::fits = nullptr;
+        }
+    } restore;
     tenfold::Preferences::system.locale = c.language;
     struct Size {
         const char* name;
@@ -283,8 +293,6 @@ TEST_P(LanguageLayoutTest, EveryTextFitsItsBoxCoversNothingAndHasEveryGlyph)
             for (const std::string& f : faults) ADD_FAILURE() << f;
         }
     }
-    tenfold::Preferences::system = before;
-    tenfold::LocalizedText::fits = nullptr;
 }
 
 std::vector<Case> Cases()

@@ -64,6 +64,7 @@ Played Play(bool reduceMotion)
     run.report = runner.Run(s);
     EXPECT_EQ(runner.error(), "");
     Preferences::system = before;
+    tf::ParticleEffect::quiet.clear();
     return run;
 }
 
