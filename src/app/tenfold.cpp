@@ -37,6 +37,7 @@
 #ifdef TENFOLD_DEVICE_AUDIO
 #include "platform/audio/OpenAlAudio.h"
 #endif
+#include "feel/Preferences.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
@@ -45,6 +46,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/LocalizedText.h"
 #endif
 
 namespace {
@@ -179,6 +181,7 @@ int Play()
         return 1;
     }
     RegisterColourSprites(renderer.sprites(), content);
+    tenfold::LocalizedText::fits = tenfold::LocalizedText::FitBy(renderer.font());
 
     tf::Engine engine;
     engine.random().Seed(ClockSeed());
@@ -219,6 +222,7 @@ bool OpenHiddenRenderer(const tenfold::GameContent& content, const char* what, s
         return false;
     }
     RegisterColourSprites(renderer.sprites(), content);
+    tenfold::LocalizedText::fits = tenfold::LocalizedText::FitBy(renderer.font());
     return true;
 }
 
@@ -404,4 +408,10 @@ int Dispatch(const Args& args)
 
 } // namespace
 
-int main(int argc, char** argv) { return Dispatch(Args(argv + 1, argv + argc)); }
+int main(int argc, char** argv)
+{
+    // The system's language, for a player who has not chosen one. SDL offers no reduced-motion
+    // query, so less motion starts off here until the player switches it on.
+    tenfold::Preferences::system.locale = tenfold::Preferences::EnvironmentLocale();
+    return Dispatch(Args(argv + 1, argv + argc));
+}

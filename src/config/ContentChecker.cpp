@@ -1,5 +1,7 @@
 #include "config/ContentChecker.h"
 
+#include "config/Palette.h"
+
 #include "platform/assets/JsonFile.h"
 
 #include <algorithm>
@@ -44,6 +46,7 @@ void ContentChecker::Run()
     if (src_.pieces) Pieces();
     if (src_.levels) Levels();
     if (src_.tutorial) Tutorial();
+    if (src_.colors && src_.levels && src_.tutorial) Palette::Check(c_, errors_);
 }
 
 void ContentChecker::Error(const char* file, const std::string& where, const std::string& what)

@@ -6,6 +6,7 @@
 
 #include "config/ContentChecker.h"
 #include "config/ContentReader.h"
+#include "config/Texts.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/assets/JsonFile.h"
 
@@ -246,6 +247,16 @@ bool ContentLoader::Load(const std::string& dir, GameContent& out, std::vector<C
             errors.push_back(std::move(e));
         }
     }
+    // The texts are optional: a folder without them speaks with the shipped ones.
+    if (std::filesystem::exists(std::filesystem::path(dir) / kTextsFile, ec)) {
+        if (std::optional<Json> doc = reader.LoadJson(kTextsFile)) {
+            docs.emplace(kTextsFile, std::move(*doc));
+        } else {
+            ContentError e = reader.lastError().value_or(ContentError{kTextsFile, "", "cannot be read"});
+            e.file = kTextsFile;
+            errors.push_back(std::move(e));
+        }
+    }
 
     std::map<std::string, const Json*> files;
     for (const auto& [name, doc] : docs) files.emplace(name, &doc);
@@ -253,6 +264,7 @@ bool ContentLoader::Load(const std::string& dir, GameContent& out, std::vector<C
     Build(files, content, errors, warnings);
     if (errors.size() != before) return false;
     out = std::move(content);
+    if (!out.Texts.languages.empty()) Texts::Install(out.Texts);
     return true;
 }
 
@@ -268,10 +280,12 @@ bool ContentLoader::LoadDocuments(const std::map<std::string, Json>& docs, GameC
         else
             files.emplace(name, &it->second);
     }
+    if (const auto texts = docs.find(kTextsFile); texts != docs.end()) files.emplace(kTextsFile, &texts->second);
     GameContent content;
     Build(files, content, errors, warnings);
     if (errors.size() != before) return false;
     out = std::move(content);
+    if (!out.Texts.languages.empty()) Texts::Install(out.Texts);
     return true;
 }
 
@@ -305,10 +319,13 @@ void ContentLoader::Build(const std::map<std::string, const Json*>& files, GameC
                      content.Tutorial);
     });
 
+    const bool texts = read(kTextsFile, [&](ContentReader& r) { Texts::Read(r, content.Texts); });
+
     // A value that could not be read keeps its default, which the checks would blame once more;
     // only faults in places the reading found sound are kept.
     std::vector<ContentError> checked;
     ContentChecker::Check(content, checked, warnings, sources);
+    if (texts && sources.tutorial) Texts::Check(content, checked);
     const std::size_t readingFaults = errors.size();
     for (ContentError& e : checked) {
         bool repeat = false;

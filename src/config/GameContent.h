@@ -5,6 +5,7 @@
 #include "config/GameData.h"
 #include "config/GameSceneValues.h"
 #include "config/PieceData.h"
+#include "config/TextTable.h"
 
 namespace tenfold {
 
@@ -23,6 +24,7 @@ struct GameContent {
     GameData Game;
     PieceData Tutorial;
     GameSceneValues Scene;
+    TextTable Texts;
 };
 
 } // namespace tenfold

@@ -4,6 +4,7 @@
 
 #include "config/AssetNames.h"
 #include "feel/HapticController.h"
+#include "feel/Preferences.h"
 #include "feel/SoundController.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/GameObject.h"
@@ -113,6 +114,8 @@ SceneContoller* BuildSceneContoller(tf::Engine& engine, bool startCovered)
 
 void BuildBootScene(tf::Engine& engine, int levelCount, int loopFrom)
 {
+    // The player's comfort settings (or the system's) hold from the first frame on.
+    Preferences::Apply(engine);
     engine.BeginConstruction();
     // First, so that the stored progress is in place before anything reads it.
     ConfigureSavedProgress(*engine.CreateObject("SaveManager")->AddComponent<SaveManager>(), levelCount, loopFrom);

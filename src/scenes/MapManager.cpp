@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapIcon.h"
+#include "ui/LocalizedText.h"
 
 namespace tenfold {
 
@@ -45,7 +46,7 @@ void MapManager::OnStart() { StartRoutine(StartUp()); }
 void MapManager::OnUpdate()
 {
     if (CoinsText) CoinsText->SetText(std::to_string(ValueOf(CoinsINT)));
-    if (LevelNoText) LevelNoText->SetText("Level " + std::to_string(ValueOf(LevelShowINT)));
+    if (LevelNoText) LocalizedText::Set(*LevelNoText, "hud.level", {{"n", std::to_string(ValueOf(LevelShowINT))}});
 }
 
 void MapManager::SpawnIcons()

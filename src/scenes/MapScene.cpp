@@ -1,6 +1,7 @@
 #include "scenes/MapScene.h"
 
 #include "config/AssetNames.h"
+#include "feel/Preferences.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleEffect.h"
@@ -16,6 +17,7 @@
 #include "scenes/FlowScenes.h"
 #include "scenes/MapIcon.h"
 #include "scenes/MapManager.h"
+#include "ui/LocalizedText.h"
 
 namespace tenfold {
 
@@ -99,7 +101,7 @@ tf::Template MakeMapIconTemplate()
         badge->gameObject().AddComponent<tf::Image>(kHardBadgeSprite)->raycastTarget = false;
         tf::RectTransform* badgeLabel =
             Element(engine, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}, &badge->transform());
-        Label(badgeLabel->gameObject(), 34, tf::Alignment::MiddleCenter)->SetText("HARD");
+        LocalizedText::Set(*Label(badgeLabel->gameObject(), 34, tf::Alignment::MiddleCenter), "map.hard");
         badge->gameObject().SetActive(false);
         icon->HardBadge = tf::Ref<tf::GameObject>(&badge->gameObject());
 
@@ -112,6 +114,7 @@ tf::Template MakeMapIconTemplate()
 
 void BuildMapScene(tf::Engine& engine, const GameData& game)
 {
+    Preferences::Apply(engine);
     // Creation steps wait for the whole scene: the map manager's, last, lays out the icons.
     engine.BeginConstruction();
     tf::GameObject* canvasObject = engine.CreateObject("MapCanvas");
@@ -150,7 +153,7 @@ void BuildMapScene(tf::Engine& engine, const GameData& game)
     tf::Button* playButton = play->gameObject().AddComponent<tf::Button>();
     tf::RectTransform* playLabel =
         Element(engine, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}, &play->transform());
-    Label(playLabel->gameObject(), 72, tf::Alignment::MiddleCenter)->SetText("Play");
+    LocalizedText::Set(*Label(playLabel->gameObject(), 72, tf::Alignment::MiddleCenter), "map.play");
 
     MapManager* map = engine.CreateObject("MapManager")->AddComponent<MapManager>();
     map->LevelData = game;

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "rules/board/GridManager.h"
 #include "ui/GoalIndicator.h"
+#include "ui/LocalizedText.h"
 #include "ui/PanelControl.h"
 #include "ui/TargetCoinStack.h"
 
@@ -42,7 +43,8 @@ void CanvasManager::OnStart()
 {
     GridManager* gm = _GridManager.get();
     if (gm) CurentLevel_reward_Amount = gm->CurrentLevelTargetData.Reward_Amound;
-    if (levelNoText) levelNoText->SetText("Level " + std::to_string(LevelShowNo ? LevelShowNo->Get() : 1));
+    if (levelNoText)
+        LocalizedText::Set(*levelNoText, "hud.level", {{"n", std::to_string(LevelShowNo ? LevelShowNo->Get() : 1)}});
     SpawnTargetsStacks(0);
     MoveIngameUiParts_Up(0);
     // With the tutorial still to do, the tutorial overlay starts the scripted deal instead.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/AssetNames.h"
+#include "config/Texts.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -17,6 +18,7 @@
 #include "rules/board/GridManager.h"
 #include "ui/CanvasManager.h"
 #include "ui/GoalIndicator.h"
+#include "ui/LocalizedText.h"
 #include "ui/PanelControl.h"
 #include "ui/TargetCounterTemplate.h"
 
@@ -69,6 +71,8 @@ tf::Text* Label(tf::Engine& engine, const char* name, tf::GameObject& parent, co
     label->fontSize = size;
     label->color = color;
     label->alignment = alignment;
+    // Words the player reads are text keys: the label follows the language and the text size.
+    if (Texts::Has(text)) LocalizedText::Set(*label, text);
     return label;
 }
 
@@ -134,7 +138,7 @@ void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager&
     tf::GameObject* pieces =
         Element(engine, "PieceCounter", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -150}, {300, 100}});
     Picture(*pieces, "pill", kPill);
-    Label(engine, "PiecesCaption", *pieces, {{0, 0}, {0, 1}, {0, 0.5f}, {28, 0}, {160, 0}}, 40, "Pieces",
+    Label(engine, "PiecesCaption", *pieces, {{0, 0}, {0, 1}, {0, 0.5f}, {28, 0}, {160, 0}}, 40, "hud.pieces",
           tf::Color::White(), tf::Alignment::MiddleLeft);
     tf::GameObject* window =
         Element(engine, "CountWindow", *pieces, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {100, 90}});
@@ -166,14 +170,14 @@ GoalIndicator* BuildGoalPanel(tf::Engine& engine, tf::GameObject& canvas, Canvas
     tf::GameObject* body = Element(engine, "Container", *root, Centred({}, {880, 820}));
     Picture(*body, "panel", kPanel);
     Hide(*body);
-    Label(engine, "Title", *body, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {800, 110}}, 76, "Goal", kInk);
+    Label(engine, "Title", *body, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {800, 110}}, 76, "goal.title", kInk);
     tf::GameObject* items = Element(engine, "ItemHolder_2", *body, Centred({0, 60}, {800, 240}));
     Hide(*items);
     tf::GameObject* holder = Element(engine, "ItemIndi_Holder", *items, kStretch);
     auto* row = holder->AddComponent<tf::HorizontalLayoutGroup>();
     row->spacing = 24;
     row->childAlignment = tf::Alignment::MiddleCenter;
-    Label(engine, "MovesCaption", *body, Centred({0, -170}, {600, 70}), 48, "Pieces", kInk);
+    Label(engine, "MovesCaption", *body, Centred({0, -170}, {600, 70}), 48, "hud.pieces", kInk);
     goal->MOves_Left = Label(engine, "MOves_Left", *body, Centred({0, -270}, {300, 110}), 96, {}, kInk);
 
     goal->Container = body;
@@ -200,18 +204,18 @@ PanelControl* BuildWinPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasMa
     Hide(*glow);
     tf::GameObject* body = Element(engine, "Container", *root, Centred({}, {880, 900}));
     Picture(*body, "panel", kPanel);
-    Label(engine, "RewardCaption", *body, Centred({0, 150}, {700, 80}), 52, "Reward", kInk);
+    Label(engine, "RewardCaption", *body, Centred({0, 150}, {700, 80}), 52, "win.reward", kInk);
     Hide(*body);
     tf::GameObject* ribbon = Element(engine, "Ribbon", *root, Centred({0, 440}, {780, 170}));
     Picture(*ribbon, "pill", kWinRibbon);
-    Label(engine, "Title", *ribbon, kStretch, 68, "Level Complete!", kInk);
+    Label(engine, "Title", *ribbon, kStretch, 68, "win.title", kInk);
     Hide(*ribbon);
     tf::GameObject* info = Element(engine, "Info", *root, Centred({0, 10}, {520, 150}));
     Picture(*Element(engine, "InfoCoin", *info, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {120, 120}}), "coin");
     panel->rewardAmountText = Label(engine, "rewardAmountText", *info, {{0, 0}, {1, 1}, {0, 0.5f}, {180, 0}, {-180, 0}},
                                     88, "0", kInk, tf::Alignment::MiddleLeft);
     Hide(*info);
-    tf::GameObject* next = MakeButton(engine, kNextButtonName, *root, Centred({0, -320}, {520, 160}), kGo, "Next");
+    tf::GameObject* next = MakeButton(engine, kNextButtonName, *root, Centred({0, -320}, {520, 160}), kGo, "win.next");
     tf::GameObject* coinContainer = Element(engine, "Coin_Container", *root, kStretch);
     coinContainer->SetActive(false);
 
@@ -248,7 +252,7 @@ PanelControl* BuildFailPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasM
     Hide(*body);
     tf::GameObject* ribbon = Element(engine, "Ribbon2", *root, Centred({0, 490}, {780, 170}));
     Picture(*ribbon, "pill", kFailRibbon);
-    Label(engine, "Title", *ribbon, kStretch, 68, "Level Failed");
+    Label(engine, "Title", *ribbon, kStretch, 68, "fail.title");
     Hide(*ribbon);
 
     // Without the coins for a second chance: the reason, the price, and what was still to do.
@@ -256,14 +260,13 @@ PanelControl* BuildFailPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasM
     Hide(*common);
     panel->failReasonText = Label(engine, "Reason", *common, Centred({0, 160}, {780, 90}), 64, {}, kInk);
     panel->secondChanceText = Label(engine, "SecondChance", *common, Centred({0, 90}, {780, 60}), 36, {}, kInk);
-    Label(engine, "TargetsCaption", *common, Centred({0, 20}, {780, 60}), 44, "Targets left", kInk);
+    Label(engine, "TargetsCaption", *common, Centred({0, 20}, {780, 60}), 44, "fail.targets_left", kInk);
     tf::GameObject* holder = Element(engine, "TargetFailHolder", *common, Centred({0, -100}, {780, 180}));
     auto* row = holder->AddComponent<tf::HorizontalLayoutGroup>();
     row->spacing = 24;
     row->childAlignment = tf::Alignment::MiddleCenter;
-    tf::GameObject* gridInfo = InfoText(engine, "Grid_Info", *root, "No room left", "Clear two rows and play on?");
-    tf::GameObject* pieceInfo =
-        InfoText(engine, "Piece_info", *root, "Out of pieces", "Get 5 more pieces and play on?");
+    tf::GameObject* gridInfo = InfoText(engine, "Grid_Info", *root, "fail.board_full", "fail.board_offer");
+    tf::GameObject* pieceInfo = InfoText(engine, "Piece_info", *root, "fail.no_pieces", "fail.pieces_offer");
 
     // Each button stands on its placeholder in a centred row: without Play on, Retry moves to
     // the middle.
@@ -276,12 +279,12 @@ PanelControl* BuildFailPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasM
     tf::GameObject* retryDummy = Element(engine, "RetryButtonDummy", *buttons, Centred({}, kButtonSize));
     Picture(*retryDummy, "shadow", tf::Color::Black().WithAlpha(0.35f));
     tf::GameObject* playOn =
-        MakeButton(engine, kPlayOnButtonName, *playOnDummy, Centred({}, kButtonSize), kGo, "Play on", {0, 28});
+        MakeButton(engine, kPlayOnButtonName, *playOnDummy, Centred({}, kButtonSize), kGo, "fail.play_on", {0, 28});
     Picture(*Element(engine, "CostCoin", *playOn, Centred({-50, -40}, {56, 56})), "coin");
     panel->playOnCostText = Label(engine, "PlayOnCost", *playOn, Centred({30, -40}, {120, 60}), 44, {},
                                   tf::Color::White(), tf::Alignment::MiddleLeft);
     tf::GameObject* retry =
-        MakeButton(engine, kRetryButtonName, *retryDummy, Centred({}, kButtonSize), kRetry, "Retry");
+        MakeButton(engine, kRetryButtonName, *retryDummy, Centred({}, kButtonSize), kRetry, "fail.retry");
     playOnDummy->SetActive(false);
     retryDummy->SetActive(false);
 

@@ -1,5 +1,6 @@
 #include "ui/OnboardingOverlay.h"
 
+#include "config/Texts.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TweenEngine.h"
@@ -12,6 +13,7 @@
 #include "rules/board/GridManager.h"
 #include "ui/ButtonAnimation.h"
 #include "ui/CanvasManager.h"
+#include "ui/LocalizedText.h"
 #include "ui/OnboardingManager.h"
 
 namespace tenfold {
@@ -69,6 +71,8 @@ tf::Text* Label(tf::Engine& engine, const char* name, tf::GameObject& parent, co
     tf::GameObject* obj = Stretched(engine, name, parent);
     auto* label = obj->AddComponent<tf::Text>(words);
     label->fontSize = size;
+    // A text key follows the player's language; words the content gives as they stand stay.
+    if (Texts::Has(words)) LocalizedText::Set(*label, words);
     return label;
 }
 
@@ -96,17 +100,15 @@ OnboardingManager* BuildOnboarding(tf::Engine& engine, CanvasManager& hud)
     // The same shared flag the board controller and the boot router read.
     if (GridManager* gm = hud._GridManager.get()) manager->onboardingStatus = gm->OnboardingStatus;
 
-    // The tutorial's words come from the content; these stand in for a script without them.
+    // The tutorial's words come from the content: text keys, or words given as they stand.
     const GridManager* gm = hud._GridManager.get();
     const PieceData* script = gm ? &gm->OnboardingData : nullptr;
     const auto words = [](const std::string& given, const char* otherwise) {
         return given.empty() ? std::string(otherwise) : given;
     };
-    const std::string dropHint = words(script ? script->DropHint : std::string(),
-                                       "Drag the stack and let go.\nTouching stacks of one colour merge!");
-    const std::string targetsHint = words(script ? script->TargetsHint : std::string(),
-                                          "Each stack of ten\ncounts down a target.\nMeet every target to win!");
-    const std::string continueLabel = words(script ? script->ContinueLabel : std::string(), "Continue");
+    const std::string dropHint = words(script ? script->DropHint : std::string(), "tutorial.drop");
+    const std::string targetsHint = words(script ? script->TargetsHint : std::string(), "tutorial.targets");
+    const std::string continueLabel = words(script ? script->ContinueLabel : std::string(), "tutorial.continue");
 
     // Transparent until the second hint: it lets every press through while it cannot be seen.
     // It stops short of the HUD's band, so that the target counters stay lit while it dims.

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "rules/board/GridManager.h"
 #include "ui/CanvasManager.h"
+#include "ui/LocalizedText.h"
 
 namespace tenfold {
 
@@ -163,10 +164,11 @@ void PanelControl::FailChain()
             if (canPay) {
                 text = boardFull ? self->Grid_Info : self->Piece_info;
             } else {
-                if (self->failReasonText) self->failReasonText->SetText(boardFull ? "No room left" : "Out of pieces");
+                if (self->failReasonText)
+                    LocalizedText::Set(*self->failReasonText, boardFull ? "fail.board_full" : "fail.no_pieces");
                 if (self->secondChanceText)
-                    self->secondChanceText->SetText("Play on costs " + std::to_string(price) + " coins, you have " +
-                                                    std::to_string(coins));
+                    LocalizedText::Set(*self->secondChanceText, "fail.price",
+                                       {{"price", std::to_string(price)}, {"coins", std::to_string(coins)}});
                 self->SpawnAndDummyTargets();
             }
             self->Pop(text, kPop, [self, canPay, price] {

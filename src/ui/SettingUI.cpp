@@ -2,13 +2,16 @@
 
 #include <utility>
 
+#include "config/Texts.h"
 #include "feel/GameHaptics.h"
 #include "feel/GameSounds.h"
+#include "feel/Preferences.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace tenfold {
 
@@ -23,6 +26,15 @@ void SettingUI::Wire(tf::Button* settings, tf::Button* hapticSwitch, std::string
 }
 
 void SettingUI::WireSound(tf::Button* soundSwitch) { soundButton = soundSwitch; }
+
+void SettingUI::WireComfort(tf::Button* reduceMotionSwitch, tf::Button* largeTextSwitch, tf::Button* language,
+                            tf::Text* languageNameText)
+{
+    reduceMotionButton = reduceMotionSwitch;
+    largeTextButton = largeTextSwitch;
+    languageButton = language;
+    languageName = languageNameText;
+}
 
 void SettingUI::WireHome(tf::Button* button, std::function<void()> home)
 {
@@ -44,7 +56,23 @@ void SettingUI::OnStart()
     ShowHapticPicture();
     sound = engine().saveStore().GetBool(kSoundKey, true);
     ShowSoundPicture();
+    Preferences::Apply(engine());
+    reduceMotion = Preferences::ReduceMotion(engine());
+    largeText = Preferences::LargeText(engine());
+    ShowComfort();
     const tf::Ref<SettingUI> self(this);
+    if (reduceMotionButton)
+        reduceMotionButton->onClick.AddListener([self] {
+            if (self) self->ReduceMotionBtnListner();
+        });
+    if (largeTextButton)
+        largeTextButton->onClick.AddListener([self] {
+            if (self) self->LargeTextBtnListner();
+        });
+    if (languageButton)
+        languageButton->onClick.AddListener([self] {
+            if (self) self->LanguageBtnListner();
+        });
     if (settingsButton)
         settingsButton->onClick.AddListener([self] {
             if (self) self->SettingButtonListner();
@@ -92,6 +120,50 @@ void SettingUI::SoundBtnListner()
     ShowSoundPicture();
     SoundController::Instance().SetSoundOn(sound);
     engine().saveStore().SetBool(kSoundKey, sound);
+}
+
+void SettingUI::ReduceMotionBtnListner()
+{
+    haptic::Light();
+    sound::Button();
+    reduceMotion = !reduceMotion;
+    Preferences::SetReduceMotion(engine(), reduceMotion);
+    ShowComfort();
+}
+
+void SettingUI::LargeTextBtnListner()
+{
+    haptic::Light();
+    sound::Button();
+    largeText = !largeText;
+    Preferences::SetLargeText(engine(), largeText);
+    ShowComfort();
+}
+
+void SettingUI::LanguageBtnListner()
+{
+    haptic::Light();
+    sound::Button();
+    const std::vector<TextLanguage>& languages = Texts::Table().languages;
+    if (languages.empty()) return;
+    std::size_t at = 0;
+    while (at < languages.size() && languages[at].code != Texts::Language()) ++at;
+    Preferences::SetLanguage(engine(), languages[(at + 1) % languages.size()].code);
+    ShowComfort();
+}
+
+void SettingUI::ShowComfort()
+{
+    const auto show = [this](const tf::Ref<tf::Button>& button, bool on) {
+        if (!button) return;
+        if (tf::Image* picture = button->gameObject().GetComponent<tf::Image>())
+            picture->SetSprite(on ? hapticOn : hapticOff);
+    };
+    show(reduceMotionButton, reduceMotion);
+    show(largeTextButton, largeText);
+    if (languageName)
+        for (const TextLanguage& l : Texts::Table().languages)
+            if (l.code == Texts::Language()) languageName->SetText(l.name);
 }
 
 void SettingUI::ShowSoundPicture()

@@ -1,6 +1,7 @@
-// The settings holder of the HUD: its open/close button and the haptics and sound on/off
-// buttons, whose pictures follow their switches. The player's choices are kept in the save store
-// under "Haptic" and "Sound".
+// The settings holder of the HUD: its open/close button, the haptics, sound, less-motion and
+// larger-text switches, whose pictures follow them, and the language button, which steps through
+// the languages and shows the one chosen by its own name. The player's choices are kept in the
+// save store ("Haptic", "Sound" and those of Preferences).
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 namespace tf {
 class Button;
 class GameObject;
+class Text;
 } // namespace tf
 
 namespace tenfold {
@@ -26,6 +28,8 @@ public:
     void Wire(tf::Button* settings, tf::Button* hapticSwitch, std::string onPicture, std::string offPicture,
               tf::GameObject* holderObject);
     void WireSound(tf::Button* soundSwitch);
+    void WireComfort(tf::Button* reduceMotionSwitch, tf::Button* largeTextSwitch, tf::Button* languageButton,
+                     tf::Text* languageName);
 
     // Reads both switches, shows their pictures and connects the buttons.
     void OnStart() override;
@@ -36,6 +40,10 @@ public:
     void HapticBtnListner();
     // Flips and saves the sound switch; off silences the game at once, on plays a confirmation.
     void SoundBtnListner();
+    void ReduceMotionBtnListner();
+    void LargeTextBtnListner();
+    // The next language of the content's list, after the last the first.
+    void LanguageBtnListner();
 
     // A way out of the level: the holder's Map button runs this (the scene flow loads the map).
     void WireHome(tf::Button* button, std::function<void()> home);
@@ -44,15 +52,22 @@ public:
     bool SettingsState() const { return setting; }
     bool HapticState() const { return haptic; }
     bool SoundState() const { return sound; }
+    bool ReduceMotionState() const { return reduceMotion; }
+    bool LargeTextState() const { return largeText; }
 
 private:
     void FlipHolder();
     void ShowHapticPicture();
     void ShowSoundPicture();
+    void ShowComfort();
 
     tf::Ref<tf::Button> settingsButton;
     tf::Ref<tf::Button> hapticButton;
     tf::Ref<tf::Button> soundButton;
+    tf::Ref<tf::Button> reduceMotionButton;
+    tf::Ref<tf::Button> largeTextButton;
+    tf::Ref<tf::Button> languageButton;
+    tf::Ref<tf::Text> languageName;
     std::string hapticOn;
     std::string hapticOff;
     tf::Ref<tf::GameObject> holder;
@@ -61,6 +76,8 @@ private:
     bool setting = false;
     bool haptic = true;
     bool sound = true;
+    bool reduceMotion = false;
+    bool largeText = false;
 };
 
 } // namespace tenfold

@@ -1,5 +1,6 @@
 #include "ui/SettingUIHolder.h"
 
+#include "config/Texts.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/ButtonAnimation.h"
+#include "ui/LocalizedText.h"
 #include "ui/SettingUI.h"
 
 namespace tenfold {
@@ -53,9 +55,13 @@ tf::Text* Label(tf::Engine& engine, tf::GameObject& parent, const char* words, f
     rect->anchorMin = {0, 0};
     rect->anchorMax = {1, 1};
     rect->sizeDelta = {0, 0};
-    auto* label = obj->AddComponent<tf::Text>(words);
+    auto* label = obj->AddComponent<tf::Text>();
     label->fontSize = size;
     label->alignment = alignment;
+    if (Texts::Has(words))
+        LocalizedText::Set(*label, words);
+    else
+        label->SetText(words);
     return label;
 }
 
@@ -81,39 +87,52 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     tf::GameObject* open = TopLeft(engine, kSettingsButtonObject, *root, corner, kButtonSize);
     open->AddComponent<tf::Image>("pill")->color = kButtonColour;
     tf::Button* openButton = Pressable(*open);
-    Label(engine, *open, "Settings", 40, tf::Alignment::MiddleCenter);
+    Label(engine, *open, "settings.open", 40, tf::Alignment::MiddleCenter);
 
-    // One row per switch from the top (caption on the left, button on the right), and the way to
-    // the map below them.
-    constexpr float kRow = 140;
-    const float rows = home ? 3 : 2;
+    // One row per switch from the top (caption on the left, button on the right), the language
+    // below them and the way to the map at the bottom. Captions get room for two lines.
+    constexpr float kRow = 120;
+    constexpr float kWidth = 600;
+    const float rows = home ? 6 : 5;
     tf::GameObject* holder = TopLeft(engine, kSettingsHolderObject, *root,
-                                     {corner.x, corner.y - kButtonSize.y - kHolderGap}, {460, kRow * rows});
+                                     {corner.x, corner.y - kButtonSize.y - kHolderGap}, {kWidth, kRow * rows});
     holder->AddComponent<tf::Image>("panel")->color = kHolderColour;
-    auto row = [&](int index, const char* caption, const char* backingName, const char* buttonName) {
+    const auto caption = [&](int index, const char* key) {
         const float y = -kRow * (static_cast<float>(index) + 0.5f);
-        tf::GameObject* text = Centred(engine, "Caption", *holder, {0, 1}, {150, y}, {240, 100});
-        Label(engine, *text, caption, 44, tf::Alignment::MiddleLeft);
-        tf::GameObject* backing = Centred(engine, backingName, *holder, {1, 1}, {-95, y}, {130, 110});
+        tf::GameObject* text = Centred(engine, "Caption", *holder, {0, 1}, {200, y}, {360, 110});
+        Label(engine, *text, key, 38, tf::Alignment::MiddleLeft);
+        return y;
+    };
+    auto row = [&](int index, const char* key, const char* backingName, const char* buttonName) {
+        const float y = caption(index, key);
+        tf::GameObject* backing = Centred(engine, backingName, *holder, {1, 1}, {-95, y}, {130, 100});
         backing->AddComponent<tf::Image>("pill")->color = kSwitchColour;
         // The button's own picture is the one that follows the switch.
-        tf::GameObject* button = Centred(engine, buttonName, *backing, {0.5f, 0.5f}, {}, {90, 90});
+        tf::GameObject* button = Centred(engine, buttonName, *backing, {0.5f, 0.5f}, {}, {84, 84});
         button->AddComponent<tf::Image>(kHapticOnPicture);
         return Pressable(*button);
     };
-    tf::Button* hapticButton = row(0, "Vibration", "HapticSwitch", kHapticButtonObject);
-    tf::Button* soundButton = row(1, "Sound", "SoundSwitch", kSoundButtonObject);
+    tf::Button* hapticButton = row(0, "settings.vibration", "HapticSwitch", kHapticButtonObject);
+    tf::Button* soundButton = row(1, "settings.sound", "SoundSwitch", kSoundButtonObject);
+    tf::Button* motionButton = row(2, "settings.reduce_motion", "ReduceMotionSwitch", kReduceMotionButtonObject);
+    tf::Button* textButton = row(3, "settings.large_text", "LargeTextSwitch", kLargeTextButtonObject);
+    const float languageY = caption(4, "settings.language");
+    tf::GameObject* language = Centred(engine, kLanguageButtonObject, *holder, {1, 1}, {-125, languageY}, {230, 100});
+    language->AddComponent<tf::Image>("pill")->color = kSwitchColour;
+    tf::Button* languageButton = Pressable(*language);
+    tf::Text* languageName = Label(engine, *language, "", 34, tf::Alignment::MiddleCenter);
     if (home) {
-        tf::GameObject* map = Centred(engine, kHomeButtonObject, *holder, {0.5f, 0}, {0, kRow / 2}, {400, 110});
+        tf::GameObject* map = Centred(engine, kHomeButtonObject, *holder, {0.5f, 0}, {0, kRow / 2}, {440, 100});
         map->AddComponent<tf::Image>("pill")->color = kButtonColour;
         tf::Button* homeButton = Pressable(*map);
-        Label(engine, *map, "Level map", 44, tf::Alignment::MiddleCenter);
+        Label(engine, *map, "settings.map", 42, tf::Alignment::MiddleCenter);
         settings->WireHome(homeButton, std::move(home));
     }
     holder->SetActive(false);
 
     settings->Wire(openButton, hapticButton, kHapticOnPicture, kHapticOffPicture, holder);
     settings->WireSound(soundButton);
+    settings->WireComfort(motionButton, textButton, languageButton, languageName);
     engine.EndConstruction();
     return settings;
 }

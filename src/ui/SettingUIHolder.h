@@ -1,5 +1,5 @@
-// Builds the HUD's settings button and the settings holder it opens, with the haptics (Vibration)
-// and Sound switches.
+// Builds the HUD's settings button and the settings holder it opens, with the haptics (Vibration),
+// Sound, less-motion and larger-text switches and the language button.
 #pragma once
 
 #include <functional>
@@ -17,6 +17,9 @@ inline constexpr const char* kSettingsHolderObject = "SettingsHolder";
 inline constexpr const char* kHapticButtonObject = "HapticButton";
 inline constexpr const char* kSoundButtonObject = "SoundButton";
 inline constexpr const char* kHomeButtonObject = "HomeButton";
+inline constexpr const char* kReduceMotionButtonObject = "ReduceMotionButton";
+inline constexpr const char* kLargeTextButtonObject = "LargeTextButton";
+inline constexpr const char* kLanguageButtonObject = "LanguageButton";
 
 // The switches' pictures: a tick while on, a cross while off.
 inline constexpr const char* kHapticOnPicture = "tick";

@@ -488,3 +488,29 @@ test("a still map is drawn now and then while the game steps every frame; a drag
   assert.deepEqual(ctx.errors, []);
   await ctx.context.close();
 });
+
+// The game speaks the browser's language and calms down when the browser asks for less motion,
+// until the player chooses otherwise in the settings.
+for (const c of [
+  { locale: "de-DE", motion: "reduce", saved: {}, language: "de", calm: true },
+  { locale: "pt-BR", motion: "no-preference", saved: {}, language: "pt", calm: false },
+  { locale: "ja-JP", motion: "no-preference", saved: {}, language: "en", calm: false },
+  { locale: "de-DE", motion: "reduce", saved: { Language: { type: "record", value: "fr" }, ReduceMotion: h.bool(false) },
+    language: "fr", calm: false },
+]) {
+  const chosen = Object.keys(c.saved).length ? " after the player chose French with full motion" : "";
+  test(`a ${c.locale} browser that prefers ${c.motion} motion gets ${c.language}${chosen}`, async () => {
+    const context = await browser.newContext({ ...h.phone, locale: c.locale, reducedMotion: c.motion });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    await h.seedSave(page, server.url, { ...tutorialDone, ...c.saved });
+    await page.goto(server.url);
+    await h.started(page);
+    const l = await h.layout(page);
+    assert.equal(l.language, c.language);
+    assert.equal(l.reduce_motion, c.calm);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}

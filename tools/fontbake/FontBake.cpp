@@ -1,7 +1,10 @@
 // Build-time tool: bakes a signed-distance glyph atlas from a TrueType font and writes it as a C++
 // source file, so that the game draws crisp text at any size without shipping or parsing a font.
 //
-//   fontbake FONT.ttf OUT.cpp
+//   fontbake FONT.ttf OUT.cpp [TEXTS...]
+//
+// Besides printable ASCII it bakes every character the text files hold (UTF-8), so that each
+// language of the game's texts finds all its letters in the atlas.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -22,7 +25,9 @@ constexpr float kPixelHeight = 56.0f;
 constexpr int kPadding = 8;
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = 128.0f / kPadding;
-constexpr int kAtlasWidth = 512;
+// Wide and short: the renderer's atlas fills in shelves, and the sprites that follow the font need
+// the rows below it (1016 plus the atlas's padding fits the 1024 atlas beside nothing else).
+constexpr int kAtlasWidth = 1016;
 
 struct Baked {
     int codepoint = 0;
@@ -32,12 +37,33 @@ struct Baked {
     std::vector<unsigned char> pixels;
 };
 
-std::vector<int> Codepoints()
+// The codepoints of UTF-8 text; a malformed byte is skipped.
+void AddUtf8(const std::string& text, std::vector<int>& cps)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + static_cast<std::size_t>(len) > text.size()) {
+            ++i;
+            continue;
+        }
+        int cp = len == 1 ? b : b & (0x7F >> len);
+        for (int k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+        if (cp >= 32) cps.push_back(cp);
+        i += static_cast<std::size_t>(len);
+    }
+}
+
+std::vector<int> Codepoints(const std::vector<std::string>& texts)
 {
     std::vector<int> cps;
     for (int c = 32; c < 127; ++c) cps.push_back(c);
     // A few the interface uses: multiplication sign, bullet, ellipsis, check mark, star.
     for (int c : {0x00D7, 0x2022, 0x2026, 0x2713, 0x2605}) cps.push_back(c);
+    for (const std::string& t : texts) AddUtf8(t, cps);
+    std::sort(cps.begin(), cps.end());
+    cps.erase(std::unique(cps.begin(), cps.end()), cps.end());
     return cps;
 }
 
@@ -55,9 +81,18 @@ std::string Float(float v)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: fontbake FONT.ttf OUT.cpp\n";
+    if (argc < 3) {
+        std::cerr << "usage: fontbake FONT.ttf OUT.cpp [TEXTS...]\n";
         return 2;
+    }
+    std::vector<std::string> texts;
+    for (int i = 3; i < argc; ++i) {
+        std::ifstream file(argv[i], std::ios::binary);
+        if (!file) {
+            std::cerr << "fontbake: cannot read " << argv[i] << "\n";
+            return 1;
+        }
+        texts.emplace_back((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     }
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) {
@@ -75,7 +110,7 @@ int main(int argc, char** argv)
     stbtt_GetFontVMetrics(&font, &ascent, &descent, &lineGap);
 
     std::vector<Baked> glyphs;
-    for (int cp : Codepoints()) {
+    for (int cp : Codepoints(texts)) {
         if (cp != ' ' && stbtt_FindGlyphIndex(&font, cp) == 0) continue; // the font lacks it
         Baked g;
         g.codepoint = cp;
@@ -110,8 +145,8 @@ int main(int argc, char** argv)
         x += g->w + 1;
         shelf = std::max(shelf, g->h);
     }
-    int height = 64;
-    while (height < y + shelf + 1) height *= 2;
+    // Only as tall as the glyphs need: the font shares the renderer's one atlas with the sprites.
+    const int height = (y + shelf + 1 + 3) / 4 * 4;
     std::vector<unsigned char> atlas(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(height), 0);
     for (const Baked& g : glyphs)
         for (int row = 0; row < g.h; ++row)

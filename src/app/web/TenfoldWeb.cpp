@@ -16,6 +16,8 @@
 #include "../ColourSprites.h"
 #include "config/ContentLoader.h"
 #include "config/DebugKeys.h"
+#include "config/Texts.h"
+#include "feel/Preferences.h"
 #include "game/GameScene.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/audio/Audio.h"
@@ -41,6 +43,7 @@
 #include "tools/StateReport.h"
 #include "ui/CanvasManager.h"
 #include "ui/GoalIndicator.h"
+#include "ui/LocalizedText.h"
 
 namespace {
 
@@ -155,6 +158,8 @@ ordered_json Layout(WebGame& game)
         buttons[name] = PagePoint(host, {r.x + r.width / 2, r.y + r.height / 2});
     }
     out["buttons"] = buttons;
+    out["language"] = tenfold::Texts::Language();
+    out["reduce_motion"] = tenfold::Preferences::ReduceMotion(engine);
 
     tenfold::GridManager* grid = engine.activeSceneIndex() == tenfold::kGameSceneIndex
                                      ? engine.FindObjectOfType<tenfold::GridManager>()
@@ -247,6 +252,12 @@ int main()
         if (!keep.empty()) game.engine.log().capacity = std::strtoull(keep.c_str(), nullptr, 10);
     }
 
+    // The browser's language and reduced-motion preference, for the settings the player has not
+    // chosen yet.
+    tenfold::Preferences::system.locale = emscripten_run_script_string("navigator.language || ''");
+    tenfold::Preferences::system.reduceMotion =
+        emscripten_run_script_int(
+            "window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0") != 0;
     tf::ContentLoader::SetDefaultRoot("/content");
     std::vector<tenfold::ContentError> errors;
     if (!tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), game.content, errors)) {
@@ -267,7 +278,10 @@ int main()
     tf::WebHost::Options options;
     options.keys = game.debug;
     game.host = std::make_unique<tf::WebHost>(engine, options);
-    game.host->onRenderer = [&game](tf::Renderer& r) { tenfold::RegisterColourSprites(r.sprites(), game.content); };
+    game.host->onRenderer = [&game](tf::Renderer& r) {
+        tenfold::RegisterColourSprites(r.sprites(), game.content);
+        tenfold::LocalizedText::fits = tenfold::LocalizedText::FitBy(r.font());
+    };
     game.host->onFrame = Frame;
     // Sound: synthesized into the browser's buffers when the boot scene makes the sound front,
     // heard from the player's first touch. The plays are kept for the test hook's report.

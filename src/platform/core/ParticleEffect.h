@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Material.h"
@@ -21,11 +22,21 @@ public:
     }
     void Play()
     {
+        if (IsQuiet(effect)) return;
         playing = true;
         ++playCount;
     }
     void Stop() { playing = false; }
     void SetStartColor(const Material& color) { startColor = color; }
+
+    // Effects that do not play at all: the bursts a player who asked for less motion is spared.
+    static inline std::vector<std::string> quiet;
+    static bool IsQuiet(const std::string& name)
+    {
+        for (const std::string& q : quiet)
+            if (q == name) return true;
+        return false;
+    }
 
     std::string effect;
     Material startColor;

@@ -107,7 +107,7 @@ Tween& TweenEngine::LocalJump(Transform& target, Vec3 to, float jumpPower, int n
 {
     Tween& t = MakeOn(Tween::Kind::LocalJump, target, duration);
     t.param_ = to;
-    t.power_ = jumpPower;
+    t.power_ = jumpPower * jumpScale;
     t.jumps_ = std::max(1, numJumps);
     return t;
 }
@@ -138,7 +138,7 @@ Tween& TweenEngine::Scale(Transform& target, float to, float duration)
 Tween& TweenEngine::PunchScale(Transform& target, Vec3 punch, float duration, int vibrato, float elasticity)
 {
     Tween& t = MakeOn(Tween::Kind::PunchScale, target, duration);
-    t.param_ = punch;
+    t.param_ = punch * punchScale;
     t.vibrato_ = std::max(1, vibrato);
     t.power_ = Clamp01(elasticity);
     return t;

@@ -47,6 +47,12 @@ public:
     TweenEngine(const TweenEngine&) = delete;
     TweenEngine& operator=(const TweenEngine&) = delete;
 
+    // Less motion on request: jumps made from now on arc this much as high and punches swing this
+    // much as far. Durations, eases and callbacks stay as they are, so whatever waits on a tween
+    // waits just as long.
+    float jumpScale = 1;
+    float punchScale = 1;
+
     // Position, from wherever the object is when the tween starts.
     Tween& Move(Transform& target, Vec3 worldTo, float duration);
     Tween& LocalMove(Transform& target, Vec3 to, float duration);
