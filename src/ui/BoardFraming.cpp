@@ -25,9 +25,10 @@ void BoardFraming::Frame()
     const int w = in.screenWidth(), h = in.screenHeight();
     GridManager* gm = grid.get();
     tf::Camera* camera = gameObject().GetComponent<tf::Camera>();
-    const std::vector<GridManager::CellSpot> cells = gm ? gm->BoardCells() : std::vector<GridManager::CellSpot>{};
-    if (!gm || !camera || w <= 0 || h <= 0 || cells.empty()) return;
+    if (!gm || !camera || w <= 0 || h <= 0) return;
     if (w == framedWidth_ && h == framedHeight_) return;
+    const std::vector<GridManager::CellSpot> cells = gm->BoardCells();
+    if (cells.empty()) return;
     framedWidth_ = w;
     framedHeight_ = h;
 
