@@ -162,7 +162,7 @@ tf::Routine InputControl::Settle()
     isDragging = false;
     // A won level deals no further piece: the pieces never shot are paid out with the reward.
     if (_GridManager->Puzzles_remaining < 0 || _GridManager->TargetsAllOnTheirWay()) co_return;
-    CoinSpawner* dealer = _CoinSpawner ? _CoinSpawner.get() : CoinSpawner::Instance();
+    CoinSpawner* dealer = CoinSpawner::Instance();
     dealer->GetNextToMove();
 }
 

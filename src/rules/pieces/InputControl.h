@@ -21,6 +21,8 @@ public:
     tf::Ref<PieceController> currentObjectInMovement;
     tf::Vec3 lastMousePosition{};
     bool isDragging = false;
+    // Wired by the scene under its established name; the dealer is used through its locator
+    // (CoinSpawner::Instance), as everywhere else.
     tf::Ref<CoinSpawner> _CoinSpawner;
     bool canMoveShape = false;
     bool CanMoveRelese = false;
