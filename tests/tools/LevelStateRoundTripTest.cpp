@@ -7,9 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
 #include "support/ShippedContent.h"
 #include "tools/RoundTrip.h"
 #include "tools/ScenarioRunner.h"
+#include "ui/CanvasManager.h"
+#include "ui/GoalIndicator.h"
+#include "ui/TargetCoinStack.h"
 
 namespace tenfold {
 namespace {
@@ -72,6 +77,34 @@ TEST(LevelStateRestore, AValueTheSceneCannotContinueIsRefusedWithTheReason)
     runner.Run(Level(3));
     ASSERT_GE(rests.size(), 3u);
     const LevelState rest = rests[2];
+
+    // The screen shows the restored level from its first frame: the counters what the targets
+    // still need, the goal panel and the piece counter the pieces still to shoot.
+    Scenario resumed = Level(3);
+    resumed.restore = rest;
+    std::vector<int> counters;
+    std::string goalPieces, hudPieces;
+    bool offered = false;
+    runner.onFrame = [&](tf::Engine& e) {
+        const CanvasManager* hud = e.FindObjectOfType<CanvasManager>();
+        if (!hud) return;
+        if (counters.empty())
+            for (const tf::Ref<TargetCoinStack>& t : hud->allTargets) counters.push_back(t ? t->CountRemaining : -1);
+        if (goalPieces.empty() && hud->GoalIndicatorPanel && hud->GoalIndicatorPanel->MOves_Left)
+            goalPieces = hud->GoalIndicatorPanel->MOves_Left->text;
+        if (!hud->PuzzlePiece_Count_Text) return;
+        // The HUD draws the play state once a frame: the frame after the first offer.
+        if (offered && hudPieces.empty()) hudPieces = hud->PuzzlePiece_Count_Text->text;
+    };
+    // What the HUD shows when the player is first offered the piece.
+    runner.onRest = [&](const LevelState&, int) { offered = true; };
+    runner.Run(resumed);
+    runner.onFrame = nullptr;
+    runner.onRest = nullptr;
+    ASSERT_EQ(counters.size(), rest.targets.size());
+    for (size_t i = 0; i < counters.size(); ++i) EXPECT_EQ(counters[i], rest.targets[i].remaining);
+    EXPECT_EQ(goalPieces, std::to_string(rest.piecesToDeal + 1));
+    EXPECT_EQ(hudPieces, std::to_string(rest.piecesToDeal + 1));
 
     // Another board: the level starts afresh and says why.
     Scenario wrongBoard = Level(3);
