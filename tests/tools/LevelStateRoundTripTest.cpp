@@ -67,9 +67,9 @@ Scenario Level(int level)
     return s;
 }
 
-// A capture is taken only at rest; one that cannot continue in the scene is refused whole, with
-// the reason, and never half-applied.
-TEST(LevelStateRestore, AValueTheSceneCannotContinueIsRefusedWithTheReason)
+// A restored level is shown as it stood; a value that cannot continue in the scene is refused
+// whole, with the reason, and never half-applied.
+TEST(LevelStateRestore, ARestoredLevelShowsWhatItStillNeedsAndOneThatCannotContinueIsRefused)
 {
     std::vector<LevelState> rests;
     ScenarioRunner runner(testing::Shipped());
