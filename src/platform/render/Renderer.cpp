@@ -19,7 +19,10 @@ namespace {
 // Symbols and labels float this far above the face they lie on (local units), and the depth
 // offset does the rest, so that they neither sink into the face nor show through the coin above.
 constexpr float kDecalLift = 0.01f;
-constexpr float kSymbolScale = 0.95f;
+// The symbol fills the near half of the top face, its centre this far towards the camera; the
+// count stands on the far half, so neither covers the other.
+constexpr float kSymbolScale = 0.5f;
+constexpr float kSymbolNear = 0.5f;
 // A count label's digits are at least this share of the screen's shorter side tall.
 constexpr float kCountLabelShare = 0.032f;
 
@@ -34,8 +37,13 @@ float Dist2(Vec2 a, Vec2 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y 
 
 Color MaterialColor(const Material& m) { return {m.r, m.g, m.b, m.a}; }
 
-// The face's symbol as a darker engraving of the coin's own colour.
-Color Engraving(const Material& m) { return {m.r * 0.5f, m.g * 0.5f, m.b * 0.5f, 0.95f * m.a}; }
+// The face's symbol in an ink that stands out from the coin: dark on a light coin, white on a
+// dark one, so that it reads without telling colours apart.
+Color Engraving(const Material& m)
+{
+    const float light = 0.2126f * m.r + 0.7152f * m.g + 0.0722f * m.b;
+    return light > 0.45f ? Color{0.08f, 0.08f, 0.1f, 0.92f * m.a} : Color{1, 1, 1, 0.95f * m.a};
+}
 
 } // namespace
 
@@ -226,7 +234,7 @@ void Renderer::DrawDecals(Engine& engine, const Mat4& viewProjection, Vec2 scree
         if (!symbol.valid() && !label) continue;
         const Mat4 model = r->transform().LocalToWorld();
         if (symbol.valid()) {
-            const Vec3 c = mesh->topCentre + Vec3{0, kDecalLift, 0};
+            const Vec3 c = mesh->topCentre + Vec3{0, kDecalLift, -mesh->topRadius * kSymbolNear};
             const float h = mesh->topRadius * kSymbolScale;
             // The picture's top row lies towards +z, away from a camera looking down the board.
             const Vec3 corners[4] = {
