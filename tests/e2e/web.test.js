@@ -233,11 +233,15 @@ for (const c of storageCases) {
 const missingCases = [
   { name: "WebGL", before: () => { HTMLCanvasElement.prototype.getContext = () => null; }, text: /needs WebGL/ },
   { name: "WebAssembly", before: () => { delete window.WebAssembly; }, text: /needs a browser with WebAssembly/ },
+  { name: "WebGL", locale: "de-DE", before: () => { HTMLCanvasElement.prototype.getContext = () => null; },
+    text: /braucht WebGL/ },
+  { name: "WebAssembly", locale: "ru-RU", before: () => { delete window.WebAssembly; }, text: /поддержкой WebAssembly/ },
 ];
 
 for (const c of missingCases) {
-  test(`a browser without ${c.name} gets a clear message`, async () => {
-    const ctx = await h.phonePage(browser);
+  test(`a ${c.locale || "en-US"} browser without ${c.name} gets a clear message in its language`, async () => {
+    const context = await browser.newContext({ ...h.phone, ...(c.locale ? { locale: c.locale } : {}) });
+    const ctx = { context, page: await context.newPage() };
     await ctx.page.addInitScript(c.before);
     await ctx.page.goto(server.url);
     await ctx.page.waitForSelector("#notice.failed", { timeout: h.LONG });

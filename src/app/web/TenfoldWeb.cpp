@@ -61,9 +61,10 @@ EM_JS(char*, tf_page_setting, (const char* name), {
 });
 
 // The page shell shows the message in place of the game.
-EM_JS(void, tf_page_fail, (const char* text), {
+// `key` names the page's sentence in the player's language; `detail` is what went wrong, in full.
+EM_JS(void, tf_page_fail, (const char* key, const char* detail), {
     if (window.tenfoldFail)
-        window.tenfoldFail(UTF8ToString(text));
+        window.tenfoldFail(UTF8ToString(key), UTF8ToString(detail));
     else
         console.error(UTF8ToString(text));
 });
@@ -263,7 +264,7 @@ int main()
     if (!tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), game.content, errors)) {
         std::string text = "The game's content is broken:";
         for (const tenfold::ContentError& e : errors) text += "\n" + e.Format();
-        tf_page_fail(text.c_str());
+        tf_page_fail("broken", text.c_str());
         return 0;
     }
 
@@ -291,7 +292,7 @@ int main()
     engine.audio().recordCapacity = 20000;
     std::string error;
     if (!game.host->CreateContext(error)) {
-        tf_page_fail(("Tenfold needs WebGL: " + error).c_str());
+        tf_page_fail("webgl", error.c_str());
         return 0;
     }
     game.host->SyncScreenSize(); // the camera and the canvases frame themselves to it as the scene is built
