@@ -22,7 +22,7 @@ target_compile_options(tenfold-web PRIVATE ${WEB_FLAGS})
 target_link_libraries(tenfold-web PRIVATE tenfold_game tf_render)
 set_target_properties(tenfold-web PROPERTIES OUTPUT_NAME tenfold SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
-target_link_options(tenfold-web PRIVATE
+set(WEB_LINK_OPTIONS
   ${WEB_FLAGS}
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s MODULARIZE=1"
@@ -35,3 +35,13 @@ target_link_options(tenfold-web PRIVATE
   "SHELL:-s EXPORTED_RUNTIME_METHODS=[UTF8ToString]"
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/content@/content"
   )
+target_link_options(tenfold-web PRIVATE ${WEB_LINK_OPTIONS})
+
+# The web benchmark's floor (bench/web): the same flags and runtime, none of the game. Built only
+# when asked for.
+add_executable(tenfold-floor EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/web/WebFloor.cpp)
+target_compile_options(tenfold-floor PRIVATE ${WEB_FLAGS})
+target_link_libraries(tenfold-floor PRIVATE nlohmann_json::nlohmann_json)
+set_target_properties(tenfold-floor PROPERTIES OUTPUT_NAME tenfold SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/floor)
+target_link_options(tenfold-floor PRIVATE ${WEB_LINK_OPTIONS} -lopenal)

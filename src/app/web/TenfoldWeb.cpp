@@ -230,6 +230,20 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_layout()
     return text.c_str();
 }
 
+// The game's frame times since the last call, ms (a JSON array), for the web benchmark.
+EMSCRIPTEN_KEEPALIVE const char* tenfold_frame_times()
+{
+    static std::string text;
+    text = "[";
+    if (gGame && gGame->host)
+        gGame->host->TakeFrameTimes([](float ms) {
+            if (text.size() > 1) text += ',';
+            text += std::to_string(ms);
+        });
+    text += "]";
+    return text.c_str();
+}
+
 } // extern "C"
 
 int main()

@@ -276,6 +276,7 @@ bool WebHost::Frame(double nowMs)
     float dt = lastMs_ >= 0 ? static_cast<float>((nowMs - lastMs_) / 1000.0) : (target > 0 ? target : 1.0f / 60.0f);
     dt = std::clamp(dt, 0.0f, maxFrameTime);
     lastMs_ = nowMs;
+    const double began = emscripten_get_now();
 
     SyncScreenSize();
     engine_.Step(dt);
@@ -295,6 +296,7 @@ bool WebHost::Frame(double nowMs)
             drawn = true;
         }
     }
+    frameTimes_[frameTimeCount_++ % frameTimes_.size()] = static_cast<float>(emscripten_get_now() - began);
     if (onFrame) onFrame(drawn);
     return true;
 }

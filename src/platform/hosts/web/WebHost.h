@@ -9,6 +9,8 @@
 // key, as browsers require.
 #pragma once
 
+#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +64,14 @@ public:
     // Decides which stepped frames are drawn; its clock is the game's frame time, so a still
     // screen is drawn now and then by frames, not by wall time.
     RedrawGate redraw;
+    // The time each of the latest stepped frames took (step and draw), ms, oldest first; the
+    // benchmark reads them. Taking them empties the record, which keeps the latest 1024.
+    template <typename F> void TakeFrameTimes(F&& each)
+    {
+        const std::size_t n = std::min<std::size_t>(frameTimeCount_, frameTimes_.size());
+        for (std::size_t i = frameTimeCount_ - n; i < frameTimeCount_; ++i) each(frameTimes_[i % frameTimes_.size()]);
+        frameTimeCount_ = 0;
+    }
     // The browser's audio is running (unlocked by the player and the page shown).
     bool audioRunning() const { return audioRunning_; }
     Renderer* renderer() { return renderer_.get(); }
@@ -110,6 +120,8 @@ private:
     double gameClock_ = 0; // the frame times handed to the engine, summed
     std::uint64_t stepped_ = 0;
     std::uint64_t drawn_ = 0;
+    std::array<float, 1024> frameTimes_{};
+    std::size_t frameTimeCount_ = 0;
 };
 
 } // namespace tf
