@@ -6,9 +6,11 @@ if(NOT EMSCRIPTEN)
 endif()
 
 # Size first: every byte goes down the phone's network before the first frame.
-# Exceptions stay on: bad saves and content are refused through them, never by aborting.
+# Exceptions stay on: bad saves and content are refused through them, never by aborting. They are
+# WebAssembly's own, which cost nothing until one is thrown (the JavaScript kind wraps every call
+# that might throw in a trip out of WebAssembly and back).
 set(TENFOLD_WEB_OPT "-Oz" CACHE STRING "Optimisation of the web build")
-set(WEB_FLAGS ${TENFOLD_WEB_OPT} -fexceptions)
+set(WEB_FLAGS ${TENFOLD_WEB_OPT} -fwasm-exceptions)
 foreach(t tf_platform tf_config tf_feel tf_rules tf_ui tf_save tf_scenes tf_game tf_tools tf_render)
   if(TARGET ${t})
     target_compile_options(${t} PRIVATE ${WEB_FLAGS})

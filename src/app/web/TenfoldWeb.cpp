@@ -3,8 +3,9 @@
 //   window.tenfold.state()   the running game in the words of the scenario runner's report
 //   window.tenfold.layout()  where things are on the page (page pixels, origin top-left), for tests
 // An address with "debug" in its query turns on the game's debug keys and echoes its log to the
-// console; "debug&seed=N" also fixes the random seed, so a browser test can repeat a game, and
-// "debug&logkeep=N" keeps only N log lines in memory.
+// console; "debug&seed=N" also fixes the random seed, so a browser test can repeat a game,
+// "debug&logkeep=N" keeps only N log lines in memory, and "debug&pixelratio=N&antialias=0|1"
+// choose the drawing buffer's density and multisampling.
 #include <emscripten.h>
 
 #include <chrono>
@@ -277,6 +278,13 @@ int main()
 
     tf::WebHost::Options options;
     options.keys = game.debug;
+    if (game.debug) {
+        // "pixelratio=N" and "antialias=0|1" override the drawing buffer's choice, to compare.
+        const std::string ratio = PageSetting("pixelratio"), aa = PageSetting("antialias");
+        if (!ratio.empty()) options.maxPixelRatio = std::strtof(ratio.c_str(), nullptr);
+        if (!aa.empty()) options.antialias = aa == "0" ? tf::WebHost::Options::Antialias::Off
+                                                       : tf::WebHost::Options::Antialias::On;
+    }
     game.host = std::make_unique<tf::WebHost>(engine, options);
     game.host->onRenderer = [&game](tf::Renderer& r) { tenfold::RegisterColourSprites(r.sprites(), game.content); };
     game.host->onFrame = Frame;

@@ -30,6 +30,13 @@ public:
         std::string canvas = "#canvas";
         // Keys reach the game only when this is set: the game's keys are debug keys.
         bool keys = false;
+        // Drawing-buffer pixels per page pixel at most. Past two the picture looks the same to
+        // the eye (the interface is drawn from distance fields, sharp at any size) while the
+        // pixels to fill grow with the square: a phone at three fills 2.25 times as many.
+        float maxPixelRatio = 2;
+        // Multisampling, which a phone pays for on every pixel; at two or more drawing pixels a
+        // page pixel the edges are fine without it.
+        enum class Antialias { Auto, On, Off } antialias = Antialias::Auto;
     };
 
     WebHost(Engine& engine, Options options);
@@ -96,6 +103,8 @@ public:
     void ContextRestored();
 
 private:
+    // Drawing-buffer pixels per page pixel: the device's, capped.
+    double PixelRatio() const;
     Vec2 FromPage(float cssX, float cssY) const;
     bool MakeRenderer(std::string& error);
     void PauseGame();
