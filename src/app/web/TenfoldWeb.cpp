@@ -282,8 +282,8 @@ int main()
         // "pixelratio=N" and "antialias=0|1" override the drawing buffer's choice, to compare.
         const std::string ratio = PageSetting("pixelratio"), aa = PageSetting("antialias");
         if (!ratio.empty()) options.maxPixelRatio = std::strtof(ratio.c_str(), nullptr);
-        if (!aa.empty()) options.antialias = aa == "0" ? tf::WebHost::Options::Antialias::Off
-                                                       : tf::WebHost::Options::Antialias::On;
+        if (!aa.empty())
+            options.antialias = aa == "0" ? tf::WebHost::Options::Antialias::Off : tf::WebHost::Options::Antialias::On;
     }
     game.host = std::make_unique<tf::WebHost>(engine, options);
     game.host->onRenderer = [&game](tf::Renderer& r) { tenfold::RegisterColourSprites(r.sprites(), game.content); };

@@ -1,6 +1,8 @@
 #include "platform/render/LitBatch.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace tf {
 
@@ -99,24 +101,83 @@ void LitBatch::Begin(const LightSetup& light, RenderStats* stats)
     indices_.clear();
 }
 
-void LitBatch::Add(const MeshData& mesh, const Mat4& model, Color color, const SurfaceLook& look)
+void LitBatch::Move(const MeshData& mesh, const Mat4& model, const std::uint8_t (&color)[4],
+                    const std::uint8_t (&surface)[4], LitVertex* out)
 {
-    // Sixteen-bit indices are all GLES2 promises.
-    if (vertices_.size() + mesh.vertices.size() > 65535) Flush();
     const Mat4 normals = NormalMatrix(model);
-    const auto base = static_cast<std::uint16_t>(vertices_.size());
-    const std::uint8_t rgba[4] = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
-    const std::uint8_t surface[4] = {Byte(look.specular), Byte(look.shininess), Byte(look.emissive), Byte(look.rim)};
     for (const MeshVertex& mv : mesh.vertices) {
         const Vec3 p = model.TransformPoint(mv.position);
         const Vec3 n = Normalized(normals.TransformVector(mv.normal));
-        LitVertex v{{p.x, p.y, p.z},
-                    {n.x, n.y, n.z},
-                    {rgba[0], rgba[1], rgba[2], rgba[3]},
-                    {surface[0], surface[1], surface[2], surface[3]}};
-        vertices_.push_back(v);
+        *out++ = LitVertex{{p.x, p.y, p.z},
+                           {n.x, n.y, n.z},
+                           {color[0], color[1], color[2], color[3]},
+                           {surface[0], surface[1], surface[2], surface[3]}};
     }
-    for (std::uint16_t i : mesh.indices) indices_.push_back(static_cast<std::uint16_t>(base + i));
+}
+
+void LitBatch::Append(const MeshData& mesh, const LitVertex* first, size_t count)
+{
+    // Sixteen-bit indices are all GLES2 promises.
+    if (vertices_.size() + count > 65535) Flush();
+    const auto base = static_cast<std::uint16_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), first, first + count);
+    AppendIndices(mesh, base);
+}
+
+void LitBatch::AppendIndices(const MeshData& mesh, std::uint16_t base)
+{
+    const size_t at = indices_.size();
+    indices_.resize(at + mesh.indices.size());
+    std::uint16_t* out = indices_.data() + at;
+    for (std::uint16_t i : mesh.indices) *out++ = static_cast<std::uint16_t>(base + i);
+}
+
+void LitBatch::Add(const MeshData& mesh, const Mat4& model, Color color, const SurfaceLook& look)
+{
+    const std::uint8_t rgba[4] = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    const std::uint8_t surface[4] = {Byte(look.specular), Byte(look.shininess), Byte(look.emissive), Byte(look.rim)};
+    if (vertices_.size() + mesh.vertices.size() > 65535) Flush();
+    const size_t at = vertices_.size();
+    vertices_.resize(at + mesh.vertices.size());
+    Move(mesh, model, rgba, surface, vertices_.data() + at);
+    AppendIndices(mesh, static_cast<std::uint16_t>(at));
+    ++moved_;
+}
+
+void LitBatch::Add(const void* owner, const MeshData& mesh, const Mat4& model, Color color, const SurfaceLook& look)
+{
+    const std::uint8_t rgba[4] = {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    const std::uint8_t surface[4] = {Byte(look.specular), Byte(look.shininess), Byte(look.emissive), Byte(look.rim)};
+    Kept& k = kept_[owner];
+    k.used = true;
+    const bool same = k.mesh == &mesh && k.vertices.size() == mesh.vertices.size() &&
+                      std::memcmp(k.model.m, model.m, sizeof model.m) == 0 && std::memcmp(k.color, rgba, 4) == 0 &&
+                      std::memcmp(k.surface, surface, 4) == 0;
+    if (same) {
+        ++reused_;
+    } else {
+        k.mesh = &mesh;
+        k.model = model;
+        std::memcpy(k.color, rgba, 4);
+        std::memcpy(k.surface, surface, 4);
+        k.vertices.resize(mesh.vertices.size());
+        Move(mesh, model, rgba, surface, k.vertices.data());
+        ++moved_;
+    }
+    Append(mesh, k.vertices.data(), k.vertices.size());
+}
+
+void LitBatch::EndFrame()
+{
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (!it->second.used) {
+            it = kept_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+    reused_ = moved_ = 0;
 }
 
 void LitBatch::Flush()

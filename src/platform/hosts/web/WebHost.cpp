@@ -191,8 +191,9 @@ bool WebHost::CreateContext(std::string& error)
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
-    const bool antialias = options_.antialias == Options::Antialias::Auto ? PixelRatio() < 2
-                                                                          : options_.antialias == Options::Antialias::On;
+    const bool antialias = options_.antialias == Options::Antialias::Auto
+                               ? PixelRatio() < 2
+                               : options_.antialias == Options::Antialias::On;
     attrs.antialias = antialias ? EM_TRUE : EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.majorVersion = 1;

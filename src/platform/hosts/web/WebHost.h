@@ -9,8 +9,8 @@
 // key, as browsers require.
 #pragma once
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,7 +73,8 @@ public:
     RedrawGate redraw;
     // The time each of the latest stepped frames took (step and draw), ms, oldest first; the
     // benchmark reads them. Taking them empties the record, which keeps the latest 1024.
-    template <typename F> void TakeFrameTimes(F&& each)
+    template <typename F>
+    void TakeFrameTimes(F&& each)
     {
         const std::size_t n = std::min<std::size_t>(frameTimeCount_, frameTimes_.size());
         for (std::size_t i = frameTimeCount_ - n; i < frameTimeCount_; ++i) each(frameTimes_[i % frameTimes_.size()]);
