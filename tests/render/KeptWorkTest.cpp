@@ -108,6 +108,24 @@ TEST_F(KeptWorkTest, WhatChangedIsRedoneAndNothingStaleShows)
         {"a label's alignment changes", 0, 1, [](Scene& s) { s.title->alignment = Alignment::UpperLeft; }},
         {"a world label changes", 0, 1, [](Scene& s) { s.world->SetText("43"); }},
         {"a count changes", 0, 0, [](Scene& s) { s.coins[0]->label = "9"; }},
+        {"a coin hides", 0, 0, [](Scene& s) { s.coins[1]->visible = false; }},
+        {"a coin is added", 1, 1,
+         [](Scene& s) {
+             GameObject* obj = s.engine.CreateObject("coin");
+             obj->transform().SetPosition({0, 0, 1.5f});
+             obj->AddComponent<MeshRenderer>("coin", Material{"m", 0.2f, 0.2f, 0.8f, 1, "square"});
+             s.world->SetText("35");
+         }},
+        // More vertices than sixteen-bit indices reach: the batch goes out in parts.
+        {"a crowd of coins is added", 170, 0,
+         [](Scene& s) {
+             for (int i = 0; i < 170; ++i) {
+                 GameObject* obj = s.engine.CreateObject("coin");
+                 obj->transform().SetPosition(
+                     {static_cast<float>(i % 17) * 0.3f - 2.5f, 0, 1 + 0.3f * static_cast<float>(i / 17)});
+                 obj->AddComponent<MeshRenderer>("coin", Material{"m", 0.2f, 0.7f, 0.3f, 1, {}});
+             }
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

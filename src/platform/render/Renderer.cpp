@@ -191,7 +191,7 @@ void Renderer::DrawMeshes(const Mat4& viewProjection, Vec3 eye)
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    lit_.Begin(light, &stats_);
+    lit_.Begin(light, &stats_, true);
     for (const MeshRenderer* r : meshRenderers_) {
         if (!r->enabled || !r->visible || r->gameObject().IsPendingDestroy()) continue;
         if (Canvas::RootOf(r->gameObject())) continue; // interface objects are the interface's
