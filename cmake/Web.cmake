@@ -17,6 +17,10 @@ foreach(t tf_platform tf_config tf_feel tf_rules tf_ui tf_save tf_scenes tf_game
   endif()
 endforeach()
 
+# The pictures are painted from distance functions before the first frame: a hot loop that -Oz
+# leaves several times slower for a few kilobytes.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/render/SpritePainter.cpp PROPERTIES COMPILE_OPTIONS -O2)
+
 file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/hosts/web/*.cpp)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
 add_executable(tenfold-web ${WEB_HOST_SOURCES} ${WEB_APP_SOURCES})

@@ -198,12 +198,26 @@ ordered_json Layout(WebGame& game)
     return out;
 }
 
+// Sound: synthesized into the browser's buffers from the bank the boot scene gave the engine,
+// heard from the player's first touch. The plays are kept for the test hook's report.
+void StartSound(WebGame& game)
+{
+    const std::string silent = game.host->StartAudio();
+    if (!silent.empty() && !game.debug) tf_console_line(0, silent.c_str()); // a debug page echoes it
+    tf::Audio& audio = game.engine.audio();
+    audio.recording = true;
+    audio.recordCapacity = 20000;
+}
+
 void Frame(bool drawn)
 {
     static bool first = true;
     if (first && drawn) {
         first = false;
         tf_page_frame();
+        // The first picture does not wait for the sound: it opens, and the bank is synthesized,
+        // after it (no sound can be heard before the player's first touch anyway).
+        StartSound(*gGame);
     }
     if (gGame->debug) EchoLog(*gGame);
 }
@@ -288,12 +302,7 @@ int main()
     game.host = std::make_unique<tf::WebHost>(engine, options);
     game.host->onRenderer = [&game](tf::Renderer& r) { tenfold::RegisterColourSprites(r.sprites(), game.content); };
     game.host->onFrame = Frame;
-    // Sound: synthesized into the browser's buffers when the boot scene makes the sound front,
-    // heard from the player's first touch. The plays are kept for the test hook's report.
-    const std::string silent = game.host->StartAudio();
-    if (!silent.empty() && !game.debug) tf_console_line(0, silent.c_str()); // a debug page echoes it
-    engine.audio().recording = true;
-    engine.audio().recordCapacity = 20000;
+    engine.audio().recording = true; // what the boot scene plays before the sound opens
     std::string error;
     if (!game.host->CreateContext(error)) {
         tf_page_fail(("Tenfold needs WebGL: " + error).c_str());
