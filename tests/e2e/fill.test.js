@@ -1,5 +1,5 @@
-// The drawing buffer's density and multisampling on screens of each pixel ratio: the device's
-// ratio up to two, multisampled only below two.
+// The drawing buffer's density on screens of each pixel ratio: the device's ratio up to three,
+// multisampled.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -16,8 +16,9 @@ after(async () => {
 });
 
 const cases = [
-  { ratio: 3, scale: 2, antialias: false },
-  { ratio: 2, scale: 2, antialias: false },
+  { ratio: 4, scale: 3, antialias: true },
+  { ratio: 3, scale: 3, antialias: true },
+  { ratio: 2, scale: 2, antialias: true },
   { ratio: 1.5, scale: 1.5, antialias: true },
   { ratio: 1, scale: 1, antialias: true },
 ];

@@ -30,13 +30,14 @@ public:
         std::string canvas = "#canvas";
         // Keys reach the game only when this is set: the game's keys are debug keys.
         bool keys = false;
-        // Drawing-buffer pixels per page pixel at most. Past two the picture looks the same to
-        // the eye (the interface is drawn from distance fields, sharp at any size) while the
-        // pixels to fill grow with the square: a phone at three fills 2.25 times as many.
-        float maxPixelRatio = 2;
-        // Multisampling, which a phone pays for on every pixel; at two or more drawing pixels a
-        // page pixel the edges are fine without it.
-        enum class Antialias { Auto, On, Off } antialias = Antialias::Auto;
+        // Drawing-buffer pixels per page pixel at most: the pixels to fill grow with the square
+        // of it, and past three the eye sees no difference.
+        float maxPixelRatio = 3;
+        // Multisampling, which a phone pays for on every sample of every pixel. Auto turns it
+        // off at two or more drawing pixels a page pixel, where the edges look the same without
+        // it. It stays on for now: at the faster frames that gives, a press held over a button
+        // for a frame or more goes unclicked, a fault in the interface still to be found.
+        enum class Antialias { Auto, On, Off } antialias = Antialias::On;
     };
 
     WebHost(Engine& engine, Options options);
