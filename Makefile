@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make play` and `make test`. Each installs what is
 # missing, configures, builds and runs.
-.PHONY: all deps build test soak sim soak-long balance fuzz play web web-build e2e bench asan asan-test asan-unit format format-check clean
+.PHONY: all deps build test soak sim soak-long balance fuzz play web web-build e2e bench web-bench asan asan-test asan-unit format format-check clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -94,12 +94,19 @@ web-build: deps
 # The browser tests: the web build in headless Chromium at a phone's size, played by touch, with
 # its size budget.
 e2e: web-build
-	@node --test tests/e2e/web.test.js tests/e2e/storage.test.js
+	@node --test tests/e2e/web.test.js tests/e2e/storage.test.js tests/e2e/fill.test.js
 
 bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@for b in build-release/bin/bench_*; do echo "== $$b"; $$b; done
+	@$(MAKE) --no-print-directory web-bench
+
+# The web build in headless Chromium: its cold first frame against a floor page, and its frame
+# work while pieces merge with the CPU throttled 1x, 4x and 6x.
+web-bench: deps
+	@tools/build-web --jobs $(JOBS) --floor
+	@echo "== web"; node bench/web/web-bench.js
 
 asan: deps
 	@cmake --preset asan >/dev/null

@@ -23,6 +23,7 @@ TEST_F(FontAtlasTest, EveryPrintableCharacterHasAnInkedGlyphInsideTheAtlas)
     std::u32string wanted;
     for (char32_t c = 32; c < 127; ++c) wanted += c;
     wanted += extras;
+    const std::vector<unsigned char> distances = FontAtlas::BakedDistances();
     for (char32_t cp : wanted) {
         SCOPED_TRACE(static_cast<unsigned>(cp));
         ASSERT_TRUE(font.Has(cp));
@@ -38,7 +39,7 @@ TEST_F(FontAtlasTest, EveryPrintableCharacterHasAnInkedGlyphInsideTheAtlas)
         int inked = 0, edge = 0;
         for (int y = 0; y < g.h; ++y)
             for (int x = 0; x < g.w; ++x) {
-                const int d = kBakedAtlas[static_cast<size_t>((g.y + y) * kBakedFont.atlasWidth + g.x + x)];
+                const int d = distances[static_cast<size_t>((g.y + y) * kBakedFont.atlasWidth + g.x + x)];
                 if (d > kBakedFont.onEdge) ++inked;
                 if ((x == 0 || y == 0 || x == g.w - 1 || y == g.h - 1) && d >= kBakedFont.onEdge) ++edge;
             }

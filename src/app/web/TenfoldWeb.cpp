@@ -3,8 +3,9 @@
 //   window.tenfold.state()   the running game in the words of the scenario runner's report
 //   window.tenfold.layout()  where things are on the page (page pixels, origin top-left), for tests
 // An address with "debug" in its query turns on the game's debug keys and echoes its log to the
-// console; "debug&seed=N" also fixes the random seed, so a browser test can repeat a game, and
-// "debug&logkeep=N" keeps only N log lines in memory.
+// console; "debug&seed=N" also fixes the random seed, so a browser test can repeat a game,
+// "debug&logkeep=N" keeps only N log lines in memory, and "debug&pixelratio=N&antialias=0|1"
+// choose the drawing buffer's density and multisampling.
 #include <emscripten.h>
 
 #include <chrono>
@@ -203,12 +204,26 @@ ordered_json Layout(WebGame& game)
     return out;
 }
 
+// Sound: synthesized into the browser's buffers from the bank the boot scene gave the engine,
+// heard from the player's first touch. The plays are kept for the test hook's report.
+void StartSound(WebGame& game)
+{
+    const std::string silent = game.host->StartAudio();
+    if (!silent.empty() && !game.debug) tf_console_line(0, silent.c_str()); // a debug page echoes it
+    tf::Audio& audio = game.engine.audio();
+    audio.recording = true;
+    audio.recordCapacity = 20000;
+}
+
 void Frame(bool drawn)
 {
     static bool first = true;
     if (first && drawn) {
         first = false;
         tf_page_frame();
+        // The first picture does not wait for the sound: it opens, and the bank is synthesized,
+        // after it (no sound can be heard before the player's first touch anyway).
+        StartSound(*gGame);
     }
     if (gGame->debug) EchoLog(*gGame);
 }
@@ -236,6 +251,20 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_layout()
     static std::string text;
     text =
         gGame && gGame->host ? Layout(*gGame).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "null";
+    return text.c_str();
+}
+
+// The game's frame times since the last call, ms (a JSON array), for the web benchmark.
+EMSCRIPTEN_KEEPALIVE const char* tenfold_frame_times()
+{
+    static std::string text;
+    text = "[";
+    if (gGame && gGame->host)
+        gGame->host->TakeFrameTimes([](float ms) {
+            if (text.size() > 1) text += ',';
+            text += std::to_string(ms);
+        });
+    text += "]";
     return text.c_str();
 }
 
@@ -278,18 +307,20 @@ int main()
 
     tf::WebHost::Options options;
     options.keys = game.debug;
+    if (game.debug) {
+        // "pixelratio=N" and "antialias=0|1" override the drawing buffer's choice, to compare.
+        const std::string ratio = PageSetting("pixelratio"), aa = PageSetting("antialias");
+        if (!ratio.empty()) options.maxPixelRatio = std::strtof(ratio.c_str(), nullptr);
+        if (!aa.empty())
+            options.antialias = aa == "0" ? tf::WebHost::Options::Antialias::Off : tf::WebHost::Options::Antialias::On;
+    }
     game.host = std::make_unique<tf::WebHost>(engine, options);
     game.host->onRenderer = [&game](tf::Renderer& r) {
         tenfold::RegisterColourSprites(r.sprites(), game.content);
         tenfold::LocalizedText::fits = tenfold::LocalizedText::FitBy(r.font());
     };
     game.host->onFrame = Frame;
-    // Sound: synthesized into the browser's buffers when the boot scene makes the sound front,
-    // heard from the player's first touch. The plays are kept for the test hook's report.
-    const std::string silent = game.host->StartAudio();
-    if (!silent.empty() && !game.debug) tf_console_line(0, silent.c_str()); // a debug page echoes it
-    engine.audio().recording = true;
-    engine.audio().recordCapacity = 20000;
+    engine.audio().recording = true; // what the boot scene plays before the sound opens
     std::string error;
     if (!game.host->CreateContext(error)) {
         tf_page_fail("webgl", error.c_str());

@@ -9,11 +9,14 @@ FontAtlas::FontAtlas(TextureAtlas& atlas) : atlas_(atlas)
     for (int i = 0; i < kBakedFont.glyphCount; ++i) index_[static_cast<std::uint32_t>(kBakedGlyphs[i].codepoint)] = i;
     region_ = atlas_.Allocate(kBakedFont.atlasWidth, kBakedFont.atlasHeight, 2);
     if (!region_.valid()) return;
-    for (int y = 0; y < kBakedFont.atlasHeight; ++y)
-        for (int x = 0; x < kBakedFont.atlasWidth; ++x)
-            atlas_.SetPixel(region_.x + x, region_.y + y, 255, 255, 255,
-                            kBakedAtlas[static_cast<size_t>(y) * static_cast<size_t>(kBakedFont.atlasWidth) +
-                                        static_cast<size_t>(x)]);
+    const int w = kBakedFont.atlasWidth;
+    std::vector<unsigned char> rows(2 * static_cast<size_t>(w));
+    for (int y = 0; y < kBakedFont.atlasHeight; ++y) {
+        unsigned char* row = &rows[static_cast<size_t>(y % 2) * static_cast<size_t>(w)];
+        const unsigned char* above = y > 0 ? &rows[static_cast<size_t>((y + 1) % 2) * static_cast<size_t>(w)] : nullptr;
+        UnpackBakedRow(&kBakedAtlasPacked[static_cast<size_t>(y) * static_cast<size_t>(w)], above, w, row);
+        for (int x = 0; x < w; ++x) atlas_.SetPixel(region_.x + x, region_.y + y, 255, 255, 255, row[x]);
+    }
 }
 
 const BakedGlyph& FontAtlas::Glyph(std::uint32_t codepoint) const
@@ -94,6 +97,16 @@ float FontAtlas::Softness(float screenPixelsPerAtlasPixel) const
 {
     const float s = std::max(screenPixelsPerAtlasPixel, 1e-3f);
     return std::clamp(0.7f * DistancePerPixel() / s, 0.004f, 0.45f);
+}
+
+std::vector<unsigned char> FontAtlas::BakedDistances()
+{
+    const auto w = static_cast<size_t>(kBakedFont.atlasWidth);
+    std::vector<unsigned char> out(w * static_cast<size_t>(kBakedFont.atlasHeight));
+    for (size_t y = 0; y * w < out.size(); ++y)
+        UnpackBakedRow(&kBakedAtlasPacked[y * w], y > 0 ? &out[(y - 1) * w] : nullptr, static_cast<int>(w),
+                       &out[y * w]);
+    return out;
 }
 
 std::vector<std::uint32_t> FontAtlas::Decode(std::string_view utf8)

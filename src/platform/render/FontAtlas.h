@@ -46,6 +46,8 @@ public:
     float DistancePerPixel() const { return kBakedFont.distanceScale / 255.0f; }
 
     static std::vector<std::uint32_t> Decode(std::string_view utf8);
+    // The baked atlas's distance bytes, unpacked (atlasWidth x atlasHeight, top row first).
+    static std::vector<unsigned char> BakedDistances();
 
 private:
     TextureAtlas& atlas_;

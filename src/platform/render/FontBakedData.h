@@ -1,4 +1,5 @@
-// The glyph atlas baked from the interface font at build time (tools/fontbake writes the data).
+// The glyph atlas baked from the interface font at build time (tools/fontbake writes the data,
+// tools/fontpack the packed form the game links).
 // Distances are stored as bytes: `onEdge` on the outline, growing inwards by `distanceScale` per
 // atlas pixel.
 #pragma once
@@ -26,6 +27,28 @@ struct BakedGlyph {
 
 extern const BakedFont kBakedFont;
 extern const BakedGlyph kBakedGlyphs[];
+// The atlas as tools/fontbake writes it (atlasWidth x atlasHeight distance bytes, top row first);
+// only tools/fontpack links it.
 extern const unsigned char kBakedAtlas[];
+// The atlas as the game ships it (tools/fontpack writes it): each byte the difference, modulo 256,
+// between the distance and its prediction from the left, upper and upper-left neighbours
+// (left + upper - upper-left, clamped to a byte; missing neighbours are 0).
+extern const unsigned char kBakedAtlasPacked[];
+
+// One row of the atlas packed, and unpacked; `above` is the row above (unpacked), null for the top.
+inline int PredictBaked(const unsigned char* row, const unsigned char* above, int x)
+{
+    const int left = x > 0 ? row[x - 1] : 0, up = above ? above[x] : 0, corner = above && x > 0 ? above[x - 1] : 0;
+    const int p = left + up - corner;
+    return p < 0 ? 0 : (p > 255 ? 255 : p);
+}
+inline void PackBakedRow(const unsigned char* row, const unsigned char* above, int width, unsigned char* out)
+{
+    for (int x = 0; x < width; ++x) out[x] = static_cast<unsigned char>(row[x] - PredictBaked(row, above, x));
+}
+inline void UnpackBakedRow(const unsigned char* packed, const unsigned char* above, int width, unsigned char* out)
+{
+    for (int x = 0; x < width; ++x) out[x] = static_cast<unsigned char>(packed[x] + PredictBaked(out, above, x));
+}
 
 } // namespace tf

@@ -47,7 +47,7 @@ Color Engraving(const Material& m)
 
 } // namespace
 
-Renderer::Renderer() : font_(atlas_), ui_(sprites_, font_, atlas_)
+Renderer::Renderer() : font_(atlas_), ui_(sprites_, font_, atlas_), worldText_(font_)
 {
     SpritePainter::PaintAll(atlas_, sprites_);
     particles_.SetStarRegion(sprites_.Symbol("star"));
@@ -116,7 +116,9 @@ void Renderer::Render(Engine& engine, int framebufferWidth, int framebufferHeigh
         const Mat4 view = camera->ViewMatrix();
         const Mat4 viewProjection = camera->ProjectionMatrix(screen.x / screen.y) * view;
         const Vec3 eye = camera->transform().position();
-        DrawMeshes(engine, viewProjection, eye);
+        meshRenderers_.clear();
+        engine.ForEachObjectOfType<MeshRenderer>([this](MeshRenderer& r) { meshRenderers_.push_back(&r); });
+        DrawMeshes(viewProjection, eye);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -124,7 +126,7 @@ void Renderer::Render(Engine& engine, int framebufferWidth, int framebufferHeigh
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1, -2);
         batch_.Begin(viewProjection, texture, &stats_);
-        DrawDecals(engine, viewProjection, screen);
+        DrawDecals(viewProjection, screen);
         DrawWorldText(engine, view, viewProjection, screen);
         batch_.Flush();
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -153,6 +155,11 @@ void Renderer::Render(Engine& engine, int framebufferWidth, int framebufferHeigh
     particles_.DrawInterface(batch_);
     batch_.Flush();
     glDisable(GL_SCISSOR_TEST);
+    stats_.meshesMoved = lit_.moved();
+    stats_.meshesKept = lit_.kept();
+    lit_.EndFrame();
+    worldText_.EndFrame();
+    stats_.labelsLaidOut = ui_.layouts().laidOut() + worldText_.laidOut();
 }
 
 void Renderer::DrawBackground(float width, float height)
@@ -178,7 +185,7 @@ void Renderer::DrawBackground(float width, float height)
     batch_.AddQuad(g);
 }
 
-void Renderer::DrawMeshes(Engine& engine, const Mat4& viewProjection, Vec3 eye)
+void Renderer::DrawMeshes(const Mat4& viewProjection, Vec3 eye)
 {
     LightSetup light;
     light.viewProjection = viewProjection;
@@ -187,19 +194,13 @@ void Renderer::DrawMeshes(Engine& engine, const Mat4& viewProjection, Vec3 eye)
     light.sky = settings.sky;
     light.ground = settings.ground;
 
-    struct Item {
-        const MeshData* mesh;
-        Mat4 model;
-        Color color;
-    };
-    std::vector<Item> blended;
-
+    blended_.clear();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    lit_.Begin(light, &stats_);
-    for (const MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+    lit_.Begin(light, &stats_, true);
+    for (const MeshRenderer* r : meshRenderers_) {
         if (!r->enabled || !r->visible || r->gameObject().IsPendingDestroy()) continue;
         if (Canvas::RootOf(r->gameObject())) continue; // interface objects are the interface's
         const MeshData* mesh = meshes_.Find(r->mesh);
@@ -208,9 +209,9 @@ void Renderer::DrawMeshes(Engine& engine, const Mat4& viewProjection, Vec3 eye)
         if (c.a <= 0) continue;
         const Mat4 model = r->transform().LocalToWorld();
         if (c.a < 0.999f)
-            blended.push_back({mesh, model, c});
+            blended_.push_back({r, mesh, model, c});
         else
-            lit_.Add(*mesh, model, c, mesh->look);
+            lit_.Add(r, *mesh, model, c, mesh->look);
     }
     lit_.Flush();
 
@@ -218,14 +219,14 @@ void Renderer::DrawMeshes(Engine& engine, const Mat4& viewProjection, Vec3 eye)
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     lit_.Begin(light, &stats_);
-    for (const Item& it : blended) lit_.Add(*it.mesh, it.model, it.color, it.mesh->look);
+    for (const Blended& it : blended_) lit_.Add(it.owner, *it.mesh, it.model, it.color, it.mesh->look);
     lit_.Flush();
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawDecals(Engine& engine, const Mat4& viewProjection, Vec2 screen)
+void Renderer::DrawDecals(const Mat4& viewProjection, Vec2 screen)
 {
-    for (const MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+    for (const MeshRenderer* r : meshRenderers_) {
         if (!r->enabled || !r->visible || r->gameObject().IsPendingDestroy()) continue;
         const MeshData* mesh = meshes_.Find(r->mesh);
         if (!mesh || !mesh->hasTopFace) continue;
@@ -270,17 +271,30 @@ void Renderer::DrawCountLabels(Vec2 screen)
     for (const CountLabel& label : countLabels_) {
         const MeshRenderer& r = *label.r;
         const float size = std::max(kCountLabelShare * shorter, label.faceSize * 0.42f) / digitsPerSize;
-        const float width = font_.Measure(r.label, size);
-        std::vector<GlyphQuad> quads;
+        auto [digits, fresh] = countDigits_.try_emplace(r.label);
+        CountDigits& d = digits->second;
+        if (fresh) {
+            d.width = font_.Measure(r.label, 1);
+            font_.LineQuads(r.label, 1, 0, 0, d.quads);
+        }
+        d.used = true;
         // Screen y grows upward here. The digits stand on the face's far half, so that the
         // colour's symbol engraved on it still shows in front of them.
-        font_.LineQuads(r.label, size, label.at.x - width * 0.5f, label.at.y + 0.1f * label.faceSize, quads);
+        const float x = label.at.x - d.width * size * 0.5f, y = label.at.y + 0.1f * label.faceSize;
         const float soft = font_.Softness(size / kBakedFont.pixelHeight);
         const Material& m = r.material;
         const Color fill{1, 1, 1, m.a};
         const Color outline{m.r * 0.25f, m.g * 0.25f, m.b * 0.25f, 0.95f * m.a};
         const float outlineWidth = 4.0f * font_.DistancePerPixel();
-        for (const GlyphQuad& q : quads) {
+        for (const GlyphQuad& unit : d.quads) {
+            const GlyphQuad q{x + unit.x0 * size,
+                              y + unit.y0 * size,
+                              x + unit.x1 * size,
+                              y + unit.y1 * size,
+                              unit.u0,
+                              unit.v0,
+                              unit.u1,
+                              unit.v1};
             const float xs[4] = {q.x0, q.x1, q.x1, q.x0}, ys[4] = {q.y0, q.y0, q.y1, q.y1};
             const float us[4] = {q.u0, q.u1, q.u1, q.u0}, vs[4] = {q.v0, q.v0, q.v1, q.v1};
             SpriteVertex v[4];
@@ -297,6 +311,14 @@ void Renderer::DrawCountLabels(Vec2 screen)
         }
     }
     countLabels_.clear();
+    for (auto it = countDigits_.begin(); it != countDigits_.end();) {
+        if (!it->second.used) {
+            it = countDigits_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
 }
 
 void Renderer::DrawWorldText(Engine& engine, const Mat4& view, const Mat4& viewProjection, Vec2 screen)
@@ -305,12 +327,12 @@ void Renderer::DrawWorldText(Engine& engine, const Mat4& view, const Mat4& viewP
     const Mat4 inv = view.Inverse();
     const Vec3 right = Normalized(inv.TransformVector({1, 0, 0}));
     const Vec3 up = Normalized(inv.TransformVector({0, 1, 0}));
-    for (const Text* t : engine.FindObjectsOfType<Text>()) {
-        if (!t->enabled || !t->visible || t->text.empty() || Canvas::RootOf(t->gameObject())) continue;
+    engine.ForEachObjectOfType<Text>([&](const Text& text) {
+        const Text* t = &text;
+        if (!t->enabled || !t->visible || t->text.empty() || Canvas::RootOf(t->gameObject())) return;
         const Vec3 at = t->transform().position();
         const float k = 0.01f * std::fabs(t->transform().lossyScale().y);
-        std::vector<GlyphQuad> quads;
-        UiRenderer::LayoutText(font_, *t, Rect{}, quads);
+        const std::vector<GlyphQuad>& quads = worldText_.Get(t, *t, Rect{});
         const float ppu = Dist2(Project(viewProjection, at, screen), Project(viewProjection, at + right * k, screen));
         const float soft = font_.Softness(ppu * t->fontSize / kBakedFont.pixelHeight);
         for (const GlyphQuad& q : quads) {
@@ -324,7 +346,7 @@ void Renderer::DrawWorldText(Engine& engine, const Mat4& view, const Mat4& viewP
             }
             batch_.AddQuad(v);
         }
-    }
+    });
 }
 
 } // namespace tf

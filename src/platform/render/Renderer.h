@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -60,8 +61,18 @@ public:
 
 private:
     void DrawBackground(float width, float height);
-    void DrawMeshes(Engine& engine, const Mat4& viewProjection, Vec3 eye);
-    void DrawDecals(Engine& engine, const Mat4& viewProjection, Vec2 screen);
+    void DrawMeshes(const Mat4& viewProjection, Vec3 eye);
+    void DrawDecals(const Mat4& viewProjection, Vec2 screen);
+    // This frame's mesh renderers, and its see-through meshes drawn after the solid ones; kept
+    // from frame to frame so that drawing allocates nothing once they have grown.
+    std::vector<const MeshRenderer*> meshRenderers_;
+    struct Blended {
+        const MeshRenderer* owner;
+        const MeshData* mesh;
+        Mat4 model;
+        Color color;
+    };
+    std::vector<Blended> blended_;
     // Count labels are drawn upright in screen space over the whole scene, farthest first: never
     // smaller than a share of the screen's shorter side, never hidden by a taller stack in front.
     struct CountLabel {
@@ -72,6 +83,14 @@ private:
     };
     void DrawCountLabels(Vec2 screen);
     std::vector<CountLabel> countLabels_;
+    // Each count's digits laid out at size 1 from the origin (a label moves and scales them), and
+    // their width; kept while some label shows that count.
+    struct CountDigits {
+        std::vector<GlyphQuad> quads;
+        float width = 0;
+        bool used = false;
+    };
+    std::unordered_map<std::string, CountDigits> countDigits_;
     void DrawWorldText(Engine& engine, const Mat4& view, const Mat4& viewProjection, Vec2 screen);
 
     TextureAtlas atlas_;
@@ -81,6 +100,7 @@ private:
     LitBatch lit_;
     SpriteBatch batch_;
     UiRenderer ui_;
+    TextLayouts worldText_; // labels outside any canvas
     ParticleSystem particles_;
     TrailSystem trails_;
     RenderStats stats_;

@@ -4,8 +4,7 @@
 
 namespace tf {
 
-TextureAtlas::TextureAtlas(int size)
-    : size_(size), pixels_(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0)
+TextureAtlas::TextureAtlas(int size) : size_(size)
 {
     const AtlasRegion white = Allocate(4, 4, 4);
     for (int y = 0; y < 4; ++y)
@@ -40,13 +39,31 @@ AtlasRegion TextureAtlas::Allocate(int width, int height, int padding)
     r.v1 = static_cast<float>(r.y + height) / s;
     shelfX_ += w;
     shelfHeight_ = std::max(shelfHeight_, h);
+    blocks_.push_back({r.x, r.y, width, height,
+                       std::vector<std::uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0)});
     return r;
+}
+
+size_t TextureAtlas::Find(int x, int y) const
+{
+    if (lastBlock_ < blocks_.size() && blocks_[lastBlock_].Holds(x, y)) return lastBlock_;
+    for (size_t i = 0; i < blocks_.size(); ++i)
+        if (blocks_[i].Holds(x, y)) return lastBlock_ = i;
+    return blocks_.size();
+}
+
+const std::uint8_t* TextureAtlas::Pixel(int x, int y) const
+{
+    static const std::uint8_t kClear[4] = {0, 0, 0, 0};
+    const size_t i = Find(x, y);
+    return i < blocks_.size() ? &blocks_[i].pixels[blocks_[i].Index(x, y)] : kClear;
 }
 
 void TextureAtlas::SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
 {
-    if (x < 0 || y < 0 || x >= size_ || y >= size_) return;
-    std::uint8_t* p = &pixels_[Index(x, y)];
+    const size_t i = Find(x, y);
+    if (i == blocks_.size()) return;
+    std::uint8_t* p = &blocks_[i].pixels[blocks_[i].Index(x, y)];
     p[0] = r;
     p[1] = g;
     p[2] = b;
@@ -58,7 +75,10 @@ void TextureAtlas::Upload()
     if (!texture_) glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size_, size_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    // A texture made without data starts transparent black; the blocks go in over it.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size_, size_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    for (const Block& b : blocks_)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.width, b.height, GL_RGBA, GL_UNSIGNED_BYTE, b.pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -1,9 +1,11 @@
 // One RGBA texture that holds every picture the renderer samples (the font's glyphs, symbols,
-// sprites and a white texel), so that text, symbols and interface quads share a draw call.
+// sprites and a white texel), so that text, symbols and interface quads share a draw call. Only
+// the allocated blocks are held in memory and sent; the rest of the texture is GL's own zeros.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/render/Gl.h"
@@ -26,8 +28,9 @@ public:
 
     // Reserves a block with `padding` free pixels around it; an invalid region when full.
     AtlasRegion Allocate(int width, int height, int padding = 4);
+    // Pixels outside every allocated block stay transparent black: setting them does nothing.
     void SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-    const std::uint8_t* Pixel(int x, int y) const { return &pixels_[Index(x, y)]; }
+    const std::uint8_t* Pixel(int x, int y) const;
     int size() const { return size_; }
     // The texture coordinate of the atlas's white texel: plain colour through the textured path.
     float whiteU() const { return whiteU_; }
@@ -38,13 +41,22 @@ public:
     GLuint texture() const { return texture_; }
 
 private:
-    size_t Index(int x, int y) const
-    {
-        return (static_cast<size_t>(y) * static_cast<size_t>(size_) + static_cast<size_t>(x)) * 4;
-    }
+    struct Block {
+        int x, y, width, height;
+        std::vector<std::uint8_t> pixels; // RGBA rows, top first
+        bool Holds(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+        size_t Index(int px, int py) const
+        {
+            return (static_cast<size_t>(py - y) * static_cast<size_t>(width) + static_cast<size_t>(px - x)) * 4;
+        }
+    };
+    // The index of the block holding the pixel, or the number of blocks; the last one found is
+    // tried first (pictures are painted a block at a time).
+    size_t Find(int x, int y) const;
 
     int size_;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<Block> blocks_;
+    mutable size_t lastBlock_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     float whiteU_ = 0, whiteV_ = 0;
     GLuint texture_ = 0;

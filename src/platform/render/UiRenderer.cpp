@@ -35,7 +35,7 @@ Vec3 ToScreen(const Mat4& m, float x, float y)
 }
 
 // The outline of the part of `r` a radial fill shows: clockwise from the top, `fill` of a turn.
-std::vector<Vec2> RadialFill(const Rect& r, float fill)
+void RadialFill(const Rect& r, float fill, std::vector<Vec2>& pts)
 {
     const Vec2 c = r.center();
     const float hw = r.width * 0.5f, hh = r.height * 0.5f;
@@ -47,11 +47,11 @@ std::vector<Vec2> RadialFill(const Rect& r, float fill)
     };
     const float end = fill * 2 * kPi;
     const float corner = std::atan2(hw, hh);
-    std::vector<Vec2> pts{c, edge(0)};
+    pts.push_back(c);
+    pts.push_back(edge(0));
     for (float a : {corner, kPi - corner, kPi + corner, 2 * kPi - corner})
         if (a < end) pts.push_back(edge(a));
     pts.push_back(edge(end));
-    return pts;
 }
 
 } // namespace
@@ -62,12 +62,22 @@ void UiRenderer::Draw(Engine& engine, SpriteBatch& batch, float pixelScale)
     pixelScale_ = pixelScale;
     current_ = {};
     glDisable(GL_SCISSOR_TEST);
-    for (Canvas* canvas : Canvas::InDrawOrder(engine)) {
+    // Canvas::InDrawOrder's order, gathered into a kept list: root canvases by sort order, those
+    // of one order as created (an insertion sort is stable and needs no buffer).
+    canvases_.clear();
+    engine.ForEachObjectOfType<Canvas>([this](Canvas& c) {
+        if (!c.enabled || Canvas::RootOf(c.gameObject()) != &c) return;
+        auto at = canvases_.end();
+        while (at != canvases_.begin() && (*(at - 1))->sortOrder > c.sortOrder) --at;
+        canvases_.insert(at, &c);
+    });
+    for (Canvas* canvas : canvases_) {
         canvas->Refresh();
         Visit(canvas->gameObject(), 1.0f, Clip{});
     }
     SetClip(Clip{});
     batch_ = nullptr;
+    layouts_.EndFrame();
 }
 
 void UiRenderer::SetClip(const Clip& clip)
@@ -167,27 +177,32 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform& rt, float al
         return SpriteBatch::Vertex(at, atlas_.whiteU(), atlas_.whiteV(), base, SpriteMode::Texture);
     };
 
-    std::vector<Vec2> outline;
+    std::vector<Vec2>& outline = outline_;
+    outline.clear();
+    auto box = [&outline](float x0, float y0, float x1, float y1) {
+        outline.push_back({x0, y0});
+        outline.push_back({x1, y0});
+        outline.push_back({x1, y1});
+        outline.push_back({x0, y1});
+    };
     const float fill = Clamp01(image.fillAmount);
     switch (image.fillMethod) {
-    case Image::FillMethod::Horizontal: {
-        const float x1 = r.x + r.width * fill;
-        outline = {{r.x, r.y}, {x1, r.y}, {x1, r.yMax()}, {r.x, r.yMax()}};
+    case Image::FillMethod::Horizontal:
+        box(r.x, r.y, r.x + r.width * fill, r.yMax());
         break;
-    }
-    case Image::FillMethod::Vertical: {
-        const float y1 = r.y + r.height * fill;
-        outline = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), y1}, {r.x, y1}};
+    case Image::FillMethod::Vertical:
+        box(r.x, r.y, r.xMax(), r.y + r.height * fill);
         break;
-    }
     case Image::FillMethod::Radial:
-        outline = fill >= 1 ? std::vector<Vec2>{{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}}
-                            : RadialFill(r, fill);
+        if (fill >= 1)
+            box(r.x, r.y, r.xMax(), r.yMax());
+        else
+            RadialFill(r, fill, outline);
         break;
     }
-    std::vector<SpriteVertex> verts;
-    for (Vec2 p : outline) verts.push_back(vertex(p));
-    batch_->AddFan(verts.data(), static_cast<int>(verts.size()));
+    fan_.clear();
+    for (Vec2 p : outline) fan_.push_back(vertex(p));
+    batch_->AddFan(fan_.data(), static_cast<int>(fan_.size()));
 }
 
 void UiRenderer::LayoutText(const FontAtlas& font, const Text& text, const Rect& box, std::vector<GlyphQuad>& out)
@@ -208,6 +223,37 @@ void UiRenderer::LayoutText(const FontAtlas& font, const Text& text, const Rect&
     }
 }
 
+const std::vector<GlyphQuad>& TextLayouts::Get(const void* owner, const Text& text, const Rect& box)
+{
+    Entry& e = entries_[owner];
+    e.used = true;
+    if (!e.laid || e.text != text.text || e.size != text.fontSize || e.alignment != text.alignment || !(e.box == box)) {
+        e.text = text.text;
+        e.size = text.fontSize;
+        e.alignment = text.alignment;
+        e.box = box;
+        e.quads.clear();
+        UiRenderer::LayoutText(font_, text, box, e.quads);
+        e.laid = true;
+        ++laidOut_;
+    }
+    return e.quads;
+}
+
+void TextLayouts::EndFrame()
+{
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.used) {
+            it = entries_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+    laidOutLast_ = laidOut_;
+    laidOut_ = 0;
+}
+
 void UiRenderer::DrawText(const Text& text, const RectTransform* rt, float alpha)
 {
     if (text.text.empty()) return;
@@ -216,8 +262,7 @@ void UiRenderer::DrawText(const Text& text, const RectTransform* rt, float alpha
     if (c.a <= 0) return;
     const Mat4 m = text.transform().LocalToWorld();
     const Rect box = rt ? rt->rect() : Rect{};
-    std::vector<GlyphQuad> quads;
-    LayoutText(font_, text, box, quads);
+    const std::vector<GlyphQuad>& quads = layouts_.Get(&text, text, box);
     const float pxPerAtlasPixel = PixelsPerUnit(m) * text.fontSize / kBakedFont.pixelHeight;
     const float soft = font_.Softness(pxPerAtlasPixel);
     for (const GlyphQuad& q : quads) {

@@ -191,7 +191,10 @@ bool WebHost::CreateContext(std::string& error)
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;
-    attrs.antialias = EM_TRUE;
+    const bool antialias = options_.antialias == Options::Antialias::Auto
+                               ? PixelRatio() < 2
+                               : options_.antialias == Options::Antialias::On;
+    attrs.antialias = antialias ? EM_TRUE : EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
@@ -220,11 +223,17 @@ bool WebHost::MakeRenderer(std::string& error)
     return true;
 }
 
+double WebHost::PixelRatio() const
+{
+    const double device = std::max(1.0, emscripten_get_device_pixel_ratio());
+    return options_.maxPixelRatio > 0 ? std::min(device, static_cast<double>(options_.maxPixelRatio)) : device;
+}
+
 void WebHost::SyncScreenSize()
 {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(options_.canvas.c_str(), &cssW, &cssH);
-    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    const double ratio = PixelRatio();
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     scale_ = cssW > 0 ? static_cast<float>(w / cssW) : 1.0f;
@@ -276,6 +285,7 @@ bool WebHost::Frame(double nowMs)
     float dt = lastMs_ >= 0 ? static_cast<float>((nowMs - lastMs_) / 1000.0) : (target > 0 ? target : 1.0f / 60.0f);
     dt = std::clamp(dt, 0.0f, maxFrameTime);
     lastMs_ = nowMs;
+    const double began = emscripten_get_now();
 
     SyncScreenSize();
     engine_.Step(dt);
@@ -295,6 +305,7 @@ bool WebHost::Frame(double nowMs)
             drawn = true;
         }
     }
+    frameTimes_[frameTimeCount_++ % frameTimes_.size()] = static_cast<float>(emscripten_get_now() - began);
     if (onFrame) onFrame(drawn);
     return true;
 }

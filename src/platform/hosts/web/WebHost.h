@@ -9,6 +9,8 @@
 // key, as browsers require.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +30,14 @@ public:
         std::string canvas = "#canvas";
         // Keys reach the game only when this is set: the game's keys are debug keys.
         bool keys = false;
+        // Drawing-buffer pixels per page pixel at most: the pixels to fill grow with the square
+        // of it, and past three the eye sees no difference.
+        float maxPixelRatio = 3;
+        // Multisampling, which a phone pays for on every sample of every pixel. Auto turns it
+        // off at two or more drawing pixels a page pixel, where the edges look the same without
+        // it. It stays on for now: at the faster frames that gives, a press held over a button
+        // for a frame or more goes unclicked, a fault in the interface still to be found.
+        enum class Antialias { Auto, On, Off } antialias = Antialias::On;
     };
 
     WebHost(Engine& engine, Options options);
@@ -62,6 +72,15 @@ public:
     // Decides which stepped frames are drawn; its clock is the game's frame time, so a still
     // screen is drawn now and then by frames, not by wall time.
     RedrawGate redraw;
+    // The time each of the latest stepped frames took (step and draw), ms, oldest first; the
+    // benchmark reads them. Taking them empties the record, which keeps the latest 1024.
+    template <typename F>
+    void TakeFrameTimes(F&& each)
+    {
+        const std::size_t n = std::min<std::size_t>(frameTimeCount_, frameTimes_.size());
+        for (std::size_t i = frameTimeCount_ - n; i < frameTimeCount_; ++i) each(frameTimes_[i % frameTimes_.size()]);
+        frameTimeCount_ = 0;
+    }
     // The browser's audio is running (unlocked by the player and the page shown).
     bool audioRunning() const { return audioRunning_; }
     Renderer* renderer() { return renderer_.get(); }
@@ -86,6 +105,8 @@ public:
     void ContextRestored();
 
 private:
+    // Drawing-buffer pixels per page pixel: the device's, capped.
+    double PixelRatio() const;
     Vec2 FromPage(float cssX, float cssY) const;
     bool MakeRenderer(std::string& error);
     void PauseGame();
@@ -110,6 +131,8 @@ private:
     double gameClock_ = 0; // the frame times handed to the engine, summed
     std::uint64_t stepped_ = 0;
     std::uint64_t drawn_ = 0;
+    std::array<float, 1024> frameTimes_{};
+    std::size_t frameTimeCount_ = 0;
 };
 
 } // namespace tf
