@@ -29,6 +29,7 @@ constexpr float kBackdropOut = 0.5f;
 
 void GoalIndicator::EnablePanel(std::function<void()> callback)
 {
+    if (Bg) Bg->blocksRaycasts = true;
     GridManager* gm = _gridManager.get();
     if (gm && P_ItemIndicator) {
         const tf::Vec3 at = ItemIndi_Holder ? ItemIndi_Holder->position() : tf::Vec3{};
@@ -98,7 +99,11 @@ tf::Routine GoalIndicator::Disablepanel(float dur, std::function<void()> callbac
         if (callback) callback();
         if (!self) return;
         tf::TweenEngine& t = self->engine().tweens();
-        if (self->Bg) t.Fade(*self->Bg, 0.0f, kBackdropOut).SetEase(tf::Ease::Linear);
+        // Play has begun: the fading backdrop no longer takes the touches meant for the HUD.
+        if (self->Bg) {
+            self->Bg->blocksRaycasts = false;
+            t.Fade(*self->Bg, 0.0f, kBackdropOut).SetEase(tf::Ease::Linear);
+        }
         if (self->Container) t.Scale(self->Container->transform(), 0.0f, 0);
     });
     tweens.LocalMoveY(body, leaveLocalY, kFlyUp).SetEase(tf::Ease::InOutBack);
