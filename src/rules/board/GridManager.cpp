@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/ParticleEffect.h"
+#include "platform/core/RefList.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
@@ -33,17 +34,6 @@
 namespace tenfold {
 
 namespace {
-
-// How long the stacks cleared for a second chance take to shrink away.
-constexpr float kClearedFade = 0.35f;
-
-template <class T>
-bool Contains(const std::vector<tf::Ref<T>>& list, const T* item)
-{
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-bool Travelling(const Container& c) { return c.MovetowardsTargetCell; }
 
 // A level queued for the next game scene built on this thread (tools play games side by side).
 thread_local std::optional<LevelState> queuedRestore;
@@ -135,7 +125,7 @@ void GridManager::StartTutorial() { CoinSpawner::Instance()->Starting_Coins_Spaw
 
 void GridManager::LightCell(CellBase* cell)
 {
-    if (cell && !Contains(litCells_, cell)) litCells_.emplace_back(cell);
+    if (cell && !tf::Contains(litCells_, cell)) litCells_.emplace_back(cell);
 }
 
 void GridManager::OnUpdate()
@@ -349,7 +339,7 @@ void GridManager::RemoveContainerLinks(Container* c)
     if (!c) return;
     // The coins a stack still holds as it leaves the board go with it. Counted once: a second
     // call finds the stack gone from the play area.
-    if (Contains(All_Containers_inPlayArea, c)) coins_.CountStackLeaving(*c);
+    if (tf::Contains(All_Containers_inPlayArea, c)) coins_.CountStackLeaving(*c);
     All_Containers_inPlayArea.erase(std::remove(All_Containers_inPlayArea.begin(), All_Containers_inPlayArea.end(), c),
                                     All_Containers_inPlayArea.end());
     merges_.ForgetStack(c);
@@ -371,7 +361,7 @@ bool GridManager::CheckallContainerStatus() const
 bool GridManager::CheckallContainerMoveStatus() const
 {
     for (const tf::Ref<Container>& c : All_Containers_inPlayArea)
-        if (c && Travelling(*c)) return false;
+        if (c && c->Travelling()) return false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/RefList.h"
 #include "platform/services/Log.h"
 #include "rules/board/CellBase.h"
 #include "rules/board/ColumnData.h"
@@ -13,18 +14,6 @@
 
 namespace tenfold {
 
-namespace {
-
-template <class T>
-bool Contains(const std::vector<tf::Ref<T>>& list, const T* item)
-{
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-bool Travelling(const Container& c) { return c.MovetowardsTargetCell; }
-
-} // namespace
-
 void MergeScheduler::CheckForpossibleMerge()
 {
     AllPossibleMerges.clear();
@@ -32,7 +21,7 @@ void MergeScheduler::CheckForpossibleMerge()
     GetContainersListFromPlayArea(candidates);
     for (const tf::Ref<Container>& ref : candidates) {
         Container* c = ref.get();
-        if (!c || c->isEmpty || Travelling(*c) || c->is_InSorting || c->is_Sorting || c->isMerging) continue;
+        if (!c || c->isEmpty || c->Travelling() || c->is_InSorting || c->is_Sorting || c->isMerging) continue;
         auto group = std::make_shared<PossibleListData>();
         group->P_Con_List = c->CheckNeighbours();
         if (!group->P_Con_List.empty() && CheckForExistence(group->P_Con_List)) AllPossibleMerges.push_back(group);
@@ -113,7 +102,7 @@ tf::Routine MergeScheduler::StartTransferSequence(std::vector<tf::Ref<Container>
             co_await tf::Until([&current, &target] {
                 if (!current || !target) return true;
                 return current->CheckNeighBourStatus() && !current->is_Sorting && !current->is_Internal_Sorting &&
-                       !target->is_Sorting && !Travelling(*target) && !Travelling(*current);
+                       !target->is_Sorting && !target->Travelling() && !current->Travelling();
             });
             // Awaited until its coins are launched: the next step's waits must see the stacks
             // marked, or a transfer into the target could begin first and refuse this one.
@@ -168,7 +157,7 @@ void MergeScheduler::GetContainersListFromPlayArea(std::vector<tf::Ref<Container
             const CellBase* cell = row.allCellsin_Row[k].get();
             if (!cell || !cell->itemAdded) continue;
             Container* c = cell->ObjPlaced.get();
-            if (!c || Travelling(*c) || c->is_Sorting || c->is_InSorting || Contains(conList, c)) continue;
+            if (!c || c->Travelling() || c->is_Sorting || c->is_InSorting || tf::Contains(conList, c)) continue;
             conList.emplace_back(c);
         }
     }
@@ -178,7 +167,7 @@ bool MergeScheduler::CheckForExistence(const std::vector<tf::Ref<Container>>& li
 {
     for (const tf::Ref<Container>& c : list)
         for (const std::shared_ptr<PossibleListData>& group : AllPossibleMerges)
-            if (group && c && Contains(group->P_Con_List, c.get())) return false;
+            if (group && c && tf::Contains(group->P_Con_List, c.get())) return false;
     return true;
 }
 
@@ -228,7 +217,7 @@ void MergeScheduler::MoveItemsinColumn(int columnid)
 
 void MergeScheduler::Completing(Container* stack)
 {
-    if (stack && !stack->isEmpty && !Contains(Currently_Merging_List, stack))
+    if (stack && !stack->isEmpty && !tf::Contains(Currently_Merging_List, stack))
         Currently_Merging_List.emplace_back(stack);
 }
 

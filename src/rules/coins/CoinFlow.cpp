@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/core/ParticleEffect.h"
+#include "platform/core/RefList.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -18,18 +19,6 @@
 #include "rules/stacks/Container.h"
 
 namespace tenfold {
-
-namespace {
-
-template <class T>
-bool Contains(const std::vector<tf::Ref<T>>& list, const T* item)
-{
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-bool Travelling(const Container& c) { return c.MovetowardsTargetCell; }
-
-} // namespace
 
 namespace {
 
@@ -51,7 +40,7 @@ bool CoinFlow::EligibleForGift(const CellBase* cell) const
 {
     if (!cell || !cell->itemAdded || !cell->ObjPlaced) return false;
     const Container& c = *cell->ObjPlaced;
-    if (Travelling(c) || c.is_InSorting || c.isMerging || c.iscompleted_Container) return false;
+    if (c.Travelling() || c.is_InSorting || c.isMerging || c.iscompleted_Container) return false;
     return c.CoinData.Coin_Amount >= 1 && c.CoinData.Coin_Amount <= 9;
 }
 
@@ -96,7 +85,7 @@ tf::Routine CoinFlow::GiveawayRoutine(std::vector<tf::Ref<Container>> receivers,
             pendingGiftCoins.erase(std::remove(pendingGiftCoins.begin(), pendingGiftCoins.end(), gift.get()),
                                    pendingGiftCoins.end());
             // A coin that refused the jump belongs to no stack; it must not linger on the board.
-            if (!Contains(receiver->CoinsList, gift.get())) DiscardGiftCoin(gift);
+            if (!tf::Contains(receiver->CoinsList, gift.get())) DiscardGiftCoin(gift);
         } else {
             // Its receiver vanished or was emptied meanwhile: the coin has nowhere to go.
             DiscardGiftCoin(gift);
@@ -150,7 +139,7 @@ Container* CoinFlow::GetMatchingContainer(Container* from_c) const
     for (const tf::Ref<Container>& ref : gm_.All_Containers_inPlayArea) {
         Container* c = ref.get();
         if (!c || c == from_c || c->isOutofGrid || c->CoinData.Coin_Amount > 9) continue;
-        if (Travelling(*c) || c->is_Sorting || c->iscompleted_Container || c->isMerging || c->isEmpty) continue;
+        if (c->Travelling() || c->is_Sorting || c->iscompleted_Container || c->isMerging || c->isEmpty) continue;
         // A stack in a running merge would reach ten by itself and skip the merge's last transfer.
         if (c->is_InSorting || c->is_Internal_Sorting) continue;
         if (c->CoinData.Coin_Color_Id != from_c->CoinData.Coin_Color_Id) continue;

@@ -143,6 +143,8 @@ public:
     bool CheckNeighBourStatus() const;
     // True when every child left in the tree has been emptied out.
     bool checkNeighBours_V2() const;
+    // On its way along a column to its cell or waiting place.
+    bool Travelling() const { return MovetowardsTargetCell; }
     // Idle for merging: not emptied, in no merge tree, exchanging no coins, not completing.
     bool FreeForMerge() const { return !isEmpty && !is_InSorting && !is_Sorting && !isMerging; }
     // A parent that has given its coins away and been emptied no longer counts.
