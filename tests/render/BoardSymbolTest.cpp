@@ -6,15 +6,7 @@
 #include <vector>
 
 #include "GlFixture.h"
-#include "config/ContentLoader.h"
-#include "platform/core/Camera.h"
-#include "platform/core/MeshRenderer.h"
-#include "rules/board/CellBase.h"
-#include "rules/board/GridManager.h"
-#include "rules/coins/Coin.h"
-#include "rules/stacks/Container.h"
-#include "tools/Scenario.h"
-#include "tools/ScenarioRunner.h"
+#include "TopCoins.h"
 
 namespace tf::rendertest {
 namespace {
@@ -42,49 +34,25 @@ class BoardSymbolTest : public RenderTest, public ::testing::WithParamInterface<
 TEST_P(BoardSymbolTest, EveryStacksSymbolShowsOnItsTopFace)
 {
     const auto [width, height] = GetParam();
-    tenfold::GameContent content;
-    std::vector<tenfold::ContentError> contentErrors;
-    ASSERT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), content, contentErrors));
-    tenfold::Scenario scenario;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(tenfold::Scenario::Load(std::string(TENFOLD_TEST_DIR) + "/scenarios/full_board_symbols.json", content,
-                                        scenario, errors))
-        << (errors.empty() ? "" : errors[0]);
-
-    Frame frame;
     std::vector<Top> tops;
-    tenfold::ScenarioRunner runner(content);
-    runner.screenWidth = width;
-    runner.screenHeight = height;
-    runner.onFrame = [&](Engine& engine) {
-        if (!frame.pixels.empty() || engine.time() < 3.5) return; // after the goal panel has gone
-        frame = Draw(engine);
-        const Camera* camera = Camera::main();
-        const auto* grid = engine.FindObjectOfType<tenfold::GridManager>();
-        ASSERT_TRUE(camera && grid);
-        for (const Ref<tenfold::CellBase>& cell : grid->All_Tiles) {
-            const tenfold::Container* stack = cell ? cell->ObjPlaced.get() : nullptr;
-            if (!stack || stack->CoinsList.empty() || !stack->CoinsList.back()) continue;
-            const MeshRenderer* mesh = stack->CoinsList.back()->_CoinMesh;
-            ASSERT_NE(mesh, nullptr);
-            const Mat4 model = mesh->transform().LocalToWorld();
-            const auto screen = [&](float x, float z) {
-                const Vec3 s = camera->WorldToScreenPoint(model.TransformPoint({x, kFaceY, z}));
-                return Vec2{s.x, s.y};
-            };
-            Top top;
-            top.color = stack->CoinData.Coin_Color_Id;
-            for (const float x : {-0.32f, 0.32f}) top.face.push_back(screen(x, -0.1f));
-            for (int i = 0; i < 9; ++i)
-                for (int j = 0; j < 9; ++j)
-                    top.symbol.push_back(screen(-kHalf + kHalf * 2 * static_cast<float>(i) / 8,
-                                                kCentreZ - kHalf + kHalf * 2 * static_cast<float>(j) / 8));
-            tops.push_back(top);
-        }
-    };
-    runner.Run(scenario);
-    ASSERT_TRUE(runner.error().empty()) << runner.error();
-    ASSERT_FALSE(frame.pixels.empty()) << "the scenario ended before the frame was drawn";
+    const Frame frame =
+        DrawTopCoins(ShippedContent(), "full_board_symbols.json", width, height,
+                     [&](const Camera& camera, const tenfold::Container& stack, const MeshRenderer& mesh) {
+                         const Mat4 model = mesh.transform().LocalToWorld();
+                         const auto screen = [&](float x, float z) {
+                             const Vec3 s = camera.WorldToScreenPoint(model.TransformPoint({x, kFaceY, z}));
+                             return Vec2{s.x, s.y};
+                         };
+                         Top top;
+                         top.color = stack.CoinData.Coin_Color_Id;
+                         for (const float x : {-0.32f, 0.32f}) top.face.push_back(screen(x, -0.1f));
+                         for (int i = 0; i < 9; ++i)
+                             for (int j = 0; j < 9; ++j)
+                                 top.symbol.push_back(screen(-kHalf + kHalf * 2 * static_cast<float>(i) / 8,
+                                                             kCentreZ - kHalf + kHalf * 2 * static_cast<float>(j) / 8));
+                         tops.push_back(top);
+                     });
+    ASSERT_FALSE(frame.pixels.empty());
     ASSERT_EQ(tops.size(), 36u) << "a full board";
 
     for (const Top& top : tops) {

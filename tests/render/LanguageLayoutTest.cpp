@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "GlFixture.h"
+#include "LayoutChecks.h"
 #include "config/Texts.h"
 #include "feel/Preferences.h"
 #include "platform/core/GameObject.h"
@@ -32,53 +33,11 @@
 namespace tf::rendertest {
 namespace {
 
-std::string PathOf(const GameObject& obj)
-{
-    std::string path = obj.name;
-    for (const Transform* p = obj.transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
-    return path;
-}
-
-bool IsUnder(const GameObject& obj, const GameObject* root)
-{
-    for (const Transform* t = &obj.transform(); t; t = t->parent())
-        if (&t->gameObject() == root) return true;
-    return false;
-}
-
-bool Seen(const GameObject& obj)
-{
-    const Canvas* canvas = Canvas::RootOf(obj);
-    if (!obj.activeInHierarchy() || !canvas || AlphaGroup::EffectiveAlpha(obj) < 0.99f) return false;
-    return obj.transform().lossyScale().x > 0.5f * canvas->scaleFactor();
-}
-
 bool InScroll(const GameObject& obj)
 {
     for (const Transform* t = &obj.transform(); t; t = t->parent())
         if (t->gameObject().name == "Scroll View") return true;
     return false;
-}
-
-// The part of `r` that the masks above the object let through.
-Rect Clipped(const GameObject& obj, Rect r)
-{
-    for (const Transform* t = obj.transform().parent(); t; t = t->parent()) {
-        const RectTransform* rt = t->gameObject().GetComponent<RectTransform>();
-        if (!rt || !rt->mask) continue;
-        const Rect m = rt->ScreenRect();
-        const float x0 = std::max(r.xMin(), m.xMin()), y0 = std::max(r.yMin(), m.yMin());
-        const float x1 = std::min(r.xMax(), m.xMax()), y1 = std::min(r.yMax(), m.yMax());
-        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
-    return r;
-}
-
-float Overlap(const Rect& a, const Rect& b)
-{
-    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
-    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
-    return w > 0 && h > 0 ? w * h : 0;
 }
 
 // What a label's words take on screen, laid out as the renderer lays them out: wrapped to the box
@@ -108,11 +67,6 @@ struct State {
 };
 
 tenfold::CanvasManager* Hud(Engine& e) { return e.FindObjectOfType<tenfold::CanvasManager>(); }
-
-bool Popped(const Ref<GameObject>& obj)
-{
-    return obj && obj->activeInHierarchy() && obj->transform().localScale().x > 0.999f;
-}
 
 constexpr const char* kPlay = R"({
     "level": { "pieces": 20, "targets": [{"color": 0, "count": 2}, {"color": 2, "count": 1}, {"color": -1, "count": 1}],

@@ -5,15 +5,7 @@
 #include <vector>
 
 #include "GlFixture.h"
-#include "config/ContentLoader.h"
-#include "platform/core/Camera.h"
-#include "platform/core/MeshRenderer.h"
-#include "rules/board/CellBase.h"
-#include "rules/board/GridManager.h"
-#include "rules/coins/Coin.h"
-#include "rules/stacks/Container.h"
-#include "tools/Scenario.h"
-#include "tools/ScenarioRunner.h"
+#include "TopCoins.h"
 
 namespace tf::rendertest {
 namespace {
@@ -48,45 +40,25 @@ class TopCoinColourTest : public RenderTest {};
 
 TEST_F(TopCoinColourTest, EachStacksColourShowsOnItsTopCoin)
 {
-    tenfold::GameContent content;
-    std::vector<tenfold::ContentError> contentErrors;
-    ASSERT_TRUE(tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), content, contentErrors));
-    tenfold::Scenario scenario;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(tenfold::Scenario::Load(std::string(TENFOLD_TEST_DIR) + "/scenarios/eight_colours_at_rest.json",
-                                        content, scenario, errors))
-        << (errors.empty() ? "" : errors[0]);
-
-    Frame frame;
+    const tenfold::GameContent content = ShippedContent();
     std::vector<TopCoin> tops;
-    tenfold::ScenarioRunner runner(content);
-    runner.onFrame = [&](Engine& engine) {
-        if (!frame.pixels.empty() || engine.time() < 3.5) return; // after the goal panel has gone
-        frame = Draw(engine);
-        const Camera* camera = Camera::main();
-        const auto* grid = engine.FindObjectOfType<tenfold::GridManager>();
-        ASSERT_TRUE(camera && grid);
-        for (const Ref<tenfold::CellBase>& cell : grid->All_Tiles) {
-            const tenfold::Container* stack = cell ? cell->ObjPlaced.get() : nullptr;
-            if (!stack || stack->CoinsList.empty() || !stack->CoinsList.back()) continue;
-            const MeshRenderer* mesh = stack->CoinsList.back()->_CoinMesh;
-            ASSERT_NE(mesh, nullptr);
-            TopCoin top;
-            top.color = stack->CoinData.Coin_Color_Id;
-            // The coin mesh's rim sits between radius 0.40 and its bevel, on top (y = 1).
-            const Mat4 model = mesh->transform().LocalToWorld();
-            for (int k = 0; k < 16; ++k) {
-                const float a = 2 * kPi * static_cast<float>(k) / 16;
-                const Vec3 s =
-                    camera->WorldToScreenPoint(model.TransformPoint({0.43f * std::cos(a), 1, 0.43f * std::sin(a)}));
-                top.rim.push_back({s.x, s.y});
-            }
-            tops.push_back(top);
-        }
-    };
-    runner.Run(scenario);
-    ASSERT_TRUE(runner.error().empty()) << runner.error();
-    ASSERT_FALSE(frame.pixels.empty()) << "the scenario ended before the frame was drawn";
+    const Frame frame =
+        DrawTopCoins(content, "eight_colours_at_rest.json", 1080, 1920,
+                     [&](const Camera& camera, const tenfold::Container& stack, const MeshRenderer& mesh) {
+                         TopCoin top;
+                         top.color = stack.CoinData.Coin_Color_Id;
+                         // The coin mesh's rim sits between radius 0.40 and its bevel, on
+                         // top (y = 1).
+                         const Mat4 model = mesh.transform().LocalToWorld();
+                         for (int k = 0; k < 16; ++k) {
+                             const float a = 2 * kPi * static_cast<float>(k) / 16;
+                             const Vec3 s = camera.WorldToScreenPoint(
+                                 model.TransformPoint({0.43f * std::cos(a), 1, 0.43f * std::sin(a)}));
+                             top.rim.push_back({s.x, s.y});
+                         }
+                         tops.push_back(top);
+                     });
+    ASSERT_FALSE(frame.pixels.empty());
     EXPECT_EQ(frame.error, static_cast<GLenum>(GL_NO_ERROR));
     ASSERT_EQ(tops.size(), 8u);
 
