@@ -6,13 +6,9 @@ const assert = require("node:assert/strict");
 const h = require("./harness");
 
 let server, browser;
-before(async () => {
-  server = await h.serve();
-  browser = await h.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
+h.suite(before, after, (s, b) => {
+  server = s;
+  browser = b;
 });
 
 const cases = [

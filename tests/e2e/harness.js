@@ -46,6 +46,21 @@ async function launch() {
   });
 }
 
+// One server and one browser for a test file: started before its first test, stopped after its
+// last; `use` hands them to the file.
+function suite(before, after, use) {
+  let server, browser;
+  before(async () => {
+    server = await serve();
+    browser = await launch();
+    use(server, browser);
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) await server.stop();
+  });
+}
+
 // A page on a fresh phone profile, with the console's errors gathered.
 async function phonePage(browser) {
   const context = await browser.newContext(phone);
@@ -178,5 +193,5 @@ async function aimAndRelease(ctx, column, { hold = false } = {}) {
   return finger;
 }
 
-module.exports = { phone, serve, launch, phonePage, seedSave, int, bool, layout, state, started, frames, ticks, until, pageUntil, quiet, quietUntil, touch,
+module.exports = { phone, serve, launch, suite, phonePage, seedSave, int, bool, layout, state, started, frames, ticks, until, pageUntil, quiet, quietUntil, touch,
   aimAndRelease, LONG, site };

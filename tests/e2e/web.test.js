@@ -9,13 +9,9 @@ const KiB = 1024;
 const BUDGET = 600 * KiB;
 
 let server, browser;
-before(async () => {
-  server = await h.serve();
-  browser = await h.launch();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
+h.suite(before, after, (s, b) => {
+  server = s;
+  browser = b;
 });
 
 // The first level with the tutorial behind the player.
