@@ -19,6 +19,9 @@ inline constexpr const char* kShootShapeSignal = "ShootShape";
 inline constexpr const char* kMergeCompleteSignal = "MergeComplete";
 // The home status: 0 after a won level, 1 show the map settled, 2 otherwise.
 inline constexpr const char* kHomeStatusAsset = "HomeStatus";
+// A won level chosen on the map to play again (its number; 0 for none). Not saved: a replay in
+// progress is resumed from the level record, which says it is one.
+inline constexpr const char* kReplayLevelAsset = "ReplayLevel";
 
 // Values a first start uses, before anything has been saved.
 inline constexpr int kFirstLevelNo = 1;

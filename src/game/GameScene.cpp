@@ -1,4 +1,5 @@
 #include "game/GameScene.h"
+#include "game/LevelKeeper.h"
 #include "ui/OnboardingOverlay.h"
 #include "ui/SettingUIHolder.h"
 
@@ -11,7 +12,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIEventSystem.h"
 #include "rules/board/CellTemplate.h"
 #include "rules/board/GridManager.h"
@@ -82,6 +85,7 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     gridManager->OnboardingData = content.Tutorial;
     gridManager->OnboardingStatus = &tf::AssetRegistry::Bool(kOnboardingStatusAsset);
     gridManager->LevelNo = &tf::AssetRegistry::Int(kLevelNoAsset, 1);
+    gridManager->ReplayLevel = &tf::AssetRegistry::Int(kReplayLevelAsset, 0);
     gridManager->TotalCoins = &tf::AssetRegistry::Int(kTotalCoinsAsset);
     gridManager->ShootShape = &tf::AssetRegistry::Signal(kShootShapeSignal);
     gridManager->MergeComplete = &tf::AssetRegistry::Signal(kMergeCompleteSignal);
@@ -118,7 +122,13 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
 
     // The settings button and its holder, over the target counters' row.
     // Leaving a level for the map shows the map settled at the current level.
-    const auto home = [] {
+    // Once the level is won (or its last ten is on its way) the way out goes through the win.
+    const tf::Ref<CanvasManager> hudRef(hud);
+    const auto home = [hudRef] {
+        if (hudRef && hudRef->WinComing()) {
+            hudRef->LeaveThroughWin();
+            return;
+        }
         tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus).Set(1);
         if (LevelLoader* loader = LevelLoader::Instance()) loader->LoadMapScene();
     };
@@ -130,6 +140,22 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     // The first level's tutorial: while it is not done, its creation step starts the scripted deal;
     // once it is done, the overlay shows nothing and the goal panel starts play.
     BuildOnboarding(engine, *hud);
+
+    // The level at every rest: in the save for a relaunch, and in the history for the undo button.
+    LevelKeeper* keeper = engine.CreateObject("LevelKeeper")->AddComponent<LevelKeeper>();
+    keeper->grid = gridManager;
+    keeper->hud = hud;
+    if (tf::GameObject* undo = engine.FindObject(kUndoButtonObject)) {
+        keeper->undoButton = undo->GetComponent<tf::Button>();
+        if (tf::GameObject* count = engine.FindObject(kUndoCountObject))
+            keeper->undoCount = count->GetComponent<tf::Text>();
+        if (keeper->undoButton) {
+            const tf::Ref<LevelKeeper> keeperRef(keeper);
+            keeper->undoButton->onClick.AddListener([keeperRef] {
+                if (keeperRef) keeperRef->Undo();
+            });
+        }
+    }
 
     // The HUD is the rules' screen; the level loader, where there is one, their flow.
     gridManager->Flow = LevelLoader::Instance();

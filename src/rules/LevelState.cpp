@@ -210,6 +210,9 @@ ordered_json LevelState::ToJson() const
     j["secondChancesUsed"] = secondChancesUsed;
     j["coins"] = coins;
     j["tutorial"] = {{"done", tutorialDone}, {"step", tutorialStep}};
+    // Written only when set, so a plain level reads as it always has.
+    if (replay) j["replay"] = true;
+    if (undosUsed != 0) j["undosUsed"] = undosUsed;
     return j;
 }
 
@@ -271,6 +274,9 @@ std::optional<LevelState> LevelState::FromJson(const json& j, std::string& error
         r.Bool(*tutorial, "done", "tutorial", s.tutorialDone);
         r.Int(*tutorial, "step", "tutorial", s.tutorialStep, 0);
     }
+    // Later additions: absent in older records.
+    if (j.contains("replay")) r.Bool(j, "replay", "level state", s.replay);
+    if (j.contains("undosUsed")) r.Int(j, "undosUsed", "level state", s.undosUsed, 0);
     if (!r.ok()) return std::nullopt;
     return s;
 }

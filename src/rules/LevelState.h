@@ -54,6 +54,10 @@ struct LevelState {
     bool tutorialDone = true;
     // 0 before the tutorial's first shot, 1 after it, 2 once its first ten has landed.
     int tutorialStep = 0;
+    // A won level played again from the map: its win leaves the saved level where it is.
+    bool replay = false;
+    // Undos the player has spent on this level so far.
+    int undosUsed = 0;
 
     nlohmann::ordered_json ToJson() const;
     // The value, or nullopt with `error` naming the field and what is wrong with it.

@@ -72,6 +72,23 @@ void BoardItemSaveData::SaveLevel(const LevelState& level)
     store().SetRecord(saveName, nlohmann::json::parse(level.ToJson().dump()));
 }
 
+void BoardItemSaveData::ClearLevel()
+{
+    if (store().HasKey(saveName)) store().DeleteKey(saveName);
+}
+
+std::optional<LevelState> BoardItemSaveData::TakeStoredLevel()
+{
+    std::string error;
+    std::optional<LevelState> level = GetLevel(error);
+    if (error.empty()) return level;
+    tf::GameLog().Error("BoardItemSaveData: the level in progress does not read (" + error +
+                        "); it is set aside and the level starts afresh");
+    store().SetRecord(SetAsideName(), store().GetRecord(saveName, nlohmann::json()));
+    store().DeleteKey(saveName);
+    return std::nullopt;
+}
+
 std::optional<LevelState> BoardItemSaveData::GetLevel(std::string& error) const
 {
     error.clear();

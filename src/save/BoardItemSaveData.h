@@ -48,6 +48,12 @@ public:
     // only a board without the rest of a level, as older stores do); nullopt with `error` saying
     // why when the stored level is damaged or from a newer game.
     std::optional<LevelState> GetLevel(std::string& error) const;
+    // No level to continue: a won or lost one, or one started afresh.
+    void ClearLevel();
+    // The level to continue at launch. A damaged record, or one from a newer game, is moved aside
+    // under `SetAsideName()` (kept, never read again) with an error line, and nullopt returned.
+    std::optional<LevelState> TakeStoredLevel();
+    std::string SetAsideName() const { return saveName + ".setAside"; }
 
     const std::string& SaveName() const { return saveName; }
 

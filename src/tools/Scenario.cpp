@@ -176,6 +176,12 @@ void ReadShippedPlay(Reader& r, const json& doc, const GameContent& content, Sce
         else
             r.Fail("scenario.policy", "expected \"random\" or \"greedy\"");
     }
+    if (doc.contains("keep_level")) {
+        if (!doc["keep_level"].is_boolean())
+            r.Fail("scenario.keep_level", "expected true or false");
+        else
+            s.keepLevel = doc["keep_level"].get<bool>();
+    }
     if (doc.contains("start")) {
         if (doc["start"] == "boot")
             s.startAtBoot = true;

@@ -51,6 +51,10 @@ struct Scenario {
     std::optional<LevelState> restore;
     // Set by the tool (--save PATH): the save file; empty runs on an in-memory store.
     std::string savePath;
+    // Keep the level at every rest as the game does (the save's level record, the undo history).
+    // Off by default: it costs a capture per shot, and only resume and undo need it. On for a
+    // start at boot and for a run on a save file, which play as the game does.
+    bool keepLevel = false;
 
     // The object name of a button the runner presses, or nullptr for an unknown one.
     static const char* ButtonObject(const std::string& button);

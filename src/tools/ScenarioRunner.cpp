@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/GameScene.h"
+#include "game/LevelKeeper.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
@@ -172,6 +173,7 @@ ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped,
         if (!GridManager::QueueRestore(state, problem)) error = "the level to restore: " + problem;
     }
     InstallInvariantChecks();
+    LevelKeeper::SetEnabled(scenario.keepLevel || scenario.startAtBoot || !scenario.savePath.empty());
     RegisterFlowScenes(engine_, content_);
     RegisterGameScenes(engine_, content_);
     engine_.LoadSceneNow(scenario.startAtBoot ? kBootSceneIndex : kGameSceneIndex);

@@ -15,9 +15,9 @@ void BackKey::OnUpdate()
         s->DisableSettingHolder();
         return;
     }
-    // A won level is not left without its reward.
-    if (CanvasManager* h = hud.get(); h && h->Winpanel && h->Winpanel->is_PanelActive) {
-        h->NextButton();
+    // A won level is not left around its win: the way out goes through it.
+    if (CanvasManager* h = hud.get(); h && h->WinComing()) {
+        h->LeaveThroughWin();
         return;
     }
     if (home) home();

@@ -23,6 +23,8 @@ public:
     std::function<void()> home;
 
     void OnUpdate() override;
+    // The interface answers while play is paused.
+    bool UpdatesWhilePlayPaused() const override { return true; }
 };
 
 } // namespace tenfold

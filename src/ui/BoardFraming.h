@@ -33,6 +33,8 @@ public:
 
     void OnStart() override { Frame(); }
     void OnUpdate() override { Frame(); }
+    // A window resized while play is paused is framed again.
+    bool UpdatesWhilePlayPaused() const override { return true; }
     // The box the framed points take on screen after the last framing, in pixels.
     tf::Vec2 framedMin{}, framedMax{};
 

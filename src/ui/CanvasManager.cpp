@@ -10,11 +10,13 @@
 #include "platform/assets/SharedInt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIEventSystem.h"
 #include "rules/board/GridManager.h"
 #include "ui/GoalIndicator.h"
 #include "ui/LocalizedText.h"
@@ -37,7 +39,11 @@ constexpr double kCoinGap = 0.025;
 constexpr float kPulse = 0.2f;
 constexpr float kPulseSeconds = 0.05f;
 
+thread_local bool gSkipGoalPanel = false;
+
 } // namespace
+
+void CanvasManager::SkipGoalPanelOnce() { gSkipGoalPanel = true; }
 
 void CanvasManager::OnStart()
 {
@@ -49,6 +55,11 @@ void CanvasManager::OnStart()
     MoveIngameUiParts_Up(0);
     // With the tutorial still to do, the tutorial overlay starts the scripted deal instead.
     if (!gm || !gm->OnboardingStatus || !gm->OnboardingStatus->Get()) return;
+    if (gSkipGoalPanel) {
+        gSkipGoalPanel = false;
+        BeginPlay();
+        return;
+    }
     if (!GoalIndicatorPanel) {
         tf::GameLog().Error("CanvasManager: no goal panel set; play does not begin");
         return;
@@ -82,6 +93,17 @@ void CanvasManager::OnUpdate()
 {
     const GridManager* gm = _GridManager.get();
     if (!gm) return;
+    if (leaveAfterWin_ && Winpanel && Winpanel->is_PanelActive) {
+        leaveAfterWin_ = false;
+        SkipBreak();
+    }
+    // A tap anywhere on the open win panel goes on at once: it presses Next, then skips the
+    // count-up. A tap on a button is that button's.
+    if (Winpanel && Winpanel->is_PanelActive && engine().input().PointerUp()) {
+        const tf::UIEventSystem* events = tf::UIEventSystem::current();
+        const bool onButton = events && events->Raycast(engine().input().PointerPosition()).button;
+        if (!onButton) SkipBreak();
+    }
     DrawPlayState(*gm);
     if (!gm->TotalCoins) return;
     // Formatted only when the total changes: the labels are refreshed every frame.
@@ -217,9 +239,12 @@ int CanvasManager::ShownCoins() const
     // Counted up in a wider type: near the largest total the shown count stops there, as the
     // stored total does.
     if (countingUp_)
-        return static_cast<int>(std::min<long long>(static_cast<long long>(LastRecorded_Value) + countedUp_,
-                                                    std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::min<long long>(static_cast<long long>(LastRecorded_Value) + std::min(countedUp_, countUpAmount_),
+                                std::numeric_limits<int>::max()));
     const GridManager* gm = _GridManager.get();
+    // A stored win's coins are counted in on screen by the count-up, not shown before it.
+    if (gm && gm->outcome().WinStored() && !rewardShown_) return gm->outcome().CoinsBeforeWin();
     return gm && gm->TotalCoins ? gm->TotalCoins->Get() : 0;
 }
 
@@ -246,6 +271,7 @@ void CanvasManager::Activate_FailPanel(int id)
 int CanvasManager::RewardToPay() const
 {
     const GridManager* gm = _GridManager.get();
+    if (gm && gm->outcome().WinStored()) return gm->outcome().WinReward();
     const int pieces = gm ? gm->PiecesNotShot() : 0;
     // A won level never costs coins, whatever the counter or the content say.
     return std::max(0, pieces + CurentLevel_reward_Amount);
@@ -258,26 +284,61 @@ void CanvasManager::NextButton()
     haptic::Light();
     sound::Button();
     nextused = true;
-    LastRecorded_Value = gm->TotalCoins ? gm->TotalCoins->Get() : 0;
+    // The win was stored whole when it was decided (the reward paid, the level advanced); this
+    // only makes sure of it, for a win panel opened some other way. The count-up only shows it.
+    gm->outcome().StoreWin();
     const int amount = RewardToPay();
-    // The whole reward and the next level are stored together now, in one frame: a game ended
-    // during the count-up has either all of the win or none of it. The count-up is only shown.
+    LastRecorded_Value = gm->outcome().CoinsBeforeWin();
     countingUp_ = true;
     countedUp_ = 0;
-    gm->AddCoins(amount);
-    gm->AdvanceLevel();
+    countUpAmount_ = amount;
     const tf::Ref<CanvasManager> self(this);
-    const auto finish = [self] {
-        if (!self || !self->_GridManager) return;
+    // Once only: a skipped count-up finishes at the tap, and its coins still in the air must not
+    // finish it again when they land.
+    finishCountUp_ = [self, done = false]() mutable {
+        if (done || !self || !self->_GridManager) return;
+        done = true;
         self->countingUp_ = false;
+        self->rewardShown_ = true;
         self->_GridManager->LevelCompleted();
     };
     // Nothing to fly in: the level still completes.
     if (amount <= 0) {
-        finish();
+        finishCountUp_();
         return;
     }
-    StartRoutine(CashExplode(amount, finish));
+    StartRoutine(CashExplode(amount, [self] {
+        if (self && self->finishCountUp_) self->finishCountUp_();
+    }));
+}
+
+bool CanvasManager::WinComing() const
+{
+    const GridManager* gm = _GridManager.get();
+    return gm && (gm->isGameWin || gm->outcome().WinStored() || (!gm->isGameFail && gm->TargetsAllOnTheirWay()));
+}
+
+void CanvasManager::LeaveThroughWin()
+{
+    if (Winpanel && Winpanel->is_PanelActive)
+        SkipBreak();
+    else
+        leaveAfterWin_ = true;
+}
+
+void CanvasManager::SkipBreak()
+{
+    GridManager* gm = _GridManager.get();
+    if (!gm || !Winpanel || !Winpanel->is_PanelActive) return;
+    if (!nextused) {
+        NextButton();
+        return;
+    }
+    if (!countingUp_ || skipCountUp_) return;
+    // The whole reward shows at once; it was stored when the level was won.
+    skipCountUp_ = true;
+    countedUp_ = countUpAmount_;
+    if (finishCountUp_) finishCountUp_();
 }
 
 void CanvasManager::RetryButton()
@@ -319,7 +380,7 @@ tf::Routine CanvasManager::CashExplode(int MoneyAmount, std::function<void()> ca
     const tf::Vec3 euler = info ? info->eulerAngles() : tf::Vec3{};
     tf::Transform* parent = win ? &win->transform() : &transform();
     const std::shared_ptr<int> arrivals = std::make_shared<int>(0);
-    for (int i = 0; i < MoneyAmount; ++i) {
+    for (int i = 0; i < MoneyAmount && !skipCountUp_; ++i) {
         SpawnRewardCoin(spawn, euler, parent, MoneyAmount, arrivals, callback);
         co_await tf::Seconds(kCoinGap);
     }

@@ -100,6 +100,16 @@ public:
     tf::Routine CashExplode(int MoneyAmount, std::function<void()> callback);
     // The coins a win pays: the level's reward plus one per piece never shot, never below 0.
     int RewardToPay() const;
+    // A tap on the open win panel: presses Next, or, during the count-up, shows the whole
+    // reward at once and goes on to the map.
+    void SkipBreak();
+    // The next game scene of this thread begins play without its goal panel: an undo goes on
+    // with the same level.
+    static void SkipGoalPanelOnce();
+    // The level is won, or its last target's ten is on its way: a way out leads through the win.
+    bool WinComing() const;
+    // A way out of a won level: Next now if the win panel is open, else as soon as it opens.
+    void LeaveThroughWin();
 
     void MoveIngameUiParts_Up(float dur);
     void MoveIngameUiParts_Down();
@@ -122,6 +132,12 @@ private:
     bool isOnPlay = false;
     bool countingUp_ = false;
     int countedUp_ = 0;
+    int countUpAmount_ = 0;
+    bool skipCountUp_ = false;
+    bool leaveAfterWin_ = false;
+    // The stored win's coins have been counted in on screen.
+    bool rewardShown_ = false;
+    std::function<void()> finishCountUp_;
     int shownPieceCount_ = 0;
     // What DrawPlayState last drew of the piece count; -1 before the first frame.
     int drawnPieceCount_ = -1;

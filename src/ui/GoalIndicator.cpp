@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/AlphaGroup.h"
@@ -27,8 +28,43 @@ constexpr float kBackdropOut = 0.5f;
 
 } // namespace
 
-void GoalIndicator::EnablePanel(std::function<void()> callback)
+void GoalIndicator::OnUpdate()
 {
+    if (pending_ && engine().input().PointerUp()) Skip();
+}
+
+void GoalIndicator::Begin()
+{
+    std::function<void()> callback = std::move(pending_);
+    pending_ = nullptr;
+    if (callback) callback();
+}
+
+void GoalIndicator::Skip()
+{
+    if (!pending_) return;
+    StopAllRoutines();
+    tf::TweenEngine& tweens = engine().tweens();
+    if (Container) {
+        tweens.KillTweensOf(*Container);
+        Container->transform().SetLocalScale({0, 0, 0});
+    }
+    if (ItemHolder_2) tweens.KillTweensOf(*ItemHolder_2);
+    if (Bg) {
+        tweens.KillTweensOf(Bg->gameObject());
+        Bg->blocksRaycasts = false;
+        tweens.Fade(*Bg, 0.0f, kBackdropOut).SetEase(tf::Ease::Linear);
+    }
+    Begin();
+}
+
+void GoalIndicator::EnablePanel(std::function<void()> onBegin)
+{
+    pending_ = std::move(onBegin);
+    const tf::Ref<GoalIndicator> self(this);
+    const std::function<void()> callback = [self] {
+        if (self) self->Begin();
+    };
     if (Bg) Bg->blocksRaycasts = true;
     GridManager* gm = _gridManager.get();
     if (gm && P_ItemIndicator) {
@@ -50,7 +86,6 @@ void GoalIndicator::EnablePanel(std::function<void()> callback)
     if (MOves_Left && gm) MOves_Left->SetText(std::to_string(gm->Puzzles_remaining + (gm->Restoring() ? 1 : 0)));
 
     tf::TweenEngine& tweens = engine().tweens();
-    const tf::Ref<GoalIndicator> self(this);
     const auto leave = [self, callback] {
         if (self) self->StartRoutine(self->Disablepanel(kHold, callback));
     };

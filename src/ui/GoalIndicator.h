@@ -43,6 +43,15 @@ public:
     // runs the callback.
     void EnablePanel(std::function<void()> callback);
     tf::Routine Disablepanel(float dur, std::function<void()> callback);
+    // A tap while the panel shows skips the rest of it: play begins at once.
+    void OnUpdate() override;
+    void Skip();
+    bool Showing() const { return pending_ != nullptr; }
+
+private:
+    // The callback still to run: once, by the panel's end or by a tap.
+    std::function<void()> pending_;
+    void Begin();
 };
 
 } // namespace tenfold

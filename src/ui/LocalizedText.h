@@ -25,6 +25,8 @@ public:
     static LocalizedText& Set(tf::Text& text, std::string key, Args args = {});
 
     void OnUpdate() override { Refresh(); }
+    // A language chosen in the open settings shows at once.
+    bool UpdatesWhilePlayPaused() const override { return true; }
     void Refresh();
 
     // Whether words fit a box (canvas units) at a font size, wrapped between words as they are

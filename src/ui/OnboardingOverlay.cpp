@@ -123,7 +123,8 @@ OnboardingManager* BuildOnboarding(tf::Engine& engine, CanvasManager& hud)
 
     // First hint: where to drop the piece, and why.
     tf::GameObject* info1 = Stretched(engine, "Info_1", *root);
-    Card(engine, "Info_1_Card", *info1, {{0.5f, 1}, {0, -kHudBand - 120}, {980, 190}}, dropHint.c_str(), 46);
+    // Four short lines: the pair that does not merge, then the third stack that makes it merge.
+    Card(engine, "Info_1_Card", *info1, {{0.5f, 1}, {0, -kHudBand - 150}, {1000, 260}}, dropHint.c_str(), 40);
     tf::GameObject* marker = Element(engine, "DropMarker", *info1, {{0.5f, 0.5f}, {}, {130, 130}});
     marker->transform().SetLocalEulerAngles({0, 0, -90});
     Picture(*marker, "arrow", tf::Color::Rgba8(255, 226, 120));

@@ -47,6 +47,8 @@ void SettingUI::GoHome()
     if (!home_) return;
     haptic::Light();
     sound::Button();
+    // Play goes on for the way out (the transition, or the win it leads through).
+    if (setting) FlipHolder();
     home_();
 }
 
@@ -177,6 +179,8 @@ void SettingUI::FlipHolder()
 {
     setting = !setting;
     if (holder) holder->SetActive(setting);
+    // Nothing on the board changes under the open settings: a drag fires nothing, a merge waits.
+    engine().SetPlayPaused(setting);
 }
 
 void SettingUI::ShowHapticPicture()

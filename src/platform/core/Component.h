@@ -29,6 +29,8 @@ public:
     virtual void OnStart() {}
     // The base step only notes that the component has none, so the frame loop passes it by.
     virtual void OnUpdate() { hasNoUpdate_ = true; }
+    // Whether the per-frame step also runs while play is paused (Engine::SetPlayPaused).
+    virtual bool UpdatesWhilePlayPaused() const { return false; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnPause() {}

@@ -150,7 +150,7 @@ void Engine::Destroy(GameObject* obj, double seconds)
         Destroy(obj);
         return;
     }
-    delayedDestroys_.emplace_back(Ref<GameObject>(obj), time_ + seconds);
+    delayedDestroys_.emplace_back(Ref<GameObject>(obj), playTime_ + seconds);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* obj)
@@ -207,6 +207,8 @@ void Engine::DoLoadScene(int index)
         return;
     }
     const SceneInfo scene = *it; // the builder may register scenes
+    // A new scene starts in play, whatever panel stood over the last one.
+    playPaused_ = false;
     for (auto& obj : objects_)
         if (!obj->transform().parent() && !obj->dontDestroyOnLoad) obj->pendingDestroy_ = true;
     destroysPending_ = true;
@@ -223,9 +225,11 @@ void Engine::Step(float dt)
     gCurrent = this;
     deltaTime_ = dt;
     time_ += dt;
+    const bool playing = !playPaused_;
+    if (playing) playTime_ += dt;
     ++frame_;
     audio_->SetTime(time_);
-    routines_.BeginFrame(time_, frame_);
+    routines_.BeginFrame(playTime_, frame_);
 
     RunStarts();
 
@@ -237,7 +241,9 @@ void Engine::Step(float dt)
     for (; pass_.next < pass_.end; ++pass_.next) {
         Component* c = updaters_[pass_.next];
         const bool shown = c->gameObject().activeInHierarchy();
-        if (c->started_ && !c->hasNoUpdate_ && !c->dead_ && c->enabled && shown) c->OnUpdate();
+        if (c->started_ && !c->hasNoUpdate_ && !c->dead_ && c->enabled && shown &&
+            (playing || c->UpdatesWhilePlayPaused()))
+            c->OnUpdate();
         if (c->hasNoUpdate_ || c->dead_) continue;
         if (!c->gameObject().activeInHierarchy()) {
             c->parked_ = true;
@@ -250,12 +256,14 @@ void Engine::Step(float dt)
     updaters_.erase(updaters_.begin() + static_cast<std::ptrdiff_t>(pass_.kept),
                     updaters_.begin() + static_cast<std::ptrdiff_t>(pass_.end));
 
-    routines_.Tick(time_, frame_);
-    tweens_->Update(dt);
+    if (playing) {
+        routines_.Tick(playTime_, frame_);
+        tweens_->Update(dt);
+    }
 
-    if (!delayedDestroys_.empty()) {
+    if (playing && !delayedDestroys_.empty()) {
         auto due = std::stable_partition(delayedDestroys_.begin(), delayedDestroys_.end(),
-                                         [&](const auto& d) { return d.first && d.second > time_ + 1e-9; });
+                                         [&](const auto& d) { return d.first && d.second > playTime_ + 1e-9; });
         for (auto it = due; it != delayedDestroys_.end(); ++it) Destroy(it->first.get());
         delayedDestroys_.erase(due, delayedDestroys_.end());
     }

@@ -136,6 +136,13 @@ public:
     void Resume();
     void Quit();
     bool paused() const { return paused_; }
+    // Play stands still while frames go on: routines, tweens and timed destruction wait, and of
+    // the per-frame steps only those that run while play is paused (the UI's) take place. A panel
+    // over the level sets it; a scene load clears it.
+    void SetPlayPaused(bool on) { playPaused_ = on; }
+    bool playPaused() const { return playPaused_; }
+    // The clock of routines and timed destruction: time() without the spans play stood still.
+    double playTime() const { return playTime_; }
     bool quitRequested() const { return quitRequested_; }
 
     // Services.
@@ -221,6 +228,8 @@ private:
     std::uint64_t destroyed_ = 0;
 
     double time_ = 0;
+    double playTime_ = 0;
+    bool playPaused_ = false;
     float deltaTime_ = 0;
     std::uint64_t frame_ = 0;
     bool paused_ = false;

@@ -32,6 +32,8 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnUpdate() override;
+    // The interface answers while play is paused.
+    bool UpdatesWhilePlayPaused() const override { return true; }
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;

@@ -41,6 +41,8 @@ public:
     ~LayoutGroup() override;
     void OnCreate() override;
     void OnUpdate() override;
+    // The interface answers while play is paused.
+    bool UpdatesWhilePlayPaused() const override { return true; }
 
     void MarkDirty();
     void Rebuild();

@@ -31,6 +31,8 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    // The interface answers while play is paused.
+    bool UpdatesWhilePlayPaused() const override { return true; }
 
     // Per axis: 0 puts the content's bottom (left) edge on the viewport's, 1 its top (right) edge.
     // Content no larger than the viewport rests top-aligned (left-aligned) and reads 1 (0).

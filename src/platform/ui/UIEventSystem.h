@@ -34,6 +34,8 @@ public:
     float dragThreshold = 10;
 
     void OnUpdate() override;
+    // The interface answers while play is paused.
+    bool UpdatesWhilePlayPaused() const override { return true; }
 
     Hit Raycast(Vec2 screen) const;
     // Whether the pointer is over an element that catches it, tested now (so it holds also for game

@@ -60,7 +60,10 @@ void GridManager::OnCreate()
     engine().targetFrameRate = 120;
     _inputControl = gameObject().GetComponent<::tenfold::InputControl>();
 
-    const int levelNo = LevelNo ? LevelNo->Get() : 1;
+    const int replay = ReplayLevel ? ReplayLevel->Get() : 0;
+    replaying_ = replay >= 1 && static_cast<size_t>(replay) <= GameData.All_Level_Targets.size();
+    if (ReplayLevel && replay != 0 && !replaying_) ReplayLevel->Set(0);
+    const int levelNo = replaying_ ? replay : LevelNo ? LevelNo->Get() : 1;
     if (!LevelNo) tf::GameLog().Error("GridManager: no LevelNo asset set; playing level 1");
     CurrentLevelDataNo = levelNo - 1;
     if (CurrentLevelDataNo >= 0 && static_cast<size_t>(CurrentLevelDataNo) < GameData.All_Level_Targets.size()) {
@@ -93,6 +96,7 @@ void GridManager::OnCreate()
             Puzzles_remaining = restoring_->piecesToDeal;
             play.secondChancesUsed = restoring_->secondChancesUsed;
             TutorialStep = restoring_->tutorialStep;
+            UndosUsed = restoring_->undosUsed;
         }
     }
 
@@ -231,7 +235,8 @@ std::optional<LevelState> GridManager::Capture() const
 LevelState GridManager::Snapshot() const
 {
     LevelState s;
-    s.level = LevelNo ? LevelNo->Get() : 1;
+    s.level = replaying_ ? CurrentLevelDataNo + 1 : LevelNo ? LevelNo->Get() : 1;
+    s.replay = replaying_;
     s.columns = Column;
     s.rows = Row;
     // In the order of the play-area list, not of the cells: the excess-coin search breaks ties by
@@ -266,6 +271,7 @@ LevelState GridManager::Snapshot() const
     s.coins = TotalCoins ? TotalCoins->Get() : 0;
     s.tutorialDone = !OnboardingStatus || OnboardingStatus->Get();
     s.tutorialStep = TutorialStep;
+    s.undosUsed = UndosUsed;
     return s;
 }
 

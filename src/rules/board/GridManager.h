@@ -54,6 +54,12 @@ public:
     tf::SharedBool* OnboardingStatus = nullptr;
     tf::SharedInt* LevelNo = nullptr;
     tf::SharedInt* TotalCoins = nullptr;
+    // A won level played again from the map (its number; 0 for none). A replay plays that level
+    // without moving the saved one and pays only for the pieces left.
+    tf::SharedInt* ReplayLevel = nullptr;
+    bool Replaying() const { return replaying_; }
+    // Undos spent on this level; the screen counts them, the level state keeps them.
+    int UndosUsed = 0;
     // The screen: the HUD, through the one view the rules have of it.
     tf::Ref<PlayView> CanvasManager;
     // The scene flow (the level loader); absent in a scene started on its own.
@@ -120,6 +126,7 @@ public:
 
 private:
     tf::Ref<::tenfold::InputControl> _inputControl;
+    bool replaying_ = false;
 
 public:
     tf::GameSignal* ShootShape = nullptr;
@@ -256,6 +263,7 @@ public:
     void CleanUp2Rows() { outcome_.CleanUp2Rows(); }
     void Add5ExtraPieces() { outcome_.Add5ExtraPieces(); }
     Outcome& outcome() { return outcome_; }
+    const Outcome& outcome() const { return outcome_; }
 
     // ---- A read-only view of the board for the screen ----
     struct CellSpot {

@@ -63,6 +63,7 @@ void Outcome::CarrierLanded(int index)
 void Outcome::CheckWin()
 {
     if (!gm_.play.WinDue()) return;
+    StoreWin();
     // A ten that lands while a fail panel is open still counts: its second chance is not needed.
     const bool failPanelOpen = gm_.isGameFail;
     gm_.isGameFail = false;
@@ -158,10 +159,28 @@ void Outcome::AddCoins(int Amount)
     if (gm_.TotalCoins) gm_.TotalCoins->Set(SaturatingAdd(gm_.TotalCoins->Get(), Amount));
 }
 
+void Outcome::StoreWin()
+{
+    if (winStored_) return;
+    winStored_ = true;
+    // A replay pays only for the pieces it saved: the level's reward was paid by its first win.
+    const int pieces = gm_.PiecesNotShot();
+    winReward_ = std::max(0, gm_.Replaying() ? pieces : pieces + gm_.CurrentLevelTargetData.Reward_Amound);
+    coinsBeforeWin_ = gm_.TotalCoins ? gm_.TotalCoins->Get() : 0;
+    AddCoins(winReward_);
+    AdvanceLevel();
+}
+
 void Outcome::AdvanceLevel()
 {
     if (levelAdvanced_) return;
     levelAdvanced_ = true;
+    if (gm_.Replaying()) {
+        // A replay never moves progress: the map comes back settled where the player stands.
+        gm_.ReplayLevel->Set(0);
+        tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus).Set(1);
+        return;
+    }
     // Past the last level play loops back; the map reads the same order.
     if (gm_.LevelNo) gm_.LevelNo->Set(LevelAfter(gm_.GameData, gm_.LevelNo->Get()));
     if (gm_.CanvasManager) gm_.CanvasManager->LevelAdvanced();

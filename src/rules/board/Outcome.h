@@ -48,6 +48,14 @@ public:
     void AdvanceLevel();
     // Advances the level numbers, if the win has not already, and returns to the map.
     void LevelCompleted();
+    // The win is kept the moment it is decided: the whole reward is paid and the level advanced
+    // in that frame, so no way out of the scene and no end of the game can lose it. Once per level.
+    void StoreWin();
+    bool WinStored() const { return winStored_; }
+    // What the stored win paid; 0 before it is stored.
+    int WinReward() const { return winReward_; }
+    // The coin total just before the stored win paid its reward.
+    int CoinsBeforeWin() const { return coinsBeforeWin_; }
     void RetryLevel();
 
 private:
@@ -59,6 +67,9 @@ private:
 
     GridManager& gm_;
     bool levelAdvanced_ = false;
+    bool winStored_ = false;
+    int winReward_ = 0;
+    int coinsBeforeWin_ = 0;
 };
 
 } // namespace tenfold

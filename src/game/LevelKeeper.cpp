@@ -1,0 +1,129 @@
+#include "game/LevelKeeper.h"
+
+#include <string>
+#include <vector>
+
+#include "config/AssetNames.h"
+#include "feel/GameHaptics.h"
+#include "feel/GameSounds.h"
+#include "platform/assets/SharedInt.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "rules/board/GridManager.h"
+#include "save/BoardItemSaveData.h"
+#include "ui/CanvasManager.h"
+
+namespace tenfold {
+
+namespace {
+
+// Tools play games side by side on threads; each thread keeps its own.
+thread_local bool gEnabled = true;
+// The rests of the level in play, oldest first; the last one is where the level stands.
+thread_local std::vector<LevelState> gHistory;
+// The scene is being reloaded for an undo: its first rest is the top of the history already.
+thread_local bool gUndoing = false;
+
+BoardItemSaveData Record() { return BoardItemSaveData(BoardItemSaveData::kDefaultSaveName); }
+
+} // namespace
+
+void LevelKeeper::SetEnabled(bool on) { gEnabled = on; }
+bool LevelKeeper::Enabled() { return gEnabled; }
+void LevelKeeper::ForgetHistory() { gHistory.clear(); }
+int LevelKeeper::HistorySize() { return static_cast<int>(gHistory.size()); }
+
+void LevelKeeper::OnStart()
+{
+    if (!gUndoing) ForgetHistory();
+    ShowUndo();
+}
+
+void LevelKeeper::OnUpdate()
+{
+    GridManager* gm = grid.get();
+    if (!gm || !gEnabled) return;
+    if (!gm->play.Undecided() || (hud && hud->WinComing())) {
+        // Won or lost: nothing to continue. A second chance brings the level back to a rest,
+        // which is kept again.
+        if (!decidedSeen_) {
+            decidedSeen_ = true;
+            Record().ClearLevel();
+        }
+        wasAtRest_ = false;
+        ShowUndo();
+        return;
+    }
+    decidedSeen_ = false;
+    const bool rest = gm->AtRest();
+    if (rest && !wasAtRest_)
+        if (const std::optional<LevelState> state = gm->Capture()) Keep(*state);
+    wasAtRest_ = rest;
+    ShowUndo();
+}
+
+void LevelKeeper::Keep(const LevelState& state)
+{
+    // The tutorial is not continued: it starts over, as it always has.
+    if (!state.tutorialDone) return;
+    Record().SaveLevel(state);
+    if (gUndoing) {
+        gUndoing = false;
+        return;
+    }
+    // A second chance is paid for: no undo reaches behind it.
+    if (!gHistory.empty() && gHistory.back().secondChancesUsed != state.secondChancesUsed) gHistory.clear();
+    gHistory.push_back(state);
+}
+
+int LevelKeeper::UndosLeft() const
+{
+    const GridManager* gm = grid.get();
+    return gm ? std::max(0, kUndosPerLevel - gm->UndosUsed) : 0;
+}
+
+bool LevelKeeper::CanUndo() const
+{
+    const GridManager* gm = grid.get();
+    if (!gm || !gEnabled || gHistory.size() < 2 || UndosLeft() <= 0) return false;
+    if (hud && hud->WinComing()) return false;
+    return gm->AtRest();
+}
+
+bool LevelKeeper::Undo()
+{
+    if (!CanUndo()) return false;
+    GridManager* gm = grid.get();
+    LevelState back = gHistory[gHistory.size() - 2];
+    back.undosUsed = gm->UndosUsed + 1;
+    // Coins are the player's, not the level's: an undo neither refunds nor charges them.
+    back.coins = gm->TotalCoins ? gm->TotalCoins->Get() : back.coins;
+    std::string error;
+    if (!GridManager::QueueRestore(back, error)) {
+        tf::GameLog().Error("LevelKeeper: the rest before the last shot cannot be restored (" + error + ")");
+        return false;
+    }
+    haptic::Light();
+    sound::Button();
+    gHistory.pop_back();
+    gHistory.back() = back;
+    gUndoing = true;
+    // The same level goes on: its goal panel is not shown again.
+    CanvasManager::SkipGoalPanelOnce();
+    engine().LoadScene(kGameSceneIndex);
+    return true;
+}
+
+void LevelKeeper::ShowUndo()
+{
+    if (undoButton) undoButton->interactable = CanUndo();
+    const int left = UndosLeft();
+    if (undoCount && left != shownUndos_) {
+        shownUndos_ = left;
+        undoCount->SetText(std::to_string(left));
+    }
+}
+
+} // namespace tenfold

@@ -1,0 +1,64 @@
+// Keeps the level at every rest: in the save, so that a relaunch, a reload or a closed tab
+// continues it exactly, and in a short history, so that the last shots can be undone. A level won
+// or lost leaves nothing to continue.
+#pragma once
+
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "rules/LevelState.h"
+
+namespace tf {
+class Button;
+class Text;
+} // namespace tf
+
+namespace tenfold {
+
+class CanvasManager;
+class GridManager;
+
+// The HUD's undo button and the count on it, by their object names.
+inline constexpr const char* kUndoButtonObject = "UndoButton";
+inline constexpr const char* kUndoCountObject = "UndoCount";
+
+class LevelKeeper : public tf::Component {
+public:
+    // Undos a level allows.
+    static constexpr int kUndosPerLevel = 3;
+
+    tf::Ref<GridManager> grid;
+    tf::Ref<CanvasManager> hud;
+    // The HUD's undo button and the count on it, where the HUD has them.
+    tf::Ref<tf::Button> undoButton;
+    tf::Ref<tf::Text> undoCount;
+
+    void OnStart() override;
+    void OnUpdate() override;
+
+    int UndosLeft() const;
+    // There is a rest before the last shot to go back to, an undo left, and the level stands at
+    // rest and undecided (no undo during a merge or after the win or a loss).
+    bool CanUndo() const;
+    // Back to the rest before the last shot, with the same piece in hand and the same to come.
+    bool Undo();
+
+    // Off for the tools that play many games (the simulator, the balance tool): keeping costs a
+    // capture and a save write per shot. On by default; per thread.
+    static void SetEnabled(bool on);
+    static bool Enabled();
+    // The history a new level starts with is empty; an undo's reload keeps it.
+    static void ForgetHistory();
+    static int HistorySize();
+
+private:
+    void Keep(const LevelState& state);
+    void ShowUndo();
+
+    bool wasAtRest_ = false;
+    bool decidedSeen_ = false;
+    int shownUndos_ = -1;
+};
+
+} // namespace tenfold
