@@ -70,6 +70,9 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
 
     tf::GameObject* boardObject = engine.CreateObject("GridManager");
     GridManager* gridManager = boardObject->AddComponent<GridManager>();
+    // Before the drag input in every frame: it sees the rest the last frame ended in before a
+    // touch in this one can pick the piece up.
+    LevelKeeper* keeper = boardObject->AddComponent<LevelKeeper>();
     InputControl* input = boardObject->AddComponent<InputControl>();
 
     tf::GameObject* cameraObject = engine.CreateObject("Main Camera");
@@ -142,7 +145,6 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     BuildOnboarding(engine, *hud);
 
     // The level at every rest: in the save for a relaunch, and in the history for the undo button.
-    LevelKeeper* keeper = engine.CreateObject("LevelKeeper")->AddComponent<LevelKeeper>();
     keeper->grid = gridManager;
     keeper->hud = hud;
     if (tf::GameObject* undo = engine.FindObject(kUndoButtonObject)) {

@@ -37,7 +37,11 @@ int LevelKeeper::HistorySize() { return static_cast<int>(gHistory.size()); }
 
 void LevelKeeper::OnStart()
 {
-    if (!gUndoing) ForgetHistory();
+    if (!gUndoing) {
+        ForgetHistory();
+        // A level started afresh (a retry, the next level) leaves nothing of the last to continue.
+        if (gEnabled && grid && !grid->Restoring()) Record().ClearLevel();
+    }
     ShowUndo();
 }
 

@@ -2,10 +2,14 @@
 
 #include "config/AssetNames.h"
 #include "config/DebugKeys.h"
+#include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/services/Log.h"
+#include "rules/board/GridManager.h"
+#include "save/BoardItemSaveData.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/SceneContoller.h"
 
@@ -27,12 +31,37 @@ void LevelLoader::OnStart()
     if (tf::Locator<LevelLoader>::Find() != this) return;
     const bool tutorialDone = _onboardingStatus && _onboardingStatus->Get();
     const int levelNo = LevelNoInt ? LevelNoInt->Get() : kFirstLevelNo;
+    if (tutorialDone && ContinueStoredLevel(levelNo)) return;
     if (tutorialDone && levelNo > 1) {
         LoadScene(kMapSceneIndex);
         return;
     }
     if (HomeStatusINT) HomeStatusINT->Set(2);
     LoadScene(kGameSceneIndex);
+}
+
+bool LevelLoader::ContinueStoredLevel(int levelNo)
+{
+    BoardItemSaveData record(BoardItemSaveData::kDefaultSaveName);
+    const std::optional<LevelState> level = record.TakeStoredLevel();
+    if (!level) return false;
+    // A record of another level than the saved one (a second game on the save moved on) is
+    // not this player's level in progress.
+    if (!level->replay && level->level != levelNo) {
+        record.ClearLevel();
+        return false;
+    }
+    std::string problem;
+    if (!GridManager::QueueRestore(*level, problem)) {
+        tf::GameLog().Error("LevelLoader: the level in progress cannot be continued (" + problem +
+                            "); it starts afresh");
+        record.ClearLevel();
+        return false;
+    }
+    tf::AssetRegistry::Int(kReplayLevelAsset, 0).Set(level->replay ? level->level : 0);
+    if (HomeStatusINT) HomeStatusINT->Set(2);
+    LoadScene(kGameSceneIndex);
+    return true;
 }
 
 void LevelLoader::OnPause()

@@ -55,6 +55,8 @@ public:
 
 private:
     void LoadScene(int no);
+    // At boot: the level in progress in the save, if any, continues where it stood.
+    bool ContinueStoredLevel(int levelNo);
 };
 
 } // namespace tenfold

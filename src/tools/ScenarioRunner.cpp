@@ -27,6 +27,7 @@
 #include "rules/pieces/PieceTemplate.h"
 #include "rules/stacks/Container.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/SceneContoller.h"
 #include "tools/InvariantChecker.h"
 #include "tools/SoundReport.h"
 #include "tools/StateReport.h"
@@ -307,8 +308,17 @@ bool ScenarioPlay::Decided() const
 // Retry, Play on the map) can bring a piece back; without one the moves end.
 bool ScenarioPlay::WaitForOffer()
 {
-    RunUntil([this] { return Offered() || ((SceneGone() || Decided()) && !ButtonsLeft()) || !error.empty(); },
-             offerTimeout_);
+    // A transition under way (Play pressed on the map) is still on its way to a level.
+    const auto changing = [] {
+        const SceneContoller* transition = SceneContoller::Instance();
+        return transition && transition->isLoaded;
+    };
+    RunUntil(
+        [&] {
+            return Offered() || ((SceneGone() || Decided()) && !ButtonsLeft() && !(SceneGone() && changing())) ||
+                   !error.empty();
+        },
+        offerTimeout_);
     return Offered() && error.empty();
 }
 
