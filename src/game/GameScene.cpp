@@ -27,6 +27,7 @@
 #include "ui/BackKey.h"
 #include "ui/BoardFraming.h"
 #include "ui/CanvasManager.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/GameHudLayout.h"
 #include "ui/SettingUI.h"
 
@@ -135,8 +136,31 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
         tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus).Set(1);
         if (LevelLoader* loader = LevelLoader::Instance()) loader->LoadMapScene();
     };
-    SettingUI* settings = hud->ingamepanel ? BuildSettingUI(engine, *hud->ingamepanel, {40, -150}, home) : nullptr;
+    // Asks before coins are spent on a second chance and before a level starts over.
+    ConfirmDialog* confirm = BuildConfirmDialog(engine);
+    hud->confirm = confirm;
+    // The holder is built with the restart it offers; the restart closes it again.
+    const auto settingsRef = std::make_shared<tf::Ref<SettingUI>>();
+    const tf::Ref<ConfirmDialog> confirmRef(confirm);
+    const tf::Ref<GridManager> gridRef(gridManager);
+    // A restart is the fail panel's Retry, asked for: a fresh deal of the same level, free.
+    const auto restart = [hudRef, confirmRef, gridRef, settingsRef] {
+        if (hudRef && hudRef->WinComing()) {
+            hudRef->LeaveThroughWin();
+            return;
+        }
+        if (!confirmRef || !gridRef) return;
+        const tf::Ref<SettingUI> openSettings = *settingsRef;
+        confirmRef->Ask("confirm.restart", {}, "settings.restart", [openSettings, gridRef] {
+            if (openSettings) openSettings->Close();
+            if (gridRef) gridRef->RetryLevel();
+        });
+    };
+    SettingUI* settings =
+        hud->ingamepanel ? BuildSettingUI(engine, *hud->ingamepanel, {40, -150}, home, restart) : nullptr;
+    *settingsRef = settings;
     BackKey* back = engine.CreateObject("BackKey")->AddComponent<BackKey>();
+    back->confirm = confirm;
     back->settings = settings;
     back->hud = hud;
     back->home = home;

@@ -62,6 +62,8 @@ public:
     // Punches the circle and then takes the completed look.
     void RefreshComplete(IconCallback callback);
     void LastCompetedReset() {}
+    // The completed look at once, with no punch: the won-level sequence skipped.
+    void ShowCompleted() { Load_Completed(); }
 
     // Which look the icon shows now, for tools and tests: "completed", "current" or "locked".
     const std::string& look() const { return look_; }

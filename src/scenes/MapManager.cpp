@@ -3,18 +3,23 @@
 #include <algorithm>
 #include <string>
 
+#include "config/AssetNames.h"
 #include "config/LevelLoop.h"
 #include "feel/GameHaptics.h"
 #include "feel/GameSounds.h"
+#include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIEventSystem.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapIcon.h"
 #include "ui/LocalizedText.h"
@@ -45,6 +50,11 @@ void MapManager::OnStart() { StartRoutine(StartUp()); }
 
 void MapManager::OnUpdate()
 {
+    // A tap beside the icons and the Play button skips the won-level sequence.
+    if (animating_ && engine().input().PointerUp()) {
+        const tf::UIEventSystem* events = tf::UIEventSystem::current();
+        if (!events || !events->Raycast(engine().input().PointerPosition()).button) SkipAnimation();
+    }
     if (CoinsText) CoinsText->SetText(std::to_string(ValueOf(CoinsINT)));
     if (LevelNoText) LocalizedText::Set(*LevelNoText, "hud.level", {{"n", std::to_string(ValueOf(LevelShowINT))}});
 }
@@ -71,6 +81,21 @@ void MapManager::SpawnIcons()
         data.isDevilImage = d == Difficulty::Hard || d == Difficulty::VeryHard;
         icon->InitIcon(data, this);
         IconsList.push_back(tf::Ref<MapIcon>(icon));
+        // A won level is played again by a tap on its icon, the current one as Play does.
+        obj->name = "MapIcon_" + std::to_string(data.levelNo);
+        if (data.isCompleted || data.isCurrent) {
+            tf::Button* tap = obj->AddComponent<tf::Button>();
+            const tf::Ref<MapManager> self(this);
+            const int position = data.levelNo;
+            const bool isCurrentIcon = data.isCurrent;
+            tap->onClick.AddListener([self, position, isCurrentIcon] {
+                if (!self) return;
+                if (isCurrentIcon)
+                    self->PlayButton();
+                else
+                    self->ReplayLevel(position);
+            });
+        }
     }
     Autoscroll = true;
     StartRoutine(FirstJump());
@@ -92,6 +117,7 @@ tf::Routine MapManager::StartUp()
         }
         co_return;
     }
+    animating_ = true;
     StartRoutine(ShowAnimation());
 }
 
@@ -101,13 +127,15 @@ tf::Routine MapManager::ShowAnimation()
     const tf::Ref<MapIcon> done(GetLastCompletedICon());
     const tf::Ref<MapIcon> current(GetCurrentICon());
     if (!done) {
+        animating_ = false;
         if (current) current->RefreshVisualforCurrent();
         co_return;
     }
     const tf::Ref<MapManager> self(this);
     done->RefreshComplete([self, done, current] {
         if (!self || !done) return;
-        self->ScrolltoItem(RectOf(done.get()), kScrollSeconds, [current] {
+        self->ScrolltoItem(RectOf(done.get()), kScrollSeconds, [self, current] {
+            if (self) self->animating_ = false;
             if (!current) return;
             current->ScaleCurrent(0, {});
             current->RefreshVisualforCurrent();
@@ -224,6 +252,37 @@ MapIcon* MapManager::GetCurrentICon() const
     for (const tf::Ref<MapIcon>& icon : IconsList)
         if (icon && icon->IconData.isCurrent) return icon.get();
     return nullptr;
+}
+
+void MapManager::ReplayLevel(int position)
+{
+    const int level = LevelPlayedAt(LevelData, position);
+    if (level < 1 || position >= CurrentPosition()) return;
+    haptic::Light();
+    sound::Button();
+    // The saved level stays where it is: the game plays this one and leaves progress alone.
+    tf::AssetRegistry::Int(kReplayLevelAsset, 0).Set(level);
+    if (LevelLoader* loader = LevelLoader::Instance())
+        loader->LoadGameLevel();
+    else
+        tf::GameLog().Error("MapManager: no LevelLoader to start the level");
+}
+
+bool MapManager::Animating() const { return animating_; }
+
+void MapManager::SkipAnimation()
+{
+    if (!animating_) return;
+    animating_ = false;
+    StopAllRoutines();
+    tf::TweenEngine& tweens = engine().tweens();
+    for (const tf::Ref<MapIcon>& icon : IconsList)
+        if (icon) tweens.KillTweensOf(icon->gameObject());
+    if (MapIcon* done = GetLastCompletedICon()) done->ShowCompleted();
+    if (MapIcon* current = GetCurrentICon()) {
+        current->RefreshVisualforCurrent();
+        ScrolltoItem(RectOf(current), 0, {});
+    }
 }
 
 void MapManager::PlayButton()

@@ -69,6 +69,11 @@ public:
     int GetLastCompletedLevelsCount() const;
     MapIcon* GetCurrentICon() const;
     void PlayButton();
+    // Plays the won level at map position `position` again; progress stays where it is.
+    void ReplayLevel(int position);
+    // The won-level sequence is playing; a tap skips to its end.
+    bool Animating() const;
+    void SkipAnimation();
     void EnableProgressText() {}
 
     // Where the player stands in the order levels are played (counted from 1): the icon that
@@ -85,6 +90,7 @@ private:
     static tf::RectTransform* RectOf(MapIcon* icon);
 
     tf::TweenHandle scrollTween_;
+    bool animating_ = false;
 };
 
 } // namespace tenfold

@@ -198,7 +198,8 @@ void ReadButtons(Reader& r, const json& doc, Scenario& s)
         const std::string at = "buttons[" + std::to_string(i) + "]";
         const json& b = (*buttons)[i];
         if (!b.is_string() || !Scenario::ButtonObject(b.get<std::string>()))
-            r.Fail(at, "expected one of play_on, next, retry, continue, haptic, settings, play, sound; found " +
+            r.Fail(at, "expected one of play_on, next, retry, continue, haptic, settings, play, sound, map, restart, "
+                       "confirm, cancel, undo, tap, replay_N; found " +
                            Reader::Describe(b));
         else
             s.buttons.push_back(b.get<std::string>());
@@ -359,16 +360,25 @@ bool Scenario::Parse(const json& doc, const GameContent& content, Scenario& out,
     return true;
 }
 
-const char* Scenario::ButtonObject(const std::string& button)
+std::optional<std::string> Scenario::ButtonObject(const std::string& button)
 {
     static const std::pair<const char*, const char*> kButtons[] = {
-        {"play_on", "PlayOnButton"},    {"next", "NextButton"},     {"retry", "RetryButton"},
-        {"continue", "ContinueButton"}, {"haptic", "HapticButton"}, {"settings", "SettingsButton"},
-        {"play", "PlayButton"},         {"sound", "SoundButton"},
+        {"play_on", "PlayOnButton"},     {"next", "NextButton"},
+        {"retry", "RetryButton"},        {"continue", "ContinueButton"},
+        {"haptic", "HapticButton"},      {"settings", "SettingsButton"},
+        {"play", "PlayButton"},          {"sound", "SoundButton"},
+        {"map", "HomeButton"},           {"restart", "RestartButton"},
+        {"confirm", "ConfirmYesButton"}, {"cancel", "ConfirmNoButton"},
+        {"undo", "UndoButton"},          {"tap", ""},
     };
     for (const auto& [key, object] : kButtons)
-        if (button == key) return object;
-    return nullptr;
+        if (button == key) return std::string(object);
+    // The map's icons by their level: "replay_3" is the icon of level 3.
+    constexpr std::string_view kReplay = "replay_";
+    if (button.size() > kReplay.size() && button.compare(0, kReplay.size(), kReplay) == 0 &&
+        button.find_first_not_of("0123456789", kReplay.size()) == std::string::npos && button.size() < 12)
+        return "MapIcon_" + button.substr(kReplay.size());
+    return std::nullopt;
 }
 
 bool Scenario::Load(const std::string& path, const GameContent& content, Scenario& out,

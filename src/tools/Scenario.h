@@ -44,7 +44,11 @@ struct Scenario {
     // (coins and tutorial then come from the save, not from this file).
     bool startAtBoot = false;
     // Buttons pressed in order, each as soon as it is shown and can be pressed: "play_on", "next",
-    // "retry", "continue", "haptic", "settings", "play", "sound".
+    // "retry", "continue", "haptic", "settings", "play", "sound", "map" (the settings' way to the
+    // map), "restart" (the settings' restart), "confirm" and "cancel" (the question asked before
+    // a restart or a Play on), "undo", "replay_N" (the map icon of level N, a won level to play
+    // again), and "tap": a tap on the screen while a break shows that a tap skips (the goal
+    // panel, the win panel and its count-up, the map's won-level sequence).
     std::vector<std::string> buttons;
     // Tools: continue a captured level instead of starting it (its level, coins and tutorial flag
     // replace the ones above).
@@ -56,8 +60,9 @@ struct Scenario {
     // start at boot and for a run on a save file, which play as the game does.
     bool keepLevel = false;
 
-    // The object name of a button the runner presses, or nullptr for an unknown one.
-    static const char* ButtonObject(const std::string& button);
+    // The object name of a button the runner presses ("" for a tap, which has none), or nullopt
+    // for an unknown one.
+    static std::optional<std::string> ButtonObject(const std::string& button);
 
     // Reads a scenario against the shipped content (colours, board size); on a fault returns
     // false with one message per fault, each naming the place in the file.

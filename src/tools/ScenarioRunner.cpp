@@ -27,11 +27,14 @@
 #include "rules/pieces/PieceTemplate.h"
 #include "rules/stacks/Container.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/MapManager.h"
 #include "scenes/SceneContoller.h"
 #include "tools/InvariantChecker.h"
 #include "tools/SoundReport.h"
 #include "tools/StateReport.h"
 #include "ui/CanvasManager.h"
+#include "ui/GoalIndicator.h"
+#include "ui/PanelControl.h"
 #include "ui/TargetCoinStack.h"
 
 namespace tenfold {
@@ -79,6 +82,7 @@ private:
     void ReadOutcome();
 
     tf::Button* Available(const std::string& name);
+    bool TapWanted();
     bool ButtonsLeft() const { return nextButton_ < scenario_.buttons.size(); }
     void PressButtons();
 
@@ -253,9 +257,35 @@ void ScenarioPlay::ReadOutcome()
 
 // A button a player could press now: shown, opaque, interactable, and the one a press at its
 // centre reaches through the event system (no panel backdrop, transition or fade over it).
+bool ScenarioPlay::TapWanted()
+{
+    // A break a tap skips: the goal panel, the open win panel before the map, the map's won-level
+    // sequence.
+    bool wanted = false;
+    for (const GoalIndicator* goal : engine_.FindObjectsOfType<GoalIndicator>()) wanted = wanted || goal->Showing();
+    for (const CanvasManager* hud : engine_.FindObjectsOfType<CanvasManager>())
+        wanted = wanted || (hud->Winpanel && hud->Winpanel->is_PanelActive && (!hud->nextused || hud->CountingUp()));
+    for (const MapManager* map : engine_.FindObjectsOfType<MapManager>()) wanted = wanted || map->Animating();
+    if (!wanted) return false;
+    // Somewhere no button answers: the tap is the break's, not a button's.
+    for (const tf::UIEventSystem* events : engine_.FindObjectsOfType<tf::UIEventSystem>()) {
+        if (!events->enabled) continue;
+        for (const float y : {0.5f, 0.62f, 0.38f, 0.75f, 0.25f}) {
+            const tf::Vec2 at{screenW_ * 0.5f, screenH_ * y};
+            if (!events->Raycast(at).button) {
+                buttonAt_ = at;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 tf::Button* ScenarioPlay::Available(const std::string& name)
 {
-    tf::GameObject* obj = engine_.FindObject(Scenario::ButtonObject(name));
+    const std::optional<std::string> objectName = Scenario::ButtonObject(name);
+    if (!objectName || objectName->empty()) return nullptr;
+    tf::GameObject* obj = engine_.FindObject(*objectName);
     if (!obj || !obj->activeInHierarchy()) return nullptr;
     tf::Button* b = obj->GetComponent<tf::Button>();
     if (!b || !b->IsInteractable() || tf::AlphaGroup::EffectiveAlpha(*obj) < 0.99f) return nullptr;
@@ -272,6 +302,22 @@ tf::Button* ScenarioPlay::Available(const std::string& name)
 void ScenarioPlay::PressButtons()
 {
     if (dragging_ || !ButtonsLeft() || !error.empty()) return;
+    const bool tap = Scenario::ButtonObject(scenario_.buttons[nextButton_]).value_or("x").empty();
+    if (tap) {
+        if (buttonPhase_ == 0) {
+            if (!TapWanted()) return;
+            host_.PointerPress(buttonAt_);
+            buttonPhase_ = 1;
+        } else if (buttonPhase_ == 1) {
+            host_.PointerRelease(buttonAt_);
+            buttonPhase_ = 2;
+        } else {
+            ++nextButton_;
+            buttonPhase_ = 0;
+            lastPress_ = engine_.time();
+        }
+        return;
+    }
     if (buttonPhase_ == 0) {
         tf::Button* b = Available(scenario_.buttons[nextButton_]);
         if (!b) return;

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "ui/CanvasManager.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/PanelControl.h"
 #include "ui/SettingUI.h"
 
@@ -11,6 +12,11 @@ namespace tenfold {
 void BackKey::OnUpdate()
 {
     if (!engine().input().KeyDown(kEscape)) return;
+    // Back answers an open question with no.
+    if (ConfirmDialog* c = confirm.get(); c && c->IsOpen()) {
+        c->No();
+        return;
+    }
     if (SettingUI* s = settings.get(); s && s->SettingsState()) {
         s->DisableSettingHolder();
         return;

@@ -11,12 +11,14 @@
 namespace tenfold {
 
 class CanvasManager;
+class ConfirmDialog;
 class SettingUI;
 
 class BackKey : public tf::Component {
 public:
     static constexpr char kEscape = 27;
 
+    tf::Ref<ConfirmDialog> confirm;
     tf::Ref<SettingUI> settings;
     tf::Ref<CanvasManager> hud;
     // Leaves the level for the map; the scene flow supplies it.

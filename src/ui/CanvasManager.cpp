@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIEventSystem.h"
 #include "rules/board/GridManager.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/GoalIndicator.h"
 #include "ui/LocalizedText.h"
 #include "ui/PanelControl.h"
@@ -351,6 +352,21 @@ void CanvasManager::RetryButton()
 void CanvasManager::PlayOnButton()
 {
     sound::Button();
+    GridManager* gm = _GridManager.get();
+    if (!gm || !gm->isGameFail) return;
+    if (!confirm) {
+        PlayOn();
+        return;
+    }
+    const int price = FailID == 0 ? gm->GameData.PlayOnCostForGridFail : gm->GameData.PlayOnCostForPieceFail;
+    const tf::Ref<CanvasManager> self(this);
+    confirm->Ask("confirm.play_on", {{"price", std::to_string(price)}}, "fail.play_on", [self] {
+        if (self) self->PlayOn();
+    });
+}
+
+void CanvasManager::PlayOn()
+{
     GridManager* gm = _GridManager.get();
     // Only a lost level can be played on, and only once per loss.
     if (!gm || !gm->isGameFail) return;

@@ -25,6 +25,7 @@ class Transform;
 
 namespace tenfold {
 
+class ConfirmDialog;
 class GoalIndicator;
 class GridManager;
 class PanelControl;
@@ -57,6 +58,8 @@ public:
     tf::Ref<PanelControl> Winpanel;
     tf::Ref<PanelControl> FailPanel;
     tf::Ref<GoalIndicator> GoalIndicatorPanel;
+    // Asks before Play on spends coins; without one, Play on spends at once.
+    tf::Ref<ConfirmDialog> confirm;
     bool nextused = false;
     std::int32_t LastRecorded_Value = 0;
     // The piece counter: the shown count and the one sliding in, with their two homes.
@@ -93,6 +96,8 @@ public:
     void NextButton();
     void RetryButton();
     void PlayOnButton();
+    // What Play on does once the player has agreed to its price.
+    void PlayOn();
 
     // The reward animation: MoneyAmount coins fly from the win panel into the coin counter, each
     // adding one to the shown total (the saved total already holds them all); the callback runs
@@ -103,6 +108,7 @@ public:
     // A tap on the open win panel: presses Next, or, during the count-up, shows the whole
     // reward at once and goes on to the map.
     void SkipBreak();
+    bool CountingUp() const { return countingUp_; }
     // The next game scene of this thread begins play without its goal panel: an undo goes on
     // with the same level.
     static void SkipGoalPanelOnce();

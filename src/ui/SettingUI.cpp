@@ -48,8 +48,27 @@ void SettingUI::GoHome()
     haptic::Light();
     sound::Button();
     // Play goes on for the way out (the transition, or the win it leads through).
-    if (setting) FlipHolder();
+    Close();
     home_();
+}
+
+void SettingUI::WireRestart(tf::Button* button, std::function<void()> restart)
+{
+    restartButton = button;
+    restart_ = std::move(restart);
+}
+
+void SettingUI::Restart()
+{
+    if (!restart_) return;
+    haptic::Light();
+    sound::Button();
+    restart_();
+}
+
+void SettingUI::Close()
+{
+    if (setting) FlipHolder();
 }
 
 void SettingUI::OnStart()
@@ -90,6 +109,10 @@ void SettingUI::OnStart()
     if (homeButton)
         homeButton->onClick.AddListener([self] {
             if (self) self->GoHome();
+        });
+    if (restartButton)
+        restartButton->onClick.AddListener([self] {
+            if (self) self->Restart();
         });
 }
 

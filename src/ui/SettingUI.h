@@ -48,6 +48,11 @@ public:
     // A way out of the level: the holder's Map button runs this (the scene flow loads the map).
     void WireHome(tf::Button* button, std::function<void()> home);
     void GoHome();
+    // The holder's Restart button runs this (the scene asks first, then starts the level afresh).
+    void WireRestart(tf::Button* button, std::function<void()> restart);
+    void Restart();
+    // Closes the holder if it is open, and play goes on.
+    void Close();
 
     bool SettingsState() const { return setting; }
     bool HapticState() const { return haptic; }
@@ -73,6 +78,8 @@ private:
     tf::Ref<tf::GameObject> holder;
     tf::Ref<tf::Button> homeButton;
     std::function<void()> home_;
+    tf::Ref<tf::Button> restartButton;
+    std::function<void()> restart_;
     bool setting = false;
     bool haptic = true;
     bool sound = true;

@@ -74,7 +74,8 @@ tf::Button* Pressable(tf::GameObject& obj)
 
 } // namespace
 
-SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner, std::function<void()> home)
+SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner, std::function<void()> home,
+                          std::function<void()> restart)
 {
     engine.BeginConstruction();
     tf::GameObject* root = engine.CreateObject("SettingUI", &parent.transform());
@@ -122,11 +123,21 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     tf::Button* languageButton = Pressable(*language);
     tf::Text* languageName = Label(engine, *language, "", 34, tf::Alignment::MiddleCenter);
     if (home) {
-        tf::GameObject* map = Centred(engine, kHomeButtonObject, *holder, {0.5f, 0}, {0, kRow / 2}, {440, 100});
+        // Beside a restart the two ways out share the bottom row.
+        const float x = restart ? 145.0f : 0.0f;
+        const tf::Vec2 size = restart ? tf::Vec2{270, 100} : tf::Vec2{440, 100};
+        tf::GameObject* map = Centred(engine, kHomeButtonObject, *holder, {0.5f, 0}, {x, kRow / 2}, size);
         map->AddComponent<tf::Image>("pill")->color = kButtonColour;
         tf::Button* homeButton = Pressable(*map);
-        Label(engine, *map, "settings.map", 42, tf::Alignment::MiddleCenter);
+        Label(engine, *map, "settings.map", restart ? 36 : 42, tf::Alignment::MiddleCenter);
         settings->WireHome(homeButton, std::move(home));
+    }
+    if (home && restart) {
+        tf::GameObject* again = Centred(engine, kRestartButtonObject, *holder, {0.5f, 0}, {-145, kRow / 2}, {270, 100});
+        again->AddComponent<tf::Image>("pill")->color = kButtonColour;
+        tf::Button* restartButton = Pressable(*again);
+        Label(engine, *again, "settings.restart", 36, tf::Alignment::MiddleCenter);
+        settings->WireRestart(restartButton, std::move(restart));
     }
     holder->SetActive(false);
 

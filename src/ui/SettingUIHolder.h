@@ -17,6 +17,7 @@ inline constexpr const char* kSettingsHolderObject = "SettingsHolder";
 inline constexpr const char* kHapticButtonObject = "HapticButton";
 inline constexpr const char* kSoundButtonObject = "SoundButton";
 inline constexpr const char* kHomeButtonObject = "HomeButton";
+inline constexpr const char* kRestartButtonObject = "RestartButton";
 inline constexpr const char* kReduceMotionButtonObject = "ReduceMotionButton";
 inline constexpr const char* kLargeTextButtonObject = "LargeTextButton";
 inline constexpr const char* kLanguageButtonObject = "LanguageButton";
@@ -28,8 +29,9 @@ inline constexpr const char* kHapticOffPicture = "close";
 // Puts the button's top left corner at `corner` from the top left corner of `parent` (a full-screen
 // HUD element; the default sits below the level number), and the closed holder under it. Build it
 // after the target counters' row, so that the open holder draws over the counters.
-// With `home`, the holder also offers the level map, which `home` opens.
+// With `home`, the holder also offers the level map, which `home` opens; with `restart` as well,
+// a restart of the level, which `restart` asks for.
 SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 corner = {40, -150},
-                          std::function<void()> home = {});
+                          std::function<void()> home = {}, std::function<void()> restart = {});
 
 } // namespace tenfold

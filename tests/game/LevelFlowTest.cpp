@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "support/GameSceneFixture.h"
 #include "ui/CanvasManager.h"
+#include "ui/ConfirmDialog.h"
 #include "ui/GameHudLayout.h"
 #include "ui/GoalIndicator.h"
 #include "ui/PanelControl.h"
@@ -220,6 +221,15 @@ TEST_F(LevelFlowTest, PlayOnAfterRunningOutChargesAndDealsFiveMorePieces)
     EXPECT_EQ(hud().PuzzlePiece_Count_Text->text, "0") << "the last piece was shot";
     EXPECT_EQ(hud().FailPanel->playOnCostText->text, "500");
     Pressable(kPlayOnButtonName)->Click();
+    // Asked once, with the price, before anything is spent; cancelling spends nothing.
+    ASSERT_TRUE(hud().confirm && hud().confirm->IsOpen());
+    EXPECT_NE(hud().confirm->question->text.find("500"), std::string::npos) << hud().confirm->question->text;
+    engine().FindObject(kConfirmNoButtonObject)->GetComponent<tf::Button>()->Click();
+    EXPECT_EQ(tf::AssetRegistry::Int(kTotalCoinsAsset).Get(), 600);
+    EXPECT_TRUE(gm().isGameFail);
+    Pressable(kPlayOnButtonName)->Click();
+    engine().FindObject(kConfirmYesButtonObject)->GetComponent<tf::Button>()->Click();
+    EXPECT_FALSE(hud().confirm->IsOpen());
     EXPECT_EQ(tf::AssetRegistry::Int(kTotalCoinsAsset).Get(), 100);
     EXPECT_FALSE(gm().isGameFail);
     EXPECT_EQ(gm().Puzzles_remaining, 4) << "five more, one of them now in play";
