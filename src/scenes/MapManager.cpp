@@ -109,6 +109,7 @@ void MapManager::SpawnIcons()
 tf::Routine MapManager::StartUp()
 {
     co_await tf::Seconds(kStartDelay);
+    startedUp_ = true;
     const int home = ValueOf(HomeStateINT);
     if (home == 1 || CurrentPosition() < 2) {
         if (MapIcon* current = GetCurrentICon()) {

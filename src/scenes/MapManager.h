@@ -73,6 +73,8 @@ public:
     void ReplayLevel(int position);
     // The won-level sequence is playing; a tap skips to its end.
     bool Animating() const;
+    // Started up and still: no scroll or won-level sequence moves the icons.
+    bool Settled() const { return startedUp_ && !animating_ && !Autoscroll && !scrollTween_.IsPlaying(); }
     void SkipAnimation();
     void EnableProgressText() {}
 
@@ -91,6 +93,7 @@ private:
 
     tf::TweenHandle scrollTween_;
     bool animating_ = false;
+    bool startedUp_ = false;
 };
 
 } // namespace tenfold

@@ -260,7 +260,8 @@ void ScenarioPlay::ReadOutcome()
 bool ScenarioPlay::TapWanted()
 {
     // A break a tap skips: the goal panel, the open win panel before the map, the map's won-level
-    // sequence.
+    // sequence. Not while a scene change covers the screen.
+    if (const SceneContoller* transition = SceneContoller::Instance(); transition && transition->isLoaded) return false;
     bool wanted = false;
     for (const GoalIndicator* goal : engine_.FindObjectsOfType<GoalIndicator>()) wanted = wanted || goal->Showing();
     for (const CanvasManager* hud : engine_.FindObjectsOfType<CanvasManager>())
@@ -285,6 +286,10 @@ tf::Button* ScenarioPlay::Available(const std::string& name)
 {
     const std::optional<std::string> objectName = Scenario::ButtonObject(name);
     if (!objectName || objectName->empty()) return nullptr;
+    // A map icon is tapped once the map holds still, as a player aims at one.
+    if (name.rfind("replay_", 0) == 0)
+        for (const MapManager* map : engine_.FindObjectsOfType<MapManager>())
+            if (!map->Settled()) return nullptr;
     tf::GameObject* obj = engine_.FindObject(*objectName);
     if (!obj || !obj->activeInHierarchy()) return nullptr;
     tf::Button* b = obj->GetComponent<tf::Button>();

@@ -122,6 +122,7 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     language->AddComponent<tf::Image>("pill")->color = kSwitchColour;
     tf::Button* languageButton = Pressable(*language);
     tf::Text* languageName = Label(engine, *language, "", 34, tf::Alignment::MiddleCenter);
+    const bool withRestart = home && restart;
     if (home) {
         // Beside a restart the two ways out share the bottom row.
         const float x = restart ? 145.0f : 0.0f;
@@ -132,7 +133,7 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
         Label(engine, *map, "settings.map", restart ? 36 : 42, tf::Alignment::MiddleCenter);
         settings->WireHome(homeButton, std::move(home));
     }
-    if (home && restart) {
+    if (withRestart) {
         tf::GameObject* again = Centred(engine, kRestartButtonObject, *holder, {0.5f, 0}, {-145, kRow / 2}, {270, 100});
         again->AddComponent<tf::Image>("pill")->color = kButtonColour;
         tf::Button* restartButton = Pressable(*again);
