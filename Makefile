@@ -94,7 +94,7 @@ web-build: deps
 # The browser tests: the web build in headless Chromium at a phone's size, played by touch, with
 # its size budget.
 e2e: web-build
-	@node --test tests/e2e/web.test.js tests/e2e/storage.test.js tests/e2e/fill.test.js
+	@node --test tests/e2e/web.test.js tests/e2e/storage.test.js tests/e2e/fill.test.js tests/e2e/resume.test.js
 
 bench: deps
 	@cmake --preset release >/dev/null
