@@ -196,13 +196,25 @@ void ReadButtons(Reader& r, const json& doc, Scenario& s)
     if (!buttons) return;
     for (size_t i = 0; i < buttons->size(); ++i) {
         const std::string at = "buttons[" + std::to_string(i) + "]";
-        const json& b = (*buttons)[i];
+        json b = (*buttons)[i];
+        int after = -1;
+        if (b.is_object()) {
+            const json& n = b.contains("after_moves") ? b["after_moves"] : json();
+            if (!n.is_number_integer() || n.get<long long>() < 0 || n.get<long long>() > 10000) {
+                r.Fail(at + ".after_moves", "expected a count of moves from 0 to 10000");
+                continue;
+            }
+            after = n.get<int>();
+            b = b.contains("button") ? b["button"] : json();
+        }
         if (!b.is_string() || !Scenario::ButtonObject(b.get<std::string>()))
             r.Fail(at, "expected one of play_on, next, retry, continue, haptic, settings, play, sound, map, restart, "
                        "confirm, cancel, undo, tap, replay_N; found " +
                            Reader::Describe(b));
-        else
+        else {
             s.buttons.push_back(b.get<std::string>());
+            s.buttonAfterMoves.push_back(after);
+        }
     }
 }
 

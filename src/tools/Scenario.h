@@ -50,6 +50,10 @@ struct Scenario {
     // again), and "tap": a tap on the screen while a break shows that a tap skips (the goal
     // panel, the win panel and its count-up, the map's won-level sequence).
     std::vector<std::string> buttons;
+    // Per button: pressed only once this many moves have been played, and before the next move
+    // (an entry {"button": "undo", "after_moves": 2}); -1 for a plain entry, pressed as soon as it
+    // can be.
+    std::vector<int> buttonAfterMoves;
     // Tools: continue a captured level instead of starting it (its level, coins and tutorial flag
     // replace the ones above).
     std::optional<LevelState> restore;

@@ -26,6 +26,7 @@
 #include "rules/pieces/PieceController.h"
 #include "rules/pieces/PieceTemplate.h"
 #include "rules/stacks/Container.h"
+#include "save/BoardItemSaveData.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/MapManager.h"
 #include "scenes/SceneContoller.h"
@@ -84,6 +85,7 @@ private:
     tf::Button* Available(const std::string& name);
     bool TapWanted();
     bool ButtonsLeft() const { return nextButton_ < scenario_.buttons.size(); }
+    bool ButtonDue() const;
     void PressButtons();
 
     bool Offered() const;
@@ -304,9 +306,18 @@ tf::Button* ScenarioPlay::Available(const std::string& name)
 }
 
 // Presses and releases the next button with the real pointer, one frame each.
+bool ScenarioPlay::ButtonDue() const
+{
+    if (!ButtonsLeft() || nextButton_ >= scenario_.buttonAfterMoves.size()) return false;
+    const int after = scenario_.buttonAfterMoves[nextButton_];
+    return after >= 0 && played_ >= after;
+}
+
 void ScenarioPlay::PressButtons()
 {
     if (dragging_ || !ButtonsLeft() || !error.empty()) return;
+    // A button meant for after a number of moves waits for them.
+    if (nextButton_ < scenario_.buttonAfterMoves.size() && scenario_.buttonAfterMoves[nextButton_] > played_) return;
     const bool tap = Scenario::ButtonObject(scenario_.buttons[nextButton_]).value_or("x").empty();
     if (tap) {
         if (buttonPhase_ == 0) {
@@ -345,7 +356,11 @@ void ScenarioPlay::PressButtons()
     }
 }
 
-bool ScenarioPlay::Offered() const { return grid_ && input_ && buttonPhase_ == 0 && PieceOffered(*input_); }
+// A button due now goes first: the next move waits until it is pressed.
+bool ScenarioPlay::Offered() const
+{
+    return grid_ && input_ && buttonPhase_ == 0 && !ButtonDue() && PieceOffered(*input_);
+}
 
 // Won or lost, or about to be won: the last target's ten is on its way and input has stopped.
 // (Running out of pieces ends in the fail routine.)
@@ -582,6 +597,15 @@ ordered_json ScenarioPlay::Report()
     out["fail_id"] = outcome_.rfind("failed", 0) == 0 ? ordered_json(failId_) : ordered_json(nullptr);
     out["buttons_pressed"] = nextButton_;
     out["scene"] = engine_.activeSceneIndex();
+    // The player's controls as they stand at the end: the pause of the open settings, the level
+    // played (and whether as a replay), the undos left, and whether a level is kept to resume.
+    out["paused"] = engine_.playPaused();
+    if (grid) {
+        out["level_played"] = grid->CurrentLevelDataNo + 1;
+        out["replay"] = grid->Replaying();
+        out["undos_used"] = grid->UndosUsed;
+    }
+    out["level_kept"] = engine_.saveStore().HasKey(BoardItemSaveData::kDefaultSaveName);
     out["saved"] = StateReport::Saved(engine_);
     out["log"] = StateReport::LogLines(engine_);
     out["sounds"] = SoundReport(engine_.audio());

@@ -150,8 +150,8 @@ ordered_json Layout(WebGame& game)
 
     // The buttons a player could press now: shown, opaque and interactable.
     ordered_json buttons = ordered_json::object();
-    for (const char* name : {"play_on", "next", "retry", "continue", "haptic", "settings", "play", "restart",
-                             "confirm", "cancel", "undo", "map"}) {
+    for (const char* name : {"play_on", "next", "retry", "continue", "haptic", "settings", "play", "restart", "confirm",
+                             "cancel", "undo", "map"}) {
         tf::GameObject* obj = engine.FindObject(tenfold::Scenario::ButtonObject(name).value_or(""));
         if (!obj || !obj->activeInHierarchy()) continue;
         const tf::Button* b = obj->GetComponent<tf::Button>();
