@@ -6,13 +6,16 @@
 #include "config/AssetNames.h"
 #include "feel/GameHaptics.h"
 #include "feel/GameSounds.h"
+#include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Log.h"
+#include "platform/services/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "rules/board/GridManager.h"
 #include "save/BoardItemSaveData.h"
+#include "save/PlayerRecord.h"
 #include "ui/CanvasManager.h"
 
 namespace tenfold {
@@ -49,6 +52,7 @@ void LevelKeeper::OnUpdate()
 {
     GridManager* gm = grid.get();
     if (!gm || !gEnabled) return;
+    NoteOutcome(*gm);
     if (!gm->play.Undecided() || (hud && hud->WinComing())) {
         // Won or lost: nothing to continue. A second chance brings the level back to a rest,
         // which is kept again.
@@ -66,6 +70,28 @@ void LevelKeeper::OnUpdate()
         if (const std::optional<LevelState> state = gm->Capture()) Keep(*state);
     wasAtRest_ = rest;
     ShowUndo();
+}
+
+void LevelKeeper::NoteOutcome(const GridManager& gm)
+{
+    const bool won = gm.outcome().WinStored();
+    const bool lost = gm.isGameFail && !won;
+    if ((won && winCounted_) || (lost && lossCounted_) || (!won && !lost)) return;
+    // The tutorial is not a level of the record.
+    if (gm.OnboardingStatus && !gm.OnboardingStatus->Get()) return;
+    tf::SaveStore& store = engine().saveStore();
+    PlayerRecord record = PlayerRecord::Load(store);
+    const int tens = gm.coinTally.tens - tensCounted_;
+    tensCounted_ = gm.coinTally.tens;
+    if (won) {
+        // A second chance that then won is one level played, won, after a broken run.
+        record.Won(tens, 0, lossCounted_);
+        winCounted_ = true;
+    } else {
+        record.Lost(tens);
+        lossCounted_ = true;
+    }
+    record.Save(store);
 }
 
 void LevelKeeper::Keep(const LevelState& state)

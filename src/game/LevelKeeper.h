@@ -54,11 +54,17 @@ public:
 
 private:
     void Keep(const LevelState& state);
+    // The player's record, once per level: a win when it is stored, a loss when the level is
+    // first lost (a restart or a way out before that counts for nothing).
+    void NoteOutcome(const GridManager& gm);
     void ShowUndo();
 
     bool wasAtRest_ = false;
     bool decidedSeen_ = false;
     int shownUndos_ = -1;
+    bool winCounted_ = false;
+    bool lossCounted_ = false;
+    int tensCounted_ = 0;
 };
 
 } // namespace tenfold

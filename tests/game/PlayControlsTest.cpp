@@ -6,8 +6,10 @@
 #include "config/AssetNames.h"
 #include "game/LevelKeeper.h"
 #include "platform/assets/SharedInt.h"
+#include "platform/services/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "rules/stacks/Container.h"
+#include "save/PlayerRecord.h"
 #include "support/GameSceneFixture.h"
 #include "ui/BackKey.h"
 #include "ui/CanvasManager.h"
@@ -196,6 +198,43 @@ TEST_F(PlayControlsTest, TapsSkipTheWinPanelAndTheCountUpPayingTheWholeRewardOnc
     ASSERT_TRUE(host.RunUntil([this] { return log().Contains("Scene 1 is not registered"); }, 5));
     EXPECT_LT(engine().time() - opened, 0.5) << "two taps, and the map is on its way";
     EXPECT_EQ(tf::AssetRegistry::Int(kTotalCoinsAsset).Get(), 10 + 100 + 4);
+}
+
+TEST_F(PlayControlsTest, TheRecordCountsAWinOnceAndALossBreaksTheRun)
+{
+    OneShotWins();
+    PlayerRecord before;
+    before.played = 4;
+    before.won = 3;
+    before.streak = 2;
+    before.bestStreak = 2;
+    before.Save(engine().saveStore());
+    Load();
+    ShootInto(2);
+    ASSERT_TRUE(host.RunUntil([this] { return hud().Winpanel->is_PanelActive; }, 10));
+    host.RunFor(1);
+    PlayerRecord r = PlayerRecord::Load(engine().saveStore());
+    EXPECT_EQ(r.played, 5);
+    EXPECT_EQ(r.won, 4);
+    EXPECT_EQ(r.tens, 1);
+    EXPECT_EQ(r.streak, 3);
+    EXPECT_EQ(r.bestStreak, 3);
+
+    // A level of one piece whose target it cannot meet: lost once, and the run is over.
+    LevelData& level = content.Game.All_Level_Targets[0];
+    level.Total_No_Puzzles_Allowed = 1;
+    level.TargetCoins = {Target(5, 1)};
+    level.AllPreBoardDatas = {};
+    Load();
+    ShootInto(0);
+    ASSERT_TRUE(host.RunUntil([this] { return gm().isGameFail; }, 10));
+    host.RunFor(1);
+    r = PlayerRecord::Load(engine().saveStore());
+    EXPECT_EQ(r.played, 6);
+    EXPECT_EQ(r.won, 4);
+    EXPECT_EQ(r.streak, 0);
+    EXPECT_EQ(r.bestStreak, 3);
+    EXPECT_NEAR(r.WinRate(), 4.0 / 6, 1e-9);
 }
 
 } // namespace
