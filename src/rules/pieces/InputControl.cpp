@@ -160,9 +160,11 @@ tf::Routine InputControl::Settle()
     co_await tf::Until([this] { return BoardAtRest(); });
     CanMoveRelese = true;
     isDragging = false;
-    // A won level deals no further piece: the pieces never shot are paid out with the reward.
-    if (_GridManager->Puzzles_remaining < 0 || _GridManager->TargetsAllOnTheirWay()) co_return;
+    if (_GridManager->Puzzles_remaining < 0) co_return;
     CoinSpawner* dealer = CoinSpawner::Instance();
+    // A won level deals no further piece: the pieces never shot are paid out with the reward.
+    // With none left to deal the dealer is asked all the same; its piece-fail check stands down.
+    if (_GridManager->TargetsAllOnTheirWay() && dealer->ShapeinHold) co_return;
     dealer->GetNextToMove();
 }
 
