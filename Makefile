@@ -92,9 +92,12 @@ web-build: deps
 	@tools/build-web --jobs $(JOBS)
 
 # The browser tests: the web build in headless Chromium at a phone's size, played by touch, with
-# its size budget.
+# its size budget. Each file has its own server and browser, and up to JOBS files run at once; the
+# minute-long update test has a file of its own, started first, so that nothing waits behind it.
+E2E_FILES = tests/e2e/update.test.js tests/e2e/web.test.js tests/e2e/web-sound.test.js tests/e2e/storage.test.js \
+	tests/e2e/fill.test.js
 e2e: web-build
-	@node --test tests/e2e/web.test.js tests/e2e/storage.test.js tests/e2e/fill.test.js
+	@node --test --test-concurrency=$(JOBS) $(E2E_FILES)
 
 bench: deps
 	@cmake --preset release >/dev/null
