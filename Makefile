@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make play` and `make test`. Each installs what is
 # missing, configures, builds and runs.
-.PHONY: all deps build test soak sim soak-long balance fuzz play web web-build e2e bench web-bench asan asan-test asan-unit format format-check clean
+.PHONY: all deps build test soak sim soak-long balance fuzz play cli web web-build e2e bench web-bench asan asan-test asan-unit format format-check clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -82,6 +82,12 @@ play: deps
 	@cmake --build --preset release -j $(JOBS) --target tenfold
 	@./build-release/bin/tenfold
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build-release/bin/tenfold --headless-demo; fi
+
+# The command-line tool alone, in a release build: build-release/bin/tenfold-cli (check, scenario,
+# sim, roundtrip, sound, balance).
+cli: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
 
 # The web version: built with Emscripten (size first) and served on 127.0.0.1; the address is
 # printed. PORT=n picks the port.
