@@ -217,6 +217,41 @@ TEST(MergeEnds, ExcessCoinsGoToAnIdleMemberOfARunningMergeBelowItsTop)
     }
 }
 
+// Two red groups run at once. A (4 + 4 + 4) ends with twelve while C's root X (7) still waits for
+// the line of single coins below it. A's two excess coins go to X, the fullest red, not to the idle
+// red D (1); X passes them up to C's top with its own, and both merges end.
+TEST(MergeEnds, ExcessCoinsOfOneMergeJoinTheIdleRootOfAnotherAndTravelUpItsChain)
+{
+    MergeFixture f;
+    Container* a = f.Place(0, 5, kRed, 4);
+    f.Place(1, 5, kRed, 4);
+    f.Place(0, 4, kRed, 4);
+    Container* T = f.Place(5, 5, kRed, 1);
+    Container* X = f.Place(5, 4, kRed, 7);
+    for (int y = 0; y < 4; ++y) f.Place(5, y, kRed, 1);
+    Container* D = f.Place(3, 0, kRed, 1);
+    const auto A = Start(f, a);
+    const auto C = Start(f, T);
+    ASSERT_EQ(C->chain.size(), 2u);
+    ASSERT_EQ(C->chain[0].get(), X) << "X is C's root, below its top";
+    bool xTookThem = false;
+    ASSERT_TRUE(f.host.RunUntil(
+        [&] {
+            xTookThem = xTookThem || X->CoinData.Coin_Amount == 9;
+            return f.gm->coinTally.tens >= 1 && !X->ReceivingExcess() && xTookThem;
+        },
+        4))
+        << "A completes and hands its excess on";
+    EXPECT_EQ(D->CoinData.Coin_Amount, 1) << "the idle red D is passed over";
+    ASSERT_TRUE(f.RunUntilQuiet(8));
+    EXPECT_FALSE(Running(f, A));
+    EXPECT_FALSE(Running(f, C));
+    EXPECT_EQ(f.gm->coinTally.tens, 2) << "A's ten and C's: 7 + 4 + 1 + 2 is fourteen on T";
+    EXPECT_EQ(f.TotalCoinsOnBoard(), 5) << "D's coin and T's four beyond its ten";
+    EXPECT_EQ(Marked(f), 0);
+    EXPECT_EQ(InvariantChecker::Check(*f.gm), "");
+}
+
 // A gift coin that lands on a stack still receiving excess coins leaves it marked as exchanging
 // coins until the last excess coin has landed: no scan may take it into a group with coins on
 // their way. S (13) hands 3 to R; the blue ten beside R completes meanwhile and gifts R a coin.
