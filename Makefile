@@ -98,10 +98,10 @@ web-build: deps
 	@tools/build-web --jobs $(JOBS)
 
 # The browser tests: the web build in headless Chromium at a phone's size, played by touch, with
-# its size budget. Each file has its own server and browser, and up to JOBS files run at once; the
-# minute-long update test has a file of its own, started first, so that nothing waits behind it.
-E2E_FILES = tests/e2e/update.test.js tests/e2e/web.test.js tests/e2e/web-sound.test.js tests/e2e/storage.test.js \
-	tests/e2e/fill.test.js
+# its size budget. Each file has its own server and browser, and up to JOBS files run at once,
+# the longest first; the minute-long update test has a file of its own, so nothing waits behind it.
+E2E_FILES = tests/e2e/update.test.js tests/e2e/web-level.test.js tests/e2e/web-drag.test.js tests/e2e/storage.test.js \
+	tests/e2e/web-sound.test.js tests/e2e/web-frames.test.js tests/e2e/web.test.js tests/e2e/fill.test.js
 e2e: web-build
 	@node --test --test-concurrency=$(JOBS) $(E2E_FILES)
 

@@ -1,5 +1,5 @@
-// The web build in a phone-sized headless Chromium: sound, the debug log, the back gesture,
-// drawing only what changes, and the language and motion the browser prefers.
+// The web build in a phone-sized headless Chromium: sound, the debug log, the back gesture, and
+// the language and motion the browser prefers.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -11,17 +11,8 @@ h.suite(before, after, (s, b) => {
   browser = b;
 });
 
-// The first level with the tutorial behind the player.
-const tutorialDone = { DataOnboardingStatus: h.bool(true), DataLevelNo: h.int(1), DataLevelShowNo: h.int(1) };
-
-async function openAfterTutorial(ctx, query = "") {
-  await h.seedSave(ctx.page, server.url, tutorialDone);
-  await ctx.page.goto(server.url + query);
-  await h.started(ctx.page);
-}
-
-const offered = (l) => l.piece && l.piece.offered && !l.goal_panel;
-
+const { tutorialDone, offered } = h;
+const openAfterTutorial = (ctx, query) => h.openAfterTutorial(ctx, server.url, query);
 
 // Hides or shows the page as a phone does when the player switches away.
 const setHidden = (page, hidden) => page.evaluate((hide) => {
@@ -113,49 +104,6 @@ test("the back gesture closes the settings, then leaves the level for the map, a
   assert.equal(ctx.page.url(), url);
   assert.equal(await ctx.page.evaluate(() => window.samePage), true, "the page was never left");
   assert.equal((await h.state(ctx.page)).scene, 1);
-  assert.deepEqual(ctx.errors, []);
-  await ctx.context.close();
-});
-
-// Frames counted as the browser's animation frames, whatever time they take.
-async function drawnOver(page, work) {
-  const a = await h.layout(page);
-  await work();
-  const b = await h.layout(page);
-  return { stepped: b.stepped - a.stepped, drawn: b.drawn - a.drawn, seconds: b.clock - a.clock };
-}
-
-test("a still map is drawn now and then while the game steps every frame; a drag is drawn every frame", async () => {
-  const ctx = await h.phonePage(browser);
-  await h.seedSave(ctx.page, server.url, { DataOnboardingStatus: h.bool(true), DataLevelNo: h.int(3), DataLevelShowNo: h.int(3) });
-  await ctx.page.goto(server.url);
-  await h.started(ctx.page);
-  const map = await h.until(ctx.page, (l2, s2) => s2.scene === 1 && l2.buttons.play, "the map");
-  await h.ticks(ctx.page, 60); // the map's opening moves end
-  const still = await drawnOver(ctx.page, () => h.ticks(ctx.page, 240));
-  assert.ok(still.stepped >= 200, `the game steps in every animation frame (${still.stepped} of 240)`);
-  // A still screen is drawn only by the safety redraw, twice a second of game time, whatever the
-  // browser's frame rate on a busy machine.
-  assert.ok(still.drawn <= 2 * still.seconds + 3, `a still map draws almost nothing: ${JSON.stringify(still)}`);
-  assert.ok(still.drawn <= still.stepped / 2, `most frames of a still map are not drawn: ${JSON.stringify(still)}`);
-
-  // Into the level, and a drag of the piece.
-  await ctx.page.touchscreen.tap(map.l.buttons.play.x, map.l.buttons.play.y);
-  const { l } = await h.until(ctx.page, (l2, s2) => s2.scene === 2 && offered(l2), "a dealt piece");
-  const finger = { x: l.width / 2, y: l.height * 0.78, id: 0 };
-  await h.touch(ctx.cdp, "touchStart", [finger]);
-  await h.frames(ctx.page, 2);
-  const drag = await drawnOver(ctx.page, async () => {
-    for (let i = 0; i < 30; ++i) {
-      finger.x += i < 15 ? -3 : 3;
-      await h.touch(ctx.cdp, "touchMove", [finger]);
-      await h.ticks(ctx.page, 2);
-    }
-  });
-  await h.touch(ctx.cdp, "touchEnd", []);
-  console.log(`web redraw: a still map drew ${still.drawn} of ${still.stepped} frames; a drag drew ${drag.drawn} of ${drag.stepped}`);
-  assert.ok(drag.stepped >= 30, JSON.stringify(drag));
-  assert.equal(drag.drawn, drag.stepped, "every frame of the drag is drawn");
   assert.deepEqual(ctx.errors, []);
   await ctx.context.close();
 });

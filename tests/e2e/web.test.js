@@ -1,12 +1,10 @@
-// The web build in a phone-sized headless Chromium, played by touch.
+// The web build in a phone-sized headless Chromium: loading within its budget, the goal panel,
+// offline start, browsers that lack something, hiding the page and the debug keys.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const zlib = require("zlib");
 const h = require("./harness");
-
-const KiB = 1024;
-const BUDGET = 600 * KiB;
+const zlib = require("zlib");
 
 let server, browser;
 h.suite(before, after, (s, b) => {
@@ -14,16 +12,11 @@ h.suite(before, after, (s, b) => {
   browser = b;
 });
 
-// The first level with the tutorial behind the player.
-const tutorialDone = { DataOnboardingStatus: h.bool(true), DataLevelNo: h.int(1), DataLevelShowNo: h.int(1) };
+const { offered } = h;
+const openAfterTutorial = (ctx, query) => h.openAfterTutorial(ctx, server.url, query);
 
-async function openAfterTutorial(ctx, query = "") {
-  await h.seedSave(ctx.page, server.url, tutorialDone);
-  await ctx.page.goto(server.url + query);
-  await h.started(ctx.page);
-}
-
-const offered = (l) => l.piece && l.piece.offered && !l.goal_panel;
+const KiB = 1024;
+const BUDGET = 600 * KiB;
 
 test("the page loads and draws with no console error; everything before the first frame fits the budget", async () => {
   const ctx = await h.phonePage(browser);
@@ -56,92 +49,6 @@ test("the goal panel gives way to a dealt piece", async () => {
   assert.equal(s.outcome, "playing");
   assert.ok(l.piece.aimed >= 0, "the piece aims at a column");
   assert.deepEqual(ctx.errors, []);
-  await ctx.context.close();
-});
-
-// The stacks in a column, as "row:colour:count" words.
-const column = (s, x) => s.board.filter((c) => c.x === x).map((c) => `${c.y}:${c.color}:${c.count}`).sort();
-
-test("a touch drag fires the piece into the aimed column and its stack lands there", async () => {
-  const ctx = await h.phonePage(browser);
-  await openAfterTutorial(ctx, "?debug&seed=11");
-  const { l, s } = await h.until(ctx.page, offered);
-  // The reachable column farthest from where the piece stands, so the drag has to carry it there.
-  const far = (a, b) => Math.abs(b - l.piece.aimed) - Math.abs(a - l.piece.aimed);
-  const target = [...l.piece.reachable].sort(far)[0];
-  assert.notEqual(target, l.piece.aimed);
-  await h.aimAndRelease(ctx, target);
-  const after = await h.until(ctx.page, (l2, s2) => s2.pieces_remaining < s.pieces_remaining && offered(l2));
-  assert.equal(after.s.pieces_remaining, s.pieces_remaining - 1, "one piece was used");
-  const coins = (st, x) => st.board.filter((c) => c.x === x).reduce((n, c) => n + c.count, 0);
-  assert.ok(coins(after.s, target) > coins(s, target), "the aimed column gained coins");
-  assert.deepEqual(after.s.waiting, []);
-  await ctx.context.close();
-});
-
-test("a second finger during a drag changes nothing", async () => {
-  const ctx = await h.phonePage(browser);
-  await openAfterTutorial(ctx, "?debug&seed=12");
-  const { l, s } = await h.until(ctx.page, offered);
-  const target = l.piece.reachable.find((x) => x !== l.piece.aimed);
-  const finger = await h.aimAndRelease(ctx, target, { hold: true });
-  const held = await h.layout(ctx.page);
-  assert.equal(held.piece.held, true);
-  assert.equal(held.piece.aimed, target);
-  // A second finger lands, sweeps across the board and lifts; the first stays put.
-  const second = { x: 40, y: l.height * 0.85, id: 1 };
-  await h.touch(ctx.cdp, "touchStart", [finger, second]);
-  await h.frames(ctx.page, 2);
-  for (let i = 0; i < 10; ++i) {
-    second.x += 30;
-    await h.touch(ctx.cdp, "touchMove", [finger, second]);
-    await h.frames(ctx.page, 2);
-  }
-  await h.touch(ctx.cdp, "touchMove", [finger]); // the second finger lifts, the first stays down
-  await h.frames(ctx.page, 10);
-  const during = await h.layout(ctx.page);
-  const board = await h.state(ctx.page);
-  assert.equal(during.piece.held, true, "the piece is still in the first finger");
-  assert.equal(during.piece.shot, false, "nothing was fired");
-  assert.equal(during.piece.aimed, target, "the aim did not move");
-  assert.deepEqual(board.board, s.board);
-  assert.equal(board.pieces_remaining, s.pieces_remaining);
-  // The first finger still owns the drag: lifting it fires the piece where it aims.
-  await h.touch(ctx.cdp, "touchEnd", []);
-  const after = await h.until(ctx.page, (l2, s2) => s2.pieces_remaining === s.pieces_remaining - 1 &&
-    column(s2, target).length > column(s, target).length);
-  assert.ok(after);
-  await ctx.context.close();
-});
-
-test("a whole level is won by touch, and a reload keeps the level, coins and tutorial flag", async () => {
-  const ctx = await h.phonePage(browser);
-  // A fixed seed makes the deals repeatable; the columns are chosen as the greedy player would.
-  await openAfterTutorial(ctx, "?debug&seed=3");
-  let moves = 0;
-  for (;;) {
-    const { l, s } = await h.until(ctx.page, (l2, s2) => offered(l2) || s2.outcome !== "playing");
-    if (s.outcome !== "playing") break;
-    assert.ok(moves++ < 60, "the level is decided within its pieces");
-    await h.aimAndRelease(ctx, l.piece.greedy);
-    await h.until(ctx.page, (l2) => !l2.piece || l2.piece.shot || !l2.piece.held);
-  }
-  const won = await h.state(ctx.page);
-  assert.equal(won.outcome, "won", `the level ended ${won.outcome} after ${moves} moves`);
-  assert.ok(won.targets.every((t) => t.remaining === 0));
-  // Next, by touch, on the win panel: the map opens.
-  const { l } = await h.until(ctx.page, (l2) => l2.buttons.next);
-  await ctx.page.touchscreen.tap(l.buttons.next.x, l.buttons.next.y);
-  const map = await h.until(ctx.page, (l2, s2) => s2.scene === 1 && s2.saved.DataLevelNo && s2.saved.DataLevelNo.value === 2);
-  const saved = map.s.saved;
-  assert.ok(saved.DataTotalCoins.value > 0, "the win paid coins");
-
-  await ctx.page.reload();
-  await h.started(ctx.page);
-  const back = await h.until(ctx.page, (l2, s2) => s2.scene === 1);
-  for (const key of ["DataLevelNo", "DataTotalCoins", "DataOnboardingStatus"])
-    assert.deepEqual(back.s.saved[key], saved[key], key);
-  assert.equal(back.s.coins_total, saved.DataTotalCoins.value);
   await ctx.context.close();
 });
 
