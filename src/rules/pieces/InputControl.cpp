@@ -54,7 +54,7 @@ void InputControl::OnUpdate()
                 currentObjectInMovement = ObjectToMove;
                 isDragging = true;
                 ObjectToMove = nullptr;
-                Grab(*currentObjectInMovement, pointer);
+                Grab(*currentObjectInMovement);
                 currentObjectInMovement->ShootSpecialRay();
                 haptic::Light();
                 sound::Pick();
@@ -62,7 +62,7 @@ void InputControl::OnUpdate()
         } else if (isDragging) {
             // A drag whose release went unseen resumes from the new touch, without a jump.
             lastMousePosition = {pointer.x, pointer.y, 0};
-            if (currentObjectInMovement) Grab(*currentObjectInMovement, pointer);
+            if (currentObjectInMovement) Grab(*currentObjectInMovement);
         }
     }
 
@@ -85,11 +85,7 @@ float InputControl::PixelsPerUnit(const PieceController& piece) const
     return perPixel > 0 ? 1 / perPixel : 1;
 }
 
-void InputControl::Grab(PieceController& piece, tf::Vec2 pointer)
-{
-    (void)pointer;
-    dragGoalX = piece.transform().position().x;
-}
+void InputControl::Grab(PieceController& piece) { dragGoalX = piece.transform().position().x; }
 
 void InputControl::Drag(PieceController& piece, tf::Vec2 pointer)
 {

@@ -42,7 +42,7 @@ public:
 
 private:
     float DragFraction() const;
-    void Grab(PieceController& piece, tf::Vec2 pointer);
+    void Grab(PieceController& piece);
     void Drag(PieceController& piece, tf::Vec2 pointer);
     void Release(PieceController& piece);
     bool BoardAtRest() const;
