@@ -1,6 +1,6 @@
 # The two commands a newcomer needs: `make play` and `make test`. Each installs what is
 # missing, configures, builds and runs.
-.PHONY: all deps build test soak sim soak-long balance fuzz play web web-build e2e bench web-bench asan asan-test asan-unit format format-check clean
+.PHONY: all deps build test soak sim soak-long balance fuzz play cli web web-build e2e bench web-bench asan asan-test asan-unit format format-check clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -83,6 +83,12 @@ play: deps
 	@./build-release/bin/tenfold
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build-release/bin/tenfold --headless-demo; fi
 
+# The command-line tool alone, in a release build: build-release/bin/tenfold-cli (check, scenario,
+# sim, roundtrip, sound, balance).
+cli: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
+
 # The web version: built with Emscripten (size first) and served on 127.0.0.1; the address is
 # printed. PORT=n picks the port.
 web: web-build
@@ -92,9 +98,13 @@ web-build: deps
 	@tools/build-web --jobs $(JOBS)
 
 # The browser tests: the web build in headless Chromium at a phone's size, played by touch, with
-# its size budget.
+# its size budget. Each file has its own server and browser, and up to JOBS files run at once,
+# the longest first; the minute-long update test has a file of its own, so nothing waits behind it.
+E2E_FILES = tests/e2e/update.test.js tests/e2e/web-level.test.js tests/e2e/web-drag.test.js tests/e2e/storage.test.js \
+	tests/e2e/web-sound.test.js tests/e2e/web-frames.test.js tests/e2e/web.test.js tests/e2e/fill.test.js \
+	tests/e2e/resume.test.js
 e2e: web-build
-	@node --test tests/e2e/web.test.js tests/e2e/storage.test.js tests/e2e/fill.test.js tests/e2e/resume.test.js
+	@node --test --test-concurrency=$(JOBS) $(E2E_FILES)
 
 bench: deps
 	@cmake --preset release >/dev/null

@@ -46,18 +46,22 @@ const Command kCommands[] = {
     {"check", "[DIR]", "load and check the content in DIR (default: the shipped content)", &Check},
     {"scenario", "FILE [--save PATH] [--wav OUT.wav]",
      "play the scripted level in FILE headless and print the result as JSON (and what was heard)", &RunScenario},
-    {"sim", "--level N --games K --seed S [--policy random|greedy|lookahead]",
-     "play shipped level N K times and print a JSON summary", &Simulate},
-    {"roundtrip", "--level N --games K --seed S [--policy random|greedy]",
+    {"sim", "--level N --games K --seed S [--policy random|greedy|lookahead] [--content DIR]",
+     "play level N K times and print a JSON summary", &Simulate},
+    {"roundtrip", "--level N --games K --seed S [--policy random|greedy] [--content DIR]",
      "play K games of level N; restore the level captured at every rest and check each ends as the whole game did",
      &CheckRoundTrips},
     {"sound", "NAME --wav OUT.wav", "synthesize the sound NAME of content/sounds.json into a WAV file", &WriteSound},
-    {"balance", "[--games N] [--levels A-B] [--jobs J] [--lookahead-games M] [--plot OUT.png]",
+    {"balance", "[--games N] [--levels A-B] [--jobs J] [--lookahead-games M] [--plot OUT.png] [--content DIR]",
      "play levels A to B (default all) N times (default 500) with each policy, M times (default N/10) "
      "with lookahead, on J processes (default: every core); print the win rates against each level's "
      "band and draw the curve",
      &BalanceLevels},
 };
+
+// Said once under the commands: where the games' content comes from.
+const char* const kContentNote = "sim, roundtrip and balance play the shipped content (content/, or the folder in "
+                                 "$TENFOLD_CONTENT), or the content in DIR given with --content DIR";
 
 int Usage(std::ostream& out)
 {
@@ -66,7 +70,7 @@ int Usage(std::ostream& out)
         const std::string head = std::string(c.name) + " " + c.arguments;
         out << "  " << head << std::string(head.size() < 22 ? 22 - head.size() : 1, ' ') << c.summary << "\n";
     }
-    out << "  --help                show this text\n";
+    out << "  --help                show this text\n\n" << kContentNote << "\n";
     return kExitUsage;
 }
 
@@ -97,13 +101,17 @@ int Check(const Args& args)
     return kExitOk;
 }
 
-// The shipped content, or a message on standard error and false.
-bool LoadShippedContent(tenfold::GameContent& content)
+// The content in `dir` (empty: the shipped content), or a message on standard error and false.
+bool LoadShippedContent(tenfold::GameContent& content, const std::string& dir = "")
 {
     std::vector<tenfold::ContentError> errors;
-    if (tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), content, errors)) return true;
+    const std::string from = dir.empty() ? tenfold::ContentLoader::DefaultDir() : dir;
+    if (tenfold::ContentLoader::Load(from, content, errors)) return true;
     for (const tenfold::ContentError& e : errors) std::cerr << e.Format() << "\n";
-    std::cerr << "tenfold-cli: the shipped content is broken; run tenfold-cli check\n";
+    if (dir.empty())
+        std::cerr << "tenfold-cli: the shipped content is broken; run tenfold-cli check\n";
+    else
+        std::cerr << "tenfold-cli: the content in " << dir << " is refused; run tenfold-cli check " << dir << "\n";
     return false;
 }
 
@@ -184,6 +192,7 @@ bool ParseInt(const std::string& text, long long lo, long long hi, long long& ou
 struct GameOptions {
     long long level = 0, games = 0, seed = 1;
     std::string policy = "random";
+    std::string content; // empty: the shipped content
 };
 
 // False after printing why; `lookahead` says whether that policy is taken.
@@ -207,6 +216,8 @@ bool ParseGameOptions(const Args& args, const char* command, bool lookahead, ten
             ok = ParseInt(value, 0, std::numeric_limits<long long>::max(), o.seed);
         else if (key == "--policy")
             ok = (o.policy = value) == "random" || value == "greedy" || (lookahead && value == "lookahead");
+        else if (key == "--content")
+            ok = !(o.content = value).empty();
         else {
             std::cerr << "tenfold-cli " << command << ": unknown option " << key << "\n";
             return false;
@@ -221,7 +232,7 @@ bool ParseGameOptions(const Args& args, const char* command, bool lookahead, ten
         return false;
     }
     exitCode = kExitFault;
-    if (!LoadShippedContent(content)) return false;
+    if (!LoadShippedContent(content, o.content)) return false;
     if (o.level > static_cast<long long>(content.Game.All_Level_Targets.size())) {
         std::cerr << "tenfold-cli " << command << ": there are " << content.Game.All_Level_Targets.size()
                   << " levels\n";
@@ -315,7 +326,7 @@ int BalanceLevels(const Args& args)
     tenfold::BalanceOptions o;
     o.jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
     long long lookahead = -1;
-    std::string plot;
+    std::string plot, contentDir;
     for (size_t i = 0; i < args.size(); i += 2) {
         if (i + 1 >= args.size()) {
             std::cerr << "tenfold-cli balance: " << args[i] << " needs a value\n";
@@ -335,6 +346,9 @@ int BalanceLevels(const Args& args)
             ok = ParseInt(value, 0, 1000000, lookahead);
         } else if (key == "--plot") {
             plot = value;
+        } else if (key == "--content") {
+            contentDir = value;
+            ok = !value.empty();
         } else if (key == "--levels") {
             const size_t dash = value.find('-');
             long long a = 0, b = 0;
@@ -354,7 +368,7 @@ int BalanceLevels(const Args& args)
     }
     o.lookaheadGames = lookahead >= 0 ? static_cast<int>(lookahead) : std::max(1, o.games / 10);
     tenfold::GameContent content;
-    if (!LoadShippedContent(content)) return kExitFault;
+    if (!LoadShippedContent(content, contentDir)) return kExitFault;
     const int levels = static_cast<int>(content.Game.All_Level_Targets.size());
     if (o.firstLevel > levels) {
         std::cerr << "tenfold-cli balance: there are " << levels << " levels\n";

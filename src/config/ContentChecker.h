@@ -25,9 +25,9 @@ public:
     // A stack standing on the board at the start holds 1 to this many coins; ten would complete
     // at once with nothing to set it off.
     static constexpr int kMaxStartingCoins = 9;
-    // The tutorial runs on level 1 and uses this many of its pieces: its second scripted piece
-    // lowers the piece counter twice.
-    static constexpr int kTutorialLevelPieces = 3;
+    // The tutorial runs on level 1 and deals this many of its pieces: its two scripted pieces, the
+    // one held in play counted once. With fewer the second could never be dealt.
+    static constexpr int kTutorialLevelPieces = 2;
     // The dealt piece enters play on source cell 3.
     static constexpr int kMinSourceCells = 4;
     // Upper bounds, so that no content builds a board that takes minutes or gigabytes, or a level

@@ -149,8 +149,9 @@ void ReadLevels(ContentReader& r, const std::vector<ColorData>& colors, const Co
             level.AllowedColors.push_back(std::move(allowed));
         }
         level.AllPreBoardDatas = ReadBoard(l, colors, anyColor);
+        // Optional: a level without one shows no badge and is held to no band of win rates.
         std::string difficulty;
-        if (l.String("difficulty", difficulty, kRequired) && !ParseDifficulty(difficulty, level.difficulty))
+        if (l.String("difficulty", difficulty) && !ParseDifficulty(difficulty, level.difficulty))
             l.Error(ContentReader::Member(l.path(), "difficulty"),
                     "expected \"easy\", \"normal\", \"hard\" or \"very hard\", found \"" + difficulty + "\"");
         l.WarnUnread();

@@ -7,8 +7,9 @@ namespace tenfold {
 
 struct IconData {
     std::int32_t levelNo = 0;
-    // A hard or very hard level: the icon wears a badge so the player sees it coming.
     bool isDevilImage = false;
+    // A hard or very hard level: the icon wears a "HARD" badge so the player sees it coming.
+    bool isHardBadge = false;
     bool isCompleted = false;
     bool isCurrent = false;
 };

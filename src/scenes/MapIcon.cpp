@@ -22,7 +22,7 @@ void MapIcon::InitIcon(const ::tenfold::IconData& _iconData, MapManager* m)
     LevelNo = _iconData.levelNo;
     IconData = _iconData;
     if (Leveltext) Leveltext->SetText(std::to_string(LevelNo));
-    if (HardBadge) HardBadge->SetActive(IconData.isDevilImage);
+    if (HardBadge) HardBadge->SetActive(IconData.isHardBadge);
     // The current icon stays locked-looking until the map lights it up, unless shown settled.
     if (IconData.isCompleted)
         Load_Completed();

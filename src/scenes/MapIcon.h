@@ -40,7 +40,7 @@ public:
     tf::Ref<tf::GameObject> Lock_Icon;
     tf::Ref<tf::GameObject> CircleObject;
     tf::Ref<tf::GameObject> GlowEffect;
-    // Shown on hard and very hard levels (`IconData.isDevilImage`), whatever the look.
+    // Shown on hard and very hard levels (`IconData.isHardBadge`), whatever the look.
     tf::Ref<tf::GameObject> HardBadge;
     ::tenfold::IconData IconData;
     tf::Ref<tf::Image> Circle;

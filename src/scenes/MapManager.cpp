@@ -78,7 +78,7 @@ void MapManager::SpawnIcons()
         data.isCompleted = i + 1 < current;
         data.isCurrent = i + 1 == current;
         const Difficulty d = LevelInfosList[static_cast<size_t>(i)].difficulty;
-        data.isDevilImage = d == Difficulty::Hard || d == Difficulty::VeryHard;
+        data.isHardBadge = d == Difficulty::Hard || d == Difficulty::VeryHard;
         icon->InitIcon(data, this);
         IconsList.push_back(tf::Ref<MapIcon>(icon));
         // A won level is played again by a tap on its icon, the current one as Play does.

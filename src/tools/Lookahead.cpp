@@ -62,6 +62,23 @@ const ScenarioRunner::Stats& Lookahead::Play(int level, unsigned long long seed)
         moves_.push_back(best);
         result_ = bestStats;
     }
+    if (error_.empty()) {
+        // The game as played: every chosen shot again, then the usual settle rather than the
+        // first rest, with the watch looking on.
+        scenario.moves = moves_;
+        scenario.stopAtRest = false;
+        scenario.runSeconds = finalRunSeconds;
+        runner_.onFrame = onFinalFrame;
+        try {
+            runner_.Run(scenario);
+        } catch (...) {
+            runner_.onFrame = nullptr;
+            throw;
+        }
+        runner_.onFrame = nullptr;
+        result_ = runner_.last();
+        if (!runner_.error().empty()) error_ = runner_.error();
+    }
     result_.movesPlayed = static_cast<int>(moves_.size());
     return result_;
 }

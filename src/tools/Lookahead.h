@@ -3,6 +3,7 @@
 // deterministic), until the board is at rest, and shoots where the board came out best.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ public:
     const std::string& error() const { return error_; }
     // The columns shot in the last game, in order: replaying them as scripted moves replays it.
     const std::vector<int>& moves() const { return moves_; }
+
+    // Called every frame of the game as it was played, the final replay of every chosen shot
+    // (the candidates' replays are the player's own thinking): the simulator's freeze watch.
+    std::function<void(tf::Engine&)> onFinalFrame;
+    // How long the final replay runs on after the last shot, as the simulator's other games do.
+    double finalRunSeconds = 3;
 
     // Higher is better: a win above everything, a loss below everything, otherwise the targets
     // advanced first, then the tens completed, the room left and stacks of one colour side by side.

@@ -72,7 +72,8 @@ SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenari
             if (gm) watch.Frame(*gm, input.get(), engine.time());
             if (engine.time() > bound && gm && !gm->isGameWin && !gm->isGameFail) throw NeverEnded{engine.time()};
         };
-        // The lookahead player's replays are its own; the watch follows the runner's games.
+        // The lookahead player's trial replays are its own; the watch follows the game it played.
+        lookahead.onFinalFrame = runner.onFrame;
         double neverEnded = -1;
         try {
             if (strong)

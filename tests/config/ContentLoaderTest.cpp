@@ -275,7 +275,7 @@ std::vector<BrokenCase> BrokenCases()
          "a level needs at least 1 piece, found 0"},
         {"TutorialLevelTooShort", "levels.json",
          [](ContentFolder& c) {
-             c.Doc("levels.json")["levels"][0]["Total_No_Puzzles_Allowed"] = 2;
+             c.Doc("levels.json")["levels"][0]["Total_No_Puzzles_Allowed"] = 1;
              return std::string("levels[0].Total_No_Puzzles_Allowed");
          },
          "level 1 hosts the tutorial"},
@@ -447,12 +447,6 @@ std::vector<BrokenCase> BrokenCases()
              return std::string("levels[2].difficulty");
          },
          "expected a text in quotes, found 2"},
-        {"MissingDifficulty", "levels.json",
-         [](ContentFolder& c) {
-             c.Doc("levels.json")["levels"][4].erase("difficulty");
-             return std::string("levels[4].difficulty");
-         },
-         "is missing"},
         {"MissingRequiredField", "levels.json",
          [](ContentFolder& c) {
              c.Doc("levels.json")["levels"][1].erase("Total_No_Puzzles_Allowed");
@@ -544,11 +538,26 @@ TEST(ContentLoaderTest, UnknownKeysAreWarnedAboutButDoNotFailTheLoad)
     EXPECT_EQ(out.Game.All_Level_Targets[3].Reward_Amound, 100);
 }
 
+// The tutorial's two scripted pieces are all level 1 needs: the one held in play counts once.
+TEST(ContentLoaderTest, TheTutorialLevelMayDealJustItsTwoScriptedPieces)
+{
+    ContentFolder folder("TutorialOfTwo");
+    json& level = folder.Doc("levels.json")["levels"][0];
+    level["Total_No_Puzzles_Allowed"] = 2;
+    // A goal two pieces can reach.
+    level["targets"] = {{{"color", 0}, {"count", 1}}};
+    level["board"] = {{{"x", 2}, {"y", 5}, {"color", 0}, {"count", 5}},
+                      {{"x", 3}, {"y", 5}, {"color", 0}, {"count", 4}}};
+    GameContent out;
+    std::vector<ContentError> errors, warnings;
+    ASSERT_TRUE(ContentLoader::Load(folder.Write(), out, errors, warnings)) << Report(errors);
+    EXPECT_EQ(out.Game.All_Level_Targets.at(0).Total_No_Puzzles_Allowed, 2);
+}
+
 // A content folder that says only what it must: everything else takes the records' defaults.
 TEST(ContentLoaderTest, OmittedFieldsTakeTheirDefaults)
 {
     const json level = {{"Total_No_Puzzles_Allowed", 12},
-                        {"difficulty", "normal"},
                         {"targets", {{{"color", 0}, {"count", 1}}}},
                         {"allowed", {{{"color", 0}, {"prob", 1}}}}};
     std::map<std::string, json> docs{
@@ -588,6 +597,7 @@ TEST(ContentLoaderTest, OmittedFieldsTakeTheirDefaults)
 
     const LevelData& l = out.Game.All_Level_Targets.at(0);
     EXPECT_EQ(l.Reward_Amound, 100);
+    EXPECT_EQ(l.difficulty, Difficulty::Unset);
     EXPECT_TRUE(l.AllPreBoardDatas.empty());
     EXPECT_TRUE(out.Tutorial.AllPreBoardDatas.empty());
 

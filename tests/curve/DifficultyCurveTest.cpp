@@ -71,6 +71,7 @@ TEST_P(GreedyWinRate, LiesInTheDeclaredBand)
 {
     const int level = GetParam();
     const LevelData& data = Shipped().Game.All_Level_Targets.at(static_cast<size_t>(level - 1));
+    if (data.difficulty == Difficulty::Unset) GTEST_SKIP() << "level " << level << " declares no difficulty";
     const SimSummary s = Simulator(Shipped()).Run(level, kSeeds, BalanceSeed(level), Scenario::Policy::Greedy);
     const int played = s.games - s.errors;
     ASSERT_GE(played, kSeeds * 9 / 10) << s.first_error;

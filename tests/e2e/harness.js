@@ -193,5 +193,18 @@ async function aimAndRelease(ctx, column, { hold = false } = {}) {
   return finger;
 }
 
-module.exports = { phone, serve, launch, suite, phonePage, seedSave, int, bool, layout, state, started, frames, ticks, until, pageUntil, quiet, quietUntil, touch,
+// The first level with the tutorial behind the player.
+const tutorialDone = { DataOnboardingStatus: bool(true), DataLevelNo: int(1), DataLevelShowNo: int(1) };
+
+// Opens the game at `url` on that first level and waits for it to start.
+async function openAfterTutorial(ctx, url, query = "") {
+  await seedSave(ctx.page, url, tutorialDone);
+  await ctx.page.goto(url + query);
+  await started(ctx.page);
+}
+
+// A piece is dealt and waits to be picked up.
+const offered = (l) => l.piece && l.piece.offered && !l.goal_panel;
+
+module.exports = { phone, serve, launch, suite, phonePage, seedSave, int, bool, tutorialDone, openAfterTutorial, offered, layout, state, started, frames, ticks, until, pageUntil, quiet, quietUntil, touch,
   aimAndRelease, LONG, site };

@@ -152,7 +152,7 @@ TEST_F(LevelFlowTest, ALastPieceThatMeetsTheLastTargetWinsInstead)
     ShootInto(2);
     ASSERT_TRUE(host.RunUntil([this] { return hud().Winpanel->is_PanelActive; }, 10));
     host.RunFor(3);
-    EXPECT_FALSE(log().Contains("No Pieces left")) << "a won level deals nothing more and checks no piece fail";
+    EXPECT_TRUE(log().Contains("No Pieces left")) << "the dealer is asked for a next piece all the same";
     EXPECT_FALSE(gm().isGameFail);
     EXPECT_FALSE(hud().FailPanel->is_PanelActive);
     EXPECT_TRUE(gm().isGameWin);

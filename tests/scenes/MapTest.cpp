@@ -265,7 +265,8 @@ TEST_F(MapTest, ScrollsNearTheEndsStopAtTheEdgeOfTheContent)
 TEST_F(MapTest, HardAndVeryHardLevelsWearTheBadgeAlsoWhenTheLoopShowsThemAgain)
 {
     content = FlowContent(6, 5);
-    const Difficulty declared[] = {Difficulty::Easy,   Difficulty::Normal,   Difficulty::Hard,
+    // Level 1 declares none: no badge.
+    const Difficulty declared[] = {Difficulty::Unset,  Difficulty::Normal,   Difficulty::Hard,
                                    Difficulty::Normal, Difficulty::VeryHard, Difficulty::Hard};
     for (size_t i = 0; i < 6; ++i) content.Game.All_Level_Targets[i].difficulty = declared[i];
     Int(kLevelNoAsset).Set(4);
@@ -278,7 +279,8 @@ TEST_F(MapTest, HardAndVeryHardLevelsWearTheBadgeAlsoWhenTheLoopShowsThemAgain)
     for (const tf::Ref<MapIcon>& icon : map->IconsList) {
         const int n = icon->LevelNo;
         const bool hard = n == 3 || n >= 5;
-        EXPECT_EQ(icon->IconData.isDevilImage, hard) << "level " << n;
+        EXPECT_EQ(icon->IconData.isHardBadge, hard) << "level " << n;
+        EXPECT_FALSE(icon->IconData.isDevilImage) << "level " << n;
         ASSERT_TRUE(icon->HardBadge);
         EXPECT_EQ(icon->HardBadge->activeSelf(), hard) << "level " << n << " (" << icon->look() << ")";
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -161,10 +163,11 @@ protected:
     {
         PieceController* piece = input().currentObjectInMovement.get();
         ASSERT_NE(piece, nullptr);
-        MoveBy((worldX - input().dragGoalX) * PixelsPerUnit());
+        // Each frame passes on its share of the finger's motion: the finger steers until it is there.
         for (int frame = 0; frame < 2000; ++frame) {
-            if (std::fabs(piece->transform().position().x - worldX) < 0.02f) return;
-            MoveBy(0);
+            const float x = piece->transform().position().x;
+            if (std::fabs(x - worldX) < 0.02f) return;
+            MoveBy(std::clamp((worldX - x) * PixelsPerUnit(), -240.0f, 240.0f));
         }
         FAIL() << "the piece never reached x = " << worldX;
     }

@@ -51,6 +51,28 @@ TEST(Lookahead, ItsShotsReplayedAsScriptedMovesEndTheSame)
     }
 }
 
+// What the player reports is the game it played with the usual settle after the last shot, as
+// the simulator's other games end, not the first rest its trials stop at.
+TEST(Lookahead, ReportsTheGamePlayedAfterTheUsualSettle)
+{
+    const GameContent content = SmallLevel();
+    Lookahead player(content);
+    const ScenarioRunner::Stats played = player.Play(1, 3);
+    ASSERT_TRUE(player.error().empty()) << player.error();
+
+    Scenario replay;
+    replay.shippedLevel = 1;
+    replay.seed = 3;
+    replay.moves = player.moves();
+    replay.runSeconds = player.finalRunSeconds;
+    ScenarioRunner runner(content);
+    runner.Run(replay);
+    ASSERT_TRUE(runner.error().empty()) << runner.error();
+    EXPECT_EQ(played.simSeconds, runner.last().simSeconds);
+    EXPECT_EQ(played.outcome, runner.last().outcome);
+    EXPECT_EQ(played.tens, runner.last().tens);
+}
+
 TEST(Lookahead, RanksAWinFirstALossLastAndTargetsBeforeTensBeforeRoom)
 {
     auto stats = [](const char* outcome, int targetsLeft, int tens, int empty, int pairs, int waiting) {

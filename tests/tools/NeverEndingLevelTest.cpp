@@ -31,6 +31,23 @@ TEST(NeverEndingLevelTest, AGameStillOpenPastTheBoundIsStuck)
         << s.stuck_games[0];
 }
 
+// The lookahead player's games are watched as the others are: the game it played, replayed shot
+// by shot, is held to the same bound. A short level, so that its thinking stays cheap.
+TEST(NeverEndingLevelTest, ALookaheadGameStillOpenPastTheBoundIsStuck)
+{
+    GameContent content = testing::Shipped();
+    LevelData level = content.Game.All_Level_Targets.at(1);
+    level.Total_No_Puzzles_Allowed = 6;
+    content.Game.All_Level_Targets = {level};
+    content.Game.Loop_Level_From = 1;
+    Simulator sim(content);
+    sim.maxGameSeconds = 2;
+    const SimSummary s = sim.Run(1, 1, 7, Scenario::Policy::Lookahead);
+    EXPECT_EQ(s.stuck, 1) << s.ToJson().dump(2);
+    ASSERT_EQ(s.stuck_games.size(), 1u);
+    EXPECT_NE(s.stuck_games[0].find("never ended"), std::string::npos) << s.stuck_games[0];
+}
+
 TEST(NeverEndingLevelTest, TheShippedLevelsEndWellWithinTheBound)
 {
     const SimSummary s = Simulator(testing::Shipped()).Run(2, 3, 7, Scenario::Policy::Greedy);

@@ -171,6 +171,13 @@ bool MergeScheduler::CheckForExistence(const std::vector<tf::Ref<Container>>& li
     return true;
 }
 
+bool MergeScheduler::IsRunningChainTop(const Container* c) const
+{
+    for (const Group& group : CurrentlyMerging)
+        if (group && !group->chain.empty() && group->chain.back() == c) return true;
+    return false;
+}
+
 void MergeScheduler::BoardReset_And_Check_For_Merge()
 {
     if (CheckingMovement) return;

@@ -53,6 +53,8 @@ public:
     static int GetMaxIndex(const std::vector<int>& values);
     void GetContainersListFromPlayArea(std::vector<tf::Ref<Container>>& conList) const;
     bool CheckForExistence(const std::vector<tf::Ref<Container>>& list) const;
+    // The stack is the top of the chain of a started group: its coins gather there.
+    bool IsRunningChainTop(const Container* c) const;
 
     // ---- Reports from stacks and coins ----
     // The stack completes (ten or more): listed once, unless it has been emptied.

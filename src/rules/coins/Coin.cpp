@@ -179,8 +179,9 @@ void Coin::SplJumpCoin(Container* TargetContainer, float power, float duration, 
             FollowTo(target.get());
         })
         .OnComplete([this, target, islast, isLastContainer, callback = std::move(callback)] {
-            if (_oldContainer) _oldContainer->is_Sorting = false;
-            if (target) target->is_Sorting = false;
+            // A stack that excess coins are still flying to stays marked until they have landed.
+            if (_oldContainer && !_oldContainer->ReceivingExcess()) _oldContainer->is_Sorting = false;
+            if (target && !target->ReceivingExcess()) target->is_Sorting = false;
             if (SparksParticle) SparksParticle->Stop();
             is_moving = false;
             is_reachePos = true;

@@ -135,13 +135,19 @@ Coin* CoinFlow::GetCoin(tf::Transform* Transform, Container* startContainer, int
 Container* CoinFlow::GetMatchingContainer(Container* from_c) const
 {
     if (!from_c) return nullptr;
+    // What goes is what stands above the last full ten (all of it on a stack already used up).
+    const int q = from_c->CoinData.Coin_Amount % 10;
     Container* best = nullptr;
     for (const tf::Ref<Container>& ref : gm_.All_Containers_inPlayArea) {
         Container* c = ref.get();
         if (!c || c == from_c || c->isOutofGrid || c->CoinData.Coin_Amount > 9) continue;
         if (c->Travelling() || c->is_Sorting || c->iscompleted_Container || c->isMerging || c->isEmpty) continue;
-        // A stack in a running merge would reach ten by itself and skip the merge's last transfer.
-        if (c->is_InSorting || c->is_Internal_Sorting) continue;
+        // An idle member of a running merge may take them and pass them on up its chain, unless
+        // it is the chain's top or they would take it to ten: it would then complete by itself,
+        // inside the tree, and the merge's last transfer into it would be refused.
+        if ((c->is_InSorting || c->is_Internal_Sorting) &&
+            (gm_.merges().IsRunningChainTop(c) || c->CoinData.Coin_Amount + q >= 10))
+            continue;
         if (c->CoinData.Coin_Color_Id != from_c->CoinData.Coin_Color_Id) continue;
         // On equal counts the later stack wins.
         if (!best || c->CoinData.Coin_Amount >= best->CoinData.Coin_Amount) best = c;

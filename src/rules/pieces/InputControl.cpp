@@ -9,7 +9,6 @@
 #include "feel/GameHaptics.h"
 #include "feel/GameSounds.h"
 #include "platform/assets/GameSignal.h"
-#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -21,6 +20,9 @@ namespace tenfold {
 
 namespace {
 constexpr double kSettlePause = 0.25;
+constexpr float kDragFrameTime = 1.0f / 120;
+// A frame of a quarter second or more (a stall) is taken as that long.
+constexpr int kMaxDragSteps = 30;
 } // namespace
 
 void InputControl::OnStart()
@@ -52,7 +54,7 @@ void InputControl::OnUpdate()
                 currentObjectInMovement = ObjectToMove;
                 isDragging = true;
                 ObjectToMove = nullptr;
-                Grab(*currentObjectInMovement, pointer);
+                Grab(*currentObjectInMovement);
                 currentObjectInMovement->ShootSpecialRay();
                 haptic::Light();
                 sound::Pick();
@@ -60,67 +62,51 @@ void InputControl::OnUpdate()
         } else if (isDragging) {
             // A drag whose release went unseen resumes from the new touch, without a jump.
             lastMousePosition = {pointer.x, pointer.y, 0};
-            if (currentObjectInMovement) Grab(*currentObjectInMovement, pointer);
+            if (currentObjectInMovement) Grab(*currentObjectInMovement);
         }
     }
 
     PieceController* piece = currentObjectInMovement.get();
     if (!piece || !canMoveShape || !isDragging) return;
     if (input.PointerHeld()) Drag(*piece, pointer);
-    if (input.PointerUp()) {
-        FollowFinger(*piece, pointer);
-        Release(*piece);
-    }
+    if (input.PointerUp()) Release(*piece);
 }
 
-float InputControl::FingerWorldX(const PieceController& piece, float screenX) const
+float InputControl::DragFraction() const
 {
-    const tf::Vec3 at = piece.transform().position();
-    const tf::Camera* camera = tf::Camera::main();
-    if (!camera) return screenX * _GridManager->GameData.SnapThreshold;
-    // The camera does not turn about its vertical axis, so a sideways step on the screen at the
-    // piece's depth is a step along world x: the point under the finger on the piece's row.
-    const tf::Vec3 screen = camera->WorldToScreenPoint(at);
-    return camera->ScreenToWorldPoint({screenX, screen.y, screen.z}).x;
+    // Frame time x SnapSpeed at the game's 120 frames a second.
+    return tf::Clamp01(kDragFrameTime * _GridManager->GameData.SnapSpeed);
 }
 
 float InputControl::PixelsPerUnit(const PieceController& piece) const
 {
-    const float a = FingerWorldX(piece, 0);
-    const float b = FingerWorldX(piece, 100);
-    return b != a ? 100 / (b - a) : 1;
+    (void)piece; // the same at every depth: the drag is scaled per pixel, not through the camera
+    const float perPixel = _GridManager->GameData.SnapThreshold * DragFraction();
+    return perPixel > 0 ? 1 / perPixel : 1;
 }
 
-void InputControl::Grab(PieceController& piece, tf::Vec2 pointer)
-{
-    const float x = piece.transform().position().x;
-    grabOffset_ = x - FingerWorldX(piece, pointer.x);
-    dragGoalX = x;
-}
-
-void InputControl::FollowFinger(PieceController& piece, tf::Vec2 pointer)
-{
-    // The goal is a function of where the finger is, not of how it got there frame by frame, so
-    // no motion is lost and the same path ends at the same place at any frame rate. Pushing past
-    // the range drags the grab point along, so that turning back moves the piece at once.
-    const float finger = FingerWorldX(piece, pointer.x);
-    const float wanted = finger + grabOffset_;
-    dragGoalX = tf::Clamp(wanted, piece.MinMaxValue.x, piece.MinMaxValue.y);
-    if (dragGoalX != wanted) grabOffset_ = dragGoalX - finger;
-}
+void InputControl::Grab(PieceController& piece) { dragGoalX = piece.transform().position().x; }
 
 void InputControl::Drag(PieceController& piece, tf::Vec2 pointer)
 {
-    FollowFinger(piece, pointer);
-
-    // Exponential easing toward the goal: after any time t the piece has covered 1 - e^(-k t) of
-    // the way, however that time was cut into frames.
+    // Each step moves the piece toward its goal, the finger's motion since the last step scaled
+    // by SnapThreshold and kept within the range, by the fraction frame time x SnapSpeed. The
+    // steps are those of 120 frames a second, as many as the frame time holds, each with its
+    // share of the frame's motion: the same finger path then moves the piece as far at any
+    // frame rate. What the range cuts off is dropped, so turning back moves the piece at once.
     tf::Transform& t = piece.transform();
     const tf::Vec3 c = t.position();
-    const float snapSpeed = _GridManager->GameData.SnapSpeed;
-    const float step = 1.0f - std::exp(-std::max(0.0f, engine().deltaTime() * snapSpeed));
-    float x = c.x + (dragGoalX - c.x) * step;
-    if (std::fabs(dragGoalX - x) < 1e-4f) x = dragGoalX;
+    const float dx = pointer.x - lastMousePosition.x;
+    const float frame = std::max(0.0f, engine().deltaTime());
+    const int steps = std::clamp(static_cast<int>(std::lround(frame / kDragFrameTime)), 1, kMaxDragSteps);
+    const float fraction = tf::Clamp01(frame / static_cast<float>(steps) * _GridManager->GameData.SnapSpeed);
+    const float perStep = dx / static_cast<float>(steps) * _GridManager->GameData.SnapThreshold;
+    float x = c.x;
+    for (int i = 0; i < steps; ++i) {
+        const float goal = tf::Clamp(x + perStep, piece.MinMaxValue.x, piece.MinMaxValue.y);
+        x += (goal - x) * fraction;
+    }
+    dragGoalX = x;
     t.SetPosition({x, c.y, c.z});
     piece.ShootSpecialRay();
     lastMousePosition = {pointer.x, pointer.y, 0};
@@ -128,10 +114,6 @@ void InputControl::Drag(PieceController& piece, tf::Vec2 pointer)
 
 void InputControl::Release(PieceController& piece)
 {
-    // The piece goes where the finger left it, whatever part of the easing was still to run.
-    tf::Transform& t = piece.transform();
-    const tf::Vec3 c = t.position();
-    t.SetPosition({dragGoalX, c.y, c.z});
     piece.ShoorNormalRay();
     if (!piece.CanShoot()) {
         // Refused: the piece stays picked up, and the next touch carries on with the same drag.
@@ -160,9 +142,11 @@ tf::Routine InputControl::Settle()
     co_await tf::Until([this] { return BoardAtRest(); });
     CanMoveRelese = true;
     isDragging = false;
-    // A won level deals no further piece: the pieces never shot are paid out with the reward.
-    if (_GridManager->Puzzles_remaining < 0 || _GridManager->TargetsAllOnTheirWay()) co_return;
+    if (_GridManager->Puzzles_remaining < 0) co_return;
     CoinSpawner* dealer = CoinSpawner::Instance();
+    // A won level deals no further piece: the pieces never shot are paid out with the reward.
+    // With none left to deal the dealer is asked all the same; its piece-fail check stands down.
+    if (_GridManager->TargetsAllOnTheirWay() && dealer->ShapeinHold) co_return;
     dealer->GetNextToMove();
 }
 

@@ -1,5 +1,5 @@
 // The drag gesture: a touch in the lower half of the screen picks up the waiting piece, sideways
-// motion slides it along the board under the finger, and lifting the finger fires it; once the
+// motion slides it along the board by a share of the finger's motion, and lifting the finger fires it; once the
 // board has settled the dealer is asked for the next piece.
 #pragma once
 
@@ -34,24 +34,19 @@ public:
     // tutorial holds the controls.
     bool InputLocked() const;
 
-    // Where the piece is heading: the finger's x on the piece's row, plus the offset it was
-    // grabbed at, kept within the piece's range.
+    // Where the drag has put the piece (its x).
     float dragGoalX = 0;
 
     // Screen pixels the finger travels for one world unit of the piece's travel on its row.
     float PixelsPerUnit(const PieceController& piece) const;
 
 private:
-    // The world x under screen x at the depth of the piece (SnapThreshold per pixel without a camera).
-    float FingerWorldX(const PieceController& piece, float screenX) const;
-    void Grab(PieceController& piece, tf::Vec2 pointer);
-    void FollowFinger(PieceController& piece, tf::Vec2 pointer);
+    float DragFraction() const;
+    void Grab(PieceController& piece);
     void Drag(PieceController& piece, tf::Vec2 pointer);
     void Release(PieceController& piece);
     bool BoardAtRest() const;
     tf::Routine Settle();
-
-    float grabOffset_ = 0; // piece x minus finger x at the grab, in world units
 };
 
 } // namespace tenfold

@@ -590,7 +590,12 @@ tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool
     const tf::Ref<Container> self(this);
     PossibleListData* const group = P.get();
     if (group) ++group->transfersRunning;
-    co_await tf::Until([&self] { return !self || self->checkCoinStatus(); });
+    // A stack of the tree may be receiving another merge's excess coins: the transfer waits for
+    // them to land rather than being refused.
+    co_await tf::Until([&self, &targetContainer] {
+        return !self || (self->checkCoinStatus() && !self->ReceivingExcess() &&
+                         !(targetContainer && targetContainer->ReceivingExcess()));
+    });
     if (!self) {
         if (group) --group->transfersRunning;
         co_return;
@@ -794,10 +799,16 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
     const tf::Ref<Container> self(this);
     // The receiver is exchanging coins until the last one lands: a scan must not take it into a
     // merge with coins still on their way.
-    if (TargetContainer) TargetContainer->is_Sorting = true;
+    if (TargetContainer) {
+        TargetContainer->is_Sorting = true;
+        ++TargetContainer->excessHandOnsInbound;
+    }
     const std::function<void()> landed = [self, TargetContainer] {
         if (TargetContainer) {
-            TargetContainer->is_Sorting = false;
+            if (--TargetContainer->excessHandOnsInbound <= 0) {
+                TargetContainer->excessHandOnsInbound = 0;
+                TargetContainer->is_Sorting = false;
+            }
             TargetContainer->SetCoinText();
         }
         if (Container* S = self.get()) {
@@ -889,8 +900,9 @@ void Container::CoinDelete(std::vector<tf::Ref<Coin>> TempList)
     SetCoinText();
     Merge_F(false);
     // A completion that ends in smoke gives no other cause to scan: a group passed over by the
-    // last scan would wait for the next shot.
-    if (_GridManager && CoinData.Coin_Amount == 0) _GridManager->RescanWhenSettled();
+    // last scan waits for the next shot, and when no shot is left to come it would wait for ever.
+    if (_GridManager && CoinData.Coin_Amount == 0 && _GridManager->PiecesToShoot() == 0)
+        _GridManager->RescanWhenSettled();
     CheckContainerDestroy();
 }
 

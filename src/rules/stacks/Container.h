@@ -79,6 +79,10 @@ public:
     bool is_InSorting = false;
     bool is_Internal_Sorting = false;
     std::int32_t column_id = 0;
+    // Excess hand-ons whose coins are still flying here. The stack stays marked as exchanging
+    // coins until the last has landed, whatever else (a gift coin) lands meanwhile.
+    std::int32_t excessHandOnsInbound = 0;
+    bool ReceivingExcess() const { return excessHandOnsInbound > 0; }
 
 private:
     // Tuning of the hand-on of excess coins; fixed, not template settings.

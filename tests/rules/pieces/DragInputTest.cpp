@@ -1,5 +1,5 @@
-// The drag gesture through real pointer events: pick-up, the piece following the finger at any
-// frame rate and within its range, the landing preview, the release that fires or is
+// The drag gesture through real pointer events: pick-up, the piece following the finger's scaled
+// motion at any frame rate and within its range, the landing preview, the release that fires or is
 // refused, and the settle before the next piece is asked for.
 #include <gtest/gtest.h>
 
@@ -60,31 +60,39 @@ float ScreenX(const PieceController& piece)
     return tf::Camera::main()->WorldToScreenPoint(piece.transform().position()).x;
 }
 
-TEST_F(DragInputTest, ThePieceComesToRestUnderTheFingerHoweverFastItMoved)
+TEST_F(DragInputTest, EachFrameMovesThePieceByItsShareOfTheScaledFingerMotionAtAnyFrameRate)
 {
-    // A slow drag and a quick one over the same 40 px, and a drag out and back, all leave the
-    // piece where the finger is: no part of the motion is dropped.
+    // SnapThreshold 0.01 world units a pixel (the goal stays within the range), SnapSpeed 10: at
+    // 120 frames a second each frame passes on t = 10 / 120 of its motion, so 100 px moves the
+    // piece 1/12 unit. A slow drag and a quick one over the same pixels go as far, at 60 and 30
+    // frames a second too, and out and back returns the piece where it was.
     struct Case {
         const char* name;
+        int rate;
         std::vector<float> steps; // pointer motion per frame, pixels
-        float expected;           // where the piece ends, pixels from its start
+        float expected;           // world units the piece moves
     };
     const std::vector<Case> cases = {
-        {"slow 40 px", std::vector<float>(40, 1.0f), 40},
-        {"quick 40 px", {40}, 40},
-        {"out and back", {60, 60, 60, -30, -30, -30, -30, -30, -30}, 0},
-        {"left then a little right", {-25, -25, -25, -25, 10}, -90},
+        {"100 px in one frame", 120, {100}, 1 / 12.0f},
+        {"100 px in one frame at 60", 60, {100}, 1 / 12.0f},
+        {"slow 40 px", 120, std::vector<float>(40, 1.0f), 1 / 30.0f},
+        {"quick 40 px", 120, {40}, 1 / 30.0f},
+        {"quick 40 px at 30", 30, {40}, 1 / 30.0f},
+        {"out and back", 120, {60, 60, 60, -30, -30, -30, -30, -30, -30}, 0},
+        {"left then a little right", 120, {-25, -25, -25, -25, 10}, -0.075f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        content.Game.SnapThreshold = 0.01f;
+        content.Game.SnapSpeed = 10;
         Load();
+        host.SetFrameTime(1.0f / static_cast<float>(c.rate));
         PieceController& piece = *waiting();
-        const float start = ScreenX(piece);
-        Press(start);
+        const float start = piece.transform().position().x;
+        Press(ScreenX(piece));
         for (const float step : c.steps) MoveBy(step);
-        for (int frame = 0; frame < 240; ++frame) MoveBy(0);
-        EXPECT_NEAR(ScreenX(piece) - start, c.expected, 0.5f);
-        EXPECT_NEAR(engine().input().PointerPosition().x - ScreenX(piece), 0.0f, 0.5f) << "under the finger";
+        for (int frame = 0; frame < 60; ++frame) MoveBy(0);
+        EXPECT_NEAR(piece.transform().position().x - start, c.expected, 1e-3f);
         const tf::Vec3 held = piece.transform().position();
         EXPECT_EQ(held.z, gm().SnapPoints[3]->position().z) << "only x changes";
         Release();
@@ -121,7 +129,8 @@ TEST_F(DragInputTest, TheSameFingerPathEndsInTheSameColumnAtThirtySixtyAndOneHun
             host.PointerMove({x0 + dx, 400});
             host.Step();
             if (t > 0.55 && t < 0.6) {
-                EXPECT_NEAR(piece.transform().position().x, 2.5f, 0.02f) << "held at the range's end";
+                // Each step goes a share of the way to the clamped goal: the piece closes in on the end.
+                EXPECT_NEAR(piece.transform().position().x, 2.5f, 0.05f) << "held at the range's end";
             }
         }
         Release();

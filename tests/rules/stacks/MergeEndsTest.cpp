@@ -186,17 +186,96 @@ TEST(MergeEnds, ARefusedGiverIsFreeToMergeAgain)
     EXPECT_FALSE(giver->Main_Parent_Container);
 }
 
-// Excess coins never go to a stack of a running merge: it would reach ten by itself.
-TEST(MergeEnds, ExcessCoinsNeverGoToAStackInARunningMerge)
+// Excess coins may go to an idle member of a running merge, the fullest of the colour, and are
+// passed up its chain; not to the chain's top, nor to a member they would take to ten, which
+// would complete inside the tree. The giver has 12, so 2 go; D is an idle red stack of 1.
+TEST(MergeEnds, ExcessCoinsGoToAnIdleMemberOfARunningMergeBelowItsTop)
+{
+    struct Case {
+        const char* name;
+        int rootCoins, topCoins;
+        bool toRoot; // else to D
+    };
+    const Case cases[] = {
+        {"the chain's root of 7 (to 9)", 7, 9, true},
+        {"the root of 8 would reach ten", 8, 9, false},
+        {"the chain's top of 7", 9, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeFixture f;
+        Container* giver = f.Place(0, 5, kRed, 12);
+        Container* root = f.Place(3, 4, kRed, c.rootCoins);
+        Container* top = f.Place(3, 5, kRed, c.topCoins);
+        Container* D = f.Place(5, 0, kRed, 1);
+        auto P = std::make_shared<PossibleListData>();
+        P->P_Con_List = {root, top};
+        P->chain = {root, top};
+        root->is_InSorting = top->is_InSorting = true;
+        f.gm->merges().MarkStarted(P);
+        EXPECT_EQ(f.gm->GetMatchingContainer(giver), c.toRoot ? root : D);
+    }
+}
+
+// Two red groups run at once. A (4 + 4 + 4) ends with twelve while C's root X (7) still waits for
+// the line of single coins below it. A's two excess coins go to X, the fullest red, not to the idle
+// red D (1); X passes them up to C's top with its own, and both merges end.
+TEST(MergeEnds, ExcessCoinsOfOneMergeJoinTheIdleRootOfAnotherAndTravelUpItsChain)
 {
     MergeFixture f;
-    Container* giver = f.Place(0, 5, kRed, 3);
-    Container* chainTop = f.Place(3, 5, kRed, 7);
-    Container* idle = f.Place(5, 2, kRed, 2);
-    chainTop->is_InSorting = true;
-    EXPECT_EQ(f.gm->GetMatchingContainer(giver), idle);
-    idle->is_InSorting = true;
-    EXPECT_EQ(f.gm->GetMatchingContainer(giver), nullptr);
+    Container* a = f.Place(0, 5, kRed, 4);
+    f.Place(1, 5, kRed, 4);
+    f.Place(0, 4, kRed, 4);
+    Container* T = f.Place(5, 5, kRed, 1);
+    Container* X = f.Place(5, 4, kRed, 7);
+    for (int y = 0; y < 4; ++y) f.Place(5, y, kRed, 1);
+    Container* D = f.Place(3, 0, kRed, 1);
+    const auto A = Start(f, a);
+    const auto C = Start(f, T);
+    ASSERT_EQ(C->chain.size(), 2u);
+    ASSERT_EQ(C->chain[0].get(), X) << "X is C's root, below its top";
+    bool xTookThem = false;
+    ASSERT_TRUE(f.host.RunUntil(
+        [&] {
+            xTookThem = xTookThem || X->CoinData.Coin_Amount == 9;
+            return f.gm->coinTally.tens >= 1 && !X->ReceivingExcess() && xTookThem;
+        },
+        4))
+        << "A completes and hands its excess on";
+    EXPECT_EQ(D->CoinData.Coin_Amount, 1) << "the idle red D is passed over";
+    ASSERT_TRUE(f.RunUntilQuiet(8));
+    EXPECT_FALSE(Running(f, A));
+    EXPECT_FALSE(Running(f, C));
+    EXPECT_EQ(f.gm->coinTally.tens, 2) << "A's ten and C's: 7 + 4 + 1 + 2 is fourteen on T";
+    EXPECT_EQ(f.TotalCoinsOnBoard(), 5) << "D's coin and T's four beyond its ten";
+    EXPECT_EQ(Marked(f), 0);
+    EXPECT_EQ(InvariantChecker::Check(*f.gm), "");
+}
+
+// A gift coin that lands on a stack still receiving excess coins leaves it marked as exchanging
+// coins until the last excess coin has landed: no scan may take it into a group with coins on
+// their way. S (13) hands 3 to R; the blue ten beside R completes meanwhile and gifts R a coin.
+TEST(MergeEnds, AGiftLandingOnAStackReceivingExcessKeepsItMarked)
+{
+    MergeFixture f;
+    Container* S = f.Place(0, 5, kRed, 13);
+    Container* R = f.Place(3, 5, kRed, 2);
+    Container* N = f.Place(4, 5, kBlue, 10);
+    S->CheckMerge();
+    ASSERT_TRUE(f.host.RunUntil([&] { return R->CoinData.Coin_Amount > 2; }, 2)) << "the excess sets off";
+    N->CheckMerge();
+    bool unmarkedInFlight = false;
+    ASSERT_TRUE(f.host.RunUntil(
+        [&] {
+            unmarkedInFlight = unmarkedInFlight || (!R->is_Sorting && !R->checkCoinStatus());
+            return R->CoinData.Coin_Amount == 6 && R->checkCoinStatus() && !R->is_Sorting;
+        },
+        4))
+        << "the excess and the gift land";
+    EXPECT_FALSE(unmarkedInFlight) << "R lost its mark while coins still flew to it";
+    ASSERT_TRUE(f.RunUntilQuiet(4));
+    EXPECT_EQ(Marked(f), 0);
+    EXPECT_EQ(InvariantChecker::Check(*f.gm), "");
 }
 
 // Coins that reach a stack after its completion began are handed on, or complete a second ten;
@@ -225,10 +304,12 @@ TEST(MergeEnds, CoinsArrivingAtACompletingStackAreHandedOn)
 }
 
 // The scan records the red group (first in scan order) and the blue one, and starts only the red.
-// Its ten vanishes in smoke with no neighbour to gift: the blue group must start all the same.
+// Its ten vanishes in smoke with no neighbour to gift, and no piece is left to set off another
+// scan: the blue group must start all the same.
 TEST(MergeEnds, AGroupPassedOverStartsWhenTheMergeBeforeItEnds)
 {
     MergeFixture f;
+    f.gm->Puzzles_remaining = 0;
     f.Place(5, 5, kRed, 4);
     f.Place(4, 5, kRed, 3);
     f.Place(3, 5, kRed, 3);

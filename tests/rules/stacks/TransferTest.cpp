@@ -73,6 +73,28 @@ TEST(Transfer, AGiverStillReceivingWaitsForItsCoinsToLand)
     EXPECT_EQ(last->CoinData.Coin_Amount, 6);
 }
 
+// A stack of the tree that is receiving another merge's excess coins is waited for, giver or
+// receiver: the transfer goes once those coins have landed, rather than being refused.
+TEST(Transfer, AStackReceivingExcessCoinsIsWaitedForNotRefused)
+{
+    for (const bool receiving : {true, false}) {
+        SCOPED_TRACE(receiving ? "the receiver takes excess coins" : "the giver takes excess coins");
+        MergeFixture f;
+        Container* giver = f.Place(0, 5, kRed, 3);
+        Container* receiver = f.Place(3, 5, kRed, 1);
+        Container* busy = receiving ? receiver : giver;
+        busy->is_Sorting = true;
+        ++busy->excessHandOnsInbound;
+        StartTransfer(f, *giver, *receiver);
+        f.host.RunFor(0.3);
+        EXPECT_EQ(giver->CoinData.Coin_Amount, 3) << "nothing leaves while the excess flies";
+        --busy->excessHandOnsInbound;
+        busy->is_Sorting = false;
+        ASSERT_TRUE(f.host.RunUntil([&] { return giver->isEmpty && !receiver->is_Sorting; }, 2));
+        EXPECT_EQ(receiver->CoinData.Coin_Amount, 4);
+    }
+}
+
 TEST(Transfer, AReceiverBusyWithAnotherStackRefusesAndNothingMoves)
 {
     MergeFixture f;
