@@ -151,6 +151,7 @@ void Engine::Destroy(GameObject* obj, double seconds)
         return;
     }
     delayedDestroys_.emplace_back(Ref<GameObject>(obj), time_ + seconds);
+    nextDelayedDestroy_ = std::min(nextDelayedDestroy_, time_ + seconds);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* obj)
@@ -253,11 +254,24 @@ void Engine::Step(float dt)
     routines_.Tick(time_, frame_);
     tweens_->Update(dt);
 
-    if (!delayedDestroys_.empty()) {
-        auto due = std::stable_partition(delayedDestroys_.begin(), delayedDestroys_.end(),
-                                         [&](const auto& d) { return d.first && d.second > time_ + 1e-9; });
-        for (auto it = due; it != delayedDestroys_.end(); ++it) Destroy(it->first.get());
-        delayedDestroys_.erase(due, delayedDestroys_.end());
+    // Looked through only once the earliest is due; objects gone meanwhile leave with it.
+    if (!delayedDestroys_.empty() && nextDelayedDestroy_ <= time_ + 1e-9) {
+        size_t kept = 0;
+        nextDelayedDestroy_ = kNever;
+        for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
+            auto& d = delayedDestroys_[i];
+            if (!d.first) continue;
+            if (d.second > time_ + 1e-9) {
+                nextDelayedDestroy_ = std::min(nextDelayedDestroy_, d.second);
+                if (kept != i) delayedDestroys_[kept] = std::move(d);
+                ++kept;
+                continue;
+            }
+            dueDestroys_.push_back(d.first.get());
+        }
+        delayedDestroys_.resize(kept);
+        for (GameObject* obj : dueDestroys_) Destroy(obj);
+        dueDestroys_.clear();
     }
 
     FlushDestroys();

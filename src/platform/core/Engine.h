@@ -212,6 +212,9 @@ private:
     // Created components not yet started: only these are looked at by the start-up pass.
     std::vector<Component*> startQueue_;
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
+    static constexpr double kNever = 1e300;
+    double nextDelayedDestroy_ = kNever; // the earliest time in delayedDestroys_
+    std::vector<GameObject*> dueDestroys_;
     std::vector<SceneInfo> scenes_;
     SceneInfo activeScene_;
     int pendingScene_ = -1;
