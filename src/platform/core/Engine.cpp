@@ -91,8 +91,15 @@ void Engine::RegisterComponent(Component* c)
     c->order_ = nextOrder_++;
     components_.push_back(c);
     updaters_.push_back(c);
-    for (auto& [key, r] : registries_)
-        if (r->matches(c)) r->members.push_back(c);
+    // Which lookups a component joins depends on its type alone: asked once per type.
+    RegistryMatches& m = matches_[std::type_index(typeid(*c))];
+    if (m.known != registries_.size()) {
+        m.matching.clear();
+        for (auto& [key, r] : registries_)
+            if (r->matches(c)) m.matching.push_back(r.get());
+        m.known = registries_.size();
+    }
+    for (TypeRegistry* r : m.matching) r->members.push_back(c);
     if (constructionDepth_ > 0)
         pendingCreate_.push_back(c);
     else
