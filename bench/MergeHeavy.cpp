@@ -240,7 +240,8 @@ BENCHMARK(BM_MergeHeavy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // counters that must read the same on every build, whatever its speed.
 BENCHMARK(BM_MergeHeavy)->Name("BM_MergeHeavy/fixed_300_sim_s")->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// Prints the speed-up over real time after the run, so the goal (at least 5,000) is read off.
+// Prints the speed-up over real time and the heap allocations per frame after the run, so the goal
+// (at least 12,000) is read off.
 class SpeedReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -251,10 +252,12 @@ public:
             const auto it = r.counters.find("sim_s_per_s");
             if (it == r.counters.end()) continue;
             const auto tens = r.counters.find("tens_per_sim_s");
-            std::printf("%s: %.0f simulated seconds per wall-clock second (goal: at least 5000, mark 10000); "
-                        "%.3f tens per simulated second\n",
+            const auto allocs = r.counters.find("allocs_per_frame");
+            std::printf("%s: %.0f simulated seconds per wall-clock second (goal: at least 12000); "
+                        "%.3f tens per simulated second; %.2f heap allocations per frame\n",
                         r.benchmark_name().c_str(), static_cast<double>(it->second.value),
-                        tens == r.counters.end() ? 0.0 : static_cast<double>(tens->second.value));
+                        tens == r.counters.end() ? 0.0 : static_cast<double>(tens->second.value),
+                        allocs == r.counters.end() ? 0.0 : static_cast<double>(allocs->second.value));
         }
     }
 };
