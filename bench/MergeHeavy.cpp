@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -27,6 +30,24 @@
 #include "tools/InvariantChecker.h"
 
 #include "Headline.h"
+
+// Every heap allocation of this program is counted, so that a run shows how many a frame makes.
+// (GCC takes the free of a block these made for a mismatch once both are inlined.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::uint64_t gAllocations = 0;
+}
+
+void* operator new(std::size_t n)
+{
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -96,6 +117,7 @@ public:
     long shots() const { return shots_; }
     int reloads() const { return reloads_; }
     size_t objects() { return host_.engine().ObjectCount(); }
+    std::uint64_t frames() { return host_.engine().frameCount(); }
     std::string Violation() const { return grid_ ? InvariantChecker::Check(*grid_) : std::string(); }
 
 private:
@@ -196,10 +218,15 @@ void BM_MergeHeavy(benchmark::State& state)
     constexpr double kSliceSeconds = 1.0;
     double simulated = 0;
     const long tensBefore = session.tens();
+    const std::uint64_t framesBefore = session.frames(), allocationsBefore = gAllocations;
     for (auto _ : state) {
         session.Play(kSliceSeconds);
         simulated += kSliceSeconds;
     }
+    // Shots and fresh boards make objects, so this counts play's allocations, not only steady frames'.
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(gAllocations - allocationsBefore) /
+        static_cast<double>(std::max<std::uint64_t>(1, session.frames() - framesBefore));
     state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["tens_per_sim_s"] = static_cast<double>(session.tens() - tensBefore) / simulated;
     state.counters["shots"] = static_cast<double>(session.shots());
@@ -213,7 +240,8 @@ BENCHMARK(BM_MergeHeavy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // counters that must read the same on every build, whatever its speed.
 BENCHMARK(BM_MergeHeavy)->Name("BM_MergeHeavy/fixed_300_sim_s")->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// Prints the speed-up over real time after the run, so the goal (at least 5,000) is read off.
+// Prints the speed-up over real time and the heap allocations per frame after the run, so the goal
+// (at least 12,000) is read off.
 class SpeedReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -224,10 +252,12 @@ public:
             const auto it = r.counters.find("sim_s_per_s");
             if (it == r.counters.end()) continue;
             const auto tens = r.counters.find("tens_per_sim_s");
-            std::printf("%s: %.0f simulated seconds per wall-clock second (goal: at least 5000, mark 10000); "
-                        "%.3f tens per simulated second\n",
+            const auto allocs = r.counters.find("allocs_per_frame");
+            std::printf("%s: %.0f simulated seconds per wall-clock second (goal: at least 12000); "
+                        "%.3f tens per simulated second; %.2f heap allocations per frame\n",
                         r.benchmark_name().c_str(), static_cast<double>(it->second.value),
-                        tens == r.counters.end() ? 0.0 : static_cast<double>(tens->second.value));
+                        tens == r.counters.end() ? 0.0 : static_cast<double>(tens->second.value),
+                        allocs == r.counters.end() ? 0.0 : static_cast<double>(allocs->second.value));
         }
     }
 };

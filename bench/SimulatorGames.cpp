@@ -60,7 +60,8 @@ public:
             const auto won = r.counters.find("won_per_pass");
             const auto played = r.counters.find("games_per_pass");
             if (games == r.counters.end() || sim == r.counters.end()) continue;
-            std::printf("%s: %.1f greedy games per wall-clock second, %.0f simulated seconds per wall-clock second; "
+            std::printf("%s: %.1f greedy games per wall-clock second (goal: at least 300), %.0f simulated seconds "
+                        "per wall-clock second; "
                         "%.0f of %.0f games won per pass\n",
                         r.benchmark_name().c_str(), static_cast<double>(games->second.value),
                         static_cast<double>(sim->second.value), static_cast<double>(won->second.value),

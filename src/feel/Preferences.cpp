@@ -32,7 +32,20 @@ void Preferences::SetReduceMotion(tf::Engine& engine, bool on)
     Apply(engine);
 }
 
-bool Preferences::LargeText(tf::Engine& engine) { return engine.saveStore().GetBool(kLargeTextKey, false); }
+bool Preferences::LargeText(tf::Engine& engine)
+{
+    // Every label asks once a frame: the answer is kept until the store's entries change.
+    struct Kept {
+        const tf::SaveStore* store = nullptr;
+        std::uint64_t edits = 0;
+        bool on = false;
+    };
+    thread_local Kept kept;
+    const tf::SaveStore& store = engine.saveStore();
+    if (kept.store != &store || kept.edits != store.editStamp())
+        kept = {&store, store.editStamp(), store.GetBool(kLargeTextKey, false)};
+    return kept.on;
+}
 
 void Preferences::SetLargeText(tf::Engine& engine, bool on)
 {

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -132,7 +130,7 @@ struct Scratch {
     AddressSet listed; // every coin listed, for the conservation count
     // The last board checked whole, what it read then, and whether it was sound.
     const GridManager* board = nullptr;
-    std::uint64_t print = 0;
+    BoardStamp stamp;
     bool sound = false;
 };
 
@@ -140,67 +138,6 @@ Scratch& Buffers()
 {
     thread_local Scratch s;
     return s;
-}
-
-// Mixes one value read by the check into a fingerprint.
-struct Print {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    void Add(std::uint64_t v)
-    {
-        h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        h *= 0x100000001b3ULL;
-    }
-    void Add(const void* p) { Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
-};
-
-// Everything the structural rules read, in one pass without sorting or allocation: while it and
-// the engine's count of destroyed objects stay the same, so does the verdict. A frame in which
-// nothing moved costs this pass.
-std::uint64_t Fingerprint(const GridManager& gm)
-{
-    Print p;
-    p.Add(gm.engine().DestroyedCount());
-    const auto addStack = [&](const Container* c) {
-        p.Add(c);
-        if (!c) return;
-        p.Add(static_cast<std::uint64_t>(c->CoinData.Coin_Color_Id) * 1000003u +
-              static_cast<std::uint64_t>(c->CoinData.Coin_Amount));
-        p.Add(static_cast<std::uint64_t>(c->isOutofGrid) | static_cast<std::uint64_t>(c->isEmpty) << 1);
-        p.Add(c->CurrentCellbase.address());
-        p.Add(c->CoinsList.size());
-        for (const tf::Ref<Coin>& coin : c->CoinsList) {
-            const Coin* live = coin.get();
-            p.Add(coin.address());
-            p.Add(live ? static_cast<std::uint64_t>(live->CoinID()) : ~std::uint64_t{0});
-        }
-    };
-    p.Add(gm.All_Containers_inPlayArea.size());
-    for (const tf::Ref<Container>& ref : gm.All_Containers_inPlayArea) {
-        p.Add(ref.address());
-        addStack(ref.get());
-    }
-    gm.engine().ForEachObjectOfType<PieceController>([&](const PieceController& piece) {
-        p.Add(&piece);
-        p.Add(piece.allContainers.size());
-        for (const tf::Ref<Container>& ref : piece.allContainers) addStack(ref.get());
-    });
-    p.Add(gm.All_Tiles.size());
-    for (const tf::Ref<CellBase>& ref : gm.All_Tiles) {
-        const CellBase* cell = ref.get();
-        p.Add(cell);
-        if (!cell) continue;
-        const Container* placed = cell->ObjPlaced.get();
-        p.Add(cell->ObjPlaced.address());
-        p.Add(static_cast<std::uint64_t>(cell->itemAdded) | static_cast<std::uint64_t>(cell->isSourceCell) << 1);
-        if (placed) p.Add(placed->CurrentCellbase.address());
-    }
-    p.Add(gm.PendingGiftCoins().size());
-    for (const tf::Ref<Coin>& coin : gm.PendingGiftCoins()) p.Add(coin.address());
-    const GridManager::CoinTally& t = gm.coinTally;
-    p.Add(static_cast<std::uint64_t>(t.created));
-    p.Add(static_cast<std::uint64_t>(t.goneWithTens));
-    p.Add(static_cast<std::uint64_t>(t.destroyedWithStacks));
-    return p.h;
 }
 
 std::string CheckStructure(const GridManager& gm, Scratch& s)
@@ -298,11 +235,11 @@ std::string CheckStructure(const GridManager& gm, Scratch& s)
 std::string InvariantChecker::Check(const GridManager& gm)
 {
     Scratch& s = Buffers();
-    const std::uint64_t print = Fingerprint(gm);
-    if (!(s.board == &gm && s.sound && s.print == print)) {
+    const BoardStamp stamp = BoardStamp::Of(gm);
+    if (!(s.board == &gm && s.sound && s.stamp == stamp)) {
         std::string found = CheckStructure(gm, s);
         s.board = &gm;
-        s.print = print;
+        s.stamp = stamp;
         s.sound = found.empty();
         if (!found.empty()) return found;
     }
@@ -311,23 +248,53 @@ std::string InvariantChecker::Check(const GridManager& gm)
 
 namespace {
 
-// What one board has looked like in the frames seen so far.
+// A condition that breaks a rule once it has lasted too long: on which stack, since when, and
+// where the stack came in the play area's order (the first one over its limit is named).
+struct Held {
+    const Container* stack = nullptr;
+    double since = 0;
+    size_t order = 0;
+};
+
+double SinceOf(const std::vector<Held>& before, const Container* c, double now)
+{
+    for (const Held& h : before)
+        if (h.stack == c) return h.since;
+    return now;
+}
+
+// What one board has looked like in the frames seen so far. The conditions are found again only
+// when the board's stamp or what is in flight changed; in between only their clocks run.
 struct TimeWatch {
     tf::Ref<GridManager> board;
     std::uint64_t frame = 0;
     std::string verdict;
-    std::unordered_map<const Container*, double> tenSince;
-    std::unordered_map<const Container*, double> markSince;
+    BoardStamp stamp;
+    bool flying = false;
+    std::vector<Held> tens;
+    // Stacks keeping a sorting or tree mark with nothing of their own moving; whether a running
+    // merge owns them is asked every frame, since the merges' lists are not marked.
+    std::vector<Held> markCandidates;
+    std::vector<Held> marks;
     double idleGroupSince = -1;
+    // Kept so that a frame allocates nothing once they have grown.
+    std::vector<Held> scratch;
+    AddressSet owned;
+    std::vector<const Container*> open;
 };
 
 TimeWatch& WatchOf(const GridManager& gm)
 {
-    static TimeWatch watch;
+    thread_local TimeWatch watch;
     if (watch.board.get() != &gm) {
-        watch = TimeWatch{};
         watch.board = tf::Ref<GridManager>(const_cast<GridManager*>(&gm));
         watch.frame = ~std::uint64_t{0};
+        watch.verdict.clear();
+        watch.stamp = BoardStamp{};
+        watch.tens.clear();
+        watch.markCandidates.clear();
+        watch.marks.clear();
+        watch.idleGroupSince = -1;
     }
     return watch;
 }
@@ -339,25 +306,24 @@ std::string Seconds(double s)
 }
 
 // The stacks of every running merge: the chains and everything hanging from them.
-std::unordered_set<const Container*> InRunningMerges(const GridManager& gm)
+void InRunningMerges(const GridManager& gm, TimeWatch& w)
 {
-    std::unordered_set<const Container*> owned;
-    std::vector<const Container*> open;
+    w.owned.Clear(gm.All_Containers_inPlayArea.size());
+    w.open.clear();
     for (const std::shared_ptr<PossibleListData>& group : gm.CurrentlyMerging) {
         if (!group) continue;
         for (const std::vector<tf::Ref<Container>>* list : {&group->chain, &group->P_Con_List})
             for (const tf::Ref<Container>& c : *list)
-                if (c) open.push_back(c.get());
+                if (c) w.open.push_back(c.get());
     }
-    while (!open.empty()) {
-        const Container* c = open.back();
-        open.pop_back();
-        if (!owned.insert(c).second) continue;
+    while (!w.open.empty()) {
+        const Container* c = w.open.back();
+        w.open.pop_back();
+        if (!w.owned.Insert(c)) continue;
         for (const auto* list : {&c->Left_P_List, &c->Right_P_List, &c->Up_P_List, &c->Down_P_List})
             for (const tf::Ref<Container>& child : *list)
-                if (child) open.push_back(child.get());
+                if (child) w.open.push_back(child.get());
     }
-    return owned;
 }
 
 bool OwnCoinsFlying(const Container& c)
@@ -366,6 +332,25 @@ bool OwnCoinsFlying(const Container& c)
     for (const tf::Ref<Coin>& coin : c.CoinsList)
         if (coin && (coin->is_moving || !coin->is_reachePos)) return true;
     return false;
+}
+
+// Finds the stacks holding ten or more and those keeping a mark, carrying each one's clock over.
+void FindConditions(const GridManager& gm, TimeWatch& w, double now)
+{
+    w.scratch.clear();
+    w.markCandidates.clear();
+    size_t order = 0;
+    for (const tf::Ref<Container>& ref : gm.All_Containers_inPlayArea) {
+        const Container* c = ref.get();
+        ++order;
+        if (!c || c->isEmpty) continue;
+        // A merge's stacks may hold ten or more while the group gathers, as long as coins move.
+        if (c->CoinData.Coin_Amount >= 10 && (!c->is_InSorting || !w.flying))
+            w.scratch.push_back({c, SinceOf(w.tens, c, now), 2 * order});
+        if ((c->is_Sorting || c->is_InSorting) && !c->isMerging && !OwnCoinsFlying(*c))
+            w.markCandidates.push_back({c, 0, 2 * order + 1});
+    }
+    w.tens.swap(w.scratch);
 }
 
 } // namespace
@@ -378,42 +363,48 @@ std::string InvariantChecker::CheckOverTime(const GridManager& gm)
     w.frame = frame;
     const double now = gm.engine().time();
     const bool flying = PlayWatch::InFlight(gm);
+    const BoardStamp stamp = BoardStamp::Of(gm);
+    if (!(stamp == w.stamp) || flying != w.flying) {
+        w.stamp = stamp;
+        w.flying = flying;
+        FindConditions(gm, w, now);
+    }
 
-    std::unordered_map<const Container*, double> tens, marks;
-    std::unordered_set<const Container*> owned;
-    bool ownedKnown = false;
-    std::string verdict;
-    for (const tf::Ref<Container>& ref : gm.All_Containers_inPlayArea) {
-        const Container* c = ref.get();
-        if (!c || c->isEmpty) continue;
-        // A merge's stacks may hold ten or more while the group gathers, as long as coins move.
-        if (c->CoinData.Coin_Amount >= 10 && (!c->is_InSorting || !flying)) {
-            const auto seen = w.tenSince.find(c);
-            const double since = seen == w.tenSince.end() ? now : seen->second;
-            tens[c] = since;
-            if (verdict.empty() && now - since > kTenHeldLimit)
-                verdict = Describe(*c) + " has held " + std::to_string(c->CoinData.Coin_Amount) + " coins for " +
-                          Seconds(now - since) + " without completing";
-        }
-        if ((c->is_Sorting || c->is_InSorting) && !c->isMerging && !OwnCoinsFlying(*c)) {
-            if (!ownedKnown) {
-                owned = InRunningMerges(gm);
-                ownedKnown = true;
-            }
-            const bool completing = std::find(gm.Currently_Merging_List.begin(), gm.Currently_Merging_List.end(), c) !=
-                                    gm.Currently_Merging_List.end();
-            if (!owned.count(c) && !completing) {
-                const auto seen = w.markSince.find(c);
-                const double since = seen == w.markSince.end() ? now : seen->second;
-                marks[c] = since;
-                if (verdict.empty() && now - since > kIdleMarkLimit)
-                    verdict = Describe(*c) + " has kept its " + (c->is_Sorting ? "sorting" : "merge-tree") +
-                              " mark for " + Seconds(now - since) + " outside every running merge";
-            }
+    // Of the marked stacks, those outside every running merge and not completing.
+    w.scratch.clear();
+    if (!w.markCandidates.empty()) {
+        InRunningMerges(gm, w);
+        for (const Held& h : w.markCandidates) {
+            const bool completing = std::find(gm.Currently_Merging_List.begin(), gm.Currently_Merging_List.end(),
+                                              h.stack) != gm.Currently_Merging_List.end();
+            if (!w.owned.Contains(h.stack) && !completing)
+                w.scratch.push_back({h.stack, SinceOf(w.marks, h.stack, now), h.order});
         }
     }
-    w.tenSince = std::move(tens);
-    w.markSince = std::move(marks);
+    w.marks.swap(w.scratch);
+
+    // The first condition over its limit, in the play area's order.
+    const Held* first = nullptr;
+    for (const Held& h : w.tens)
+        if (now - h.since > kTenHeldLimit) {
+            first = &h;
+            break;
+        }
+    for (const Held& h : w.marks)
+        if (now - h.since > kIdleMarkLimit && (!first || h.order < first->order)) {
+            first = &h;
+            break;
+        }
+    std::string verdict;
+    if (first && first->order % 2 == 0) {
+        const Container& c = *first->stack;
+        verdict = Describe(c) + " has held " + std::to_string(c.CoinData.Coin_Amount) + " coins for " +
+                  Seconds(now - first->since) + " without completing";
+    } else if (first) {
+        const Container& c = *first->stack;
+        verdict = Describe(c) + " has kept its " + (c.is_Sorting ? "sorting" : "merge-tree") + " mark for " +
+                  Seconds(now - first->since) + " outside every running merge";
+    }
 
     if (gm.CurrentlyMerging.empty() || flying) {
         w.idleGroupSince = -1;
@@ -423,8 +414,8 @@ std::string InvariantChecker::CheckOverTime(const GridManager& gm)
             verdict = std::to_string(gm.CurrentlyMerging.size()) + " started merge group(s) still running after " +
                       Seconds(now - w.idleGroupSince) + " with nothing in flight";
     }
-    w.verdict = verdict;
-    return verdict;
+    if (verdict != w.verdict) w.verdict = verdict;
+    return w.verdict;
 }
 
 void InvariantChecker::OnUpdate()

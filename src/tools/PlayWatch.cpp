@@ -1,6 +1,9 @@
 #include "tools/PlayWatch.h"
 
+#include <cstdint>
 #include <functional>
+
+#include "platform/core/Watched.h"
 
 #include "rules/board/CellBase.h"
 #include "rules/board/GridManager.h"
@@ -16,8 +19,8 @@ bool Marked(const Container& c) { return c.is_Sorting || c.is_InSorting || c.is_
 
 void Mix(std::size_t& h, std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
 
-// Changes whenever anything on the board changes hands, place or mark.
-std::size_t Fingerprint(const GridManager& gm)
+// Changes whenever anything on the board's stacks changes hands, place or mark.
+std::size_t StacksPrint(const GridManager& gm)
 {
     std::size_t h = 0;
     for (const tf::Ref<Container>& ref : gm.All_Containers_inPlayArea) {
@@ -29,6 +32,13 @@ std::size_t Fingerprint(const GridManager& gm)
         Mix(h, (c->is_Sorting ? 1u : 0u) | (c->is_InSorting ? 2u : 0u) | (c->isMerging ? 4u : 0u) |
                    (c->iscompleted_Container ? 8u : 0u) | (c->isOutofGrid ? 16u : 0u));
     }
+    return h;
+}
+
+// With the play state's counts: changes whenever anything on the board changes.
+std::size_t Fingerprint(const GridManager& gm, std::size_t stacks)
+{
+    std::size_t h = stacks;
     Mix(h, static_cast<std::size_t>(gm.Puzzles_remaining));
     Mix(h, static_cast<std::size_t>(gm.coinTally.created));
     Mix(h, static_cast<std::size_t>(gm.coinTally.tens));
@@ -45,9 +55,10 @@ bool PieceCanBeShot(const GridManager& gm, const InputControl* input)
 
 } // namespace
 
-bool PlayWatch::InFlight(const GridManager& gm)
+namespace {
+
+bool StacksInFlight(const GridManager& gm)
 {
-    if (gm.TargetsMoving() || !gm.PendingGiftCoins().empty()) return true;
     for (const tf::Ref<Container>& ref : gm.All_Containers_inPlayArea) {
         const Container* c = ref.get();
         if (!c) continue;
@@ -56,6 +67,42 @@ bool PlayWatch::InFlight(const GridManager& gm)
             if (coin && (coin->is_moving || !coin->is_reachePos)) return true;
     }
     return false;
+}
+
+} // namespace
+
+BoardStamp BoardStamp::Of(const GridManager& gm)
+{
+    BoardStamp s;
+    s.board = &gm;
+    s.marks = tf::ChangeMarks::Count();
+    s.destroyed = gm.engine().DestroyedCount();
+    const GridManager::CoinTally& t = gm.coinTally;
+    s.created = t.created;
+    s.goneWithTens = t.goneWithTens;
+    s.destroyedWithStacks = t.destroyedWithStacks;
+    s.tens = t.tens;
+    // The waiting gift coins are a short list the gift maker edits unmarked: read it whole.
+    std::uint64_t h = gm.PendingGiftCoins().size();
+    for (const tf::Ref<Coin>& coin : gm.PendingGiftCoins()) {
+        h ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(coin.address())) + 0x9e3779b97f4a7c15ULL +
+             (h << 6) + (h >> 2);
+    }
+    s.gifts = h;
+    return s;
+}
+
+bool PlayWatch::InFlight(const GridManager& gm)
+{
+    if (gm.TargetsMoving() || !gm.PendingGiftCoins().empty()) return true;
+    thread_local BoardStamp seen;
+    thread_local bool flying = false;
+    const BoardStamp now = BoardStamp::Of(gm);
+    if (!(now == seen)) {
+        seen = now;
+        flying = StacksInFlight(gm);
+    }
+    return flying;
 }
 
 int PlayWatch::MarkedStacks(const GridManager& gm, std::string* report)
@@ -84,7 +131,13 @@ int PlayWatch::MarkedStacks(const GridManager& gm, std::string* report)
 void PlayWatch::Frame(const GridManager& gm, const InputControl* input, double now)
 {
     const bool flying = InFlight(gm);
-    const int marked = MarkedStacks(gm);
+    const BoardStamp stamp = BoardStamp::Of(gm);
+    if (!(stamp == seen_)) {
+        seen_ = stamp;
+        marked_ = MarkedStacks(gm);
+        stacksPrint_ = StacksPrint(gm);
+    }
+    const int marked = marked_;
     if (flying || marked == 0) {
         quietSince_ = -1;
         deadStacks = 0;
@@ -98,7 +151,7 @@ void PlayWatch::Frame(const GridManager& gm, const InputControl* input, double n
     }
 
     if (stuck) return;
-    const std::size_t print = Fingerprint(gm);
+    const std::size_t print = Fingerprint(gm, stacksPrint_);
     const bool open = !gm.isGameWin && !gm.isGameFail;
     if (!open || flying || print != fingerprint_ || PieceCanBeShot(gm, input)) {
         fingerprint_ = print;

@@ -4,12 +4,28 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace tenfold {
 
 class GridManager;
 class InputControl;
+
+// Where a board stands in its changes: the change marks its stacks, coins and cells set, the
+// engine's count of destroyed objects (a reference that was live may have gone), the coin tally
+// and the gift coins waiting. While two stamps of one board are equal, nothing the invariant
+// checks and the watch read through its lists has changed, so what they found then still holds.
+struct BoardStamp {
+    const GridManager* board = nullptr;
+    std::uint64_t marks = ~std::uint64_t{0};
+    std::uint64_t destroyed = ~std::uint64_t{0};
+    std::uint64_t gifts = 0;
+    long created = -1, goneWithTens = -1, destroyedWithStacks = -1, tens = -1;
+
+    static BoardStamp Of(const GridManager& gm);
+    bool operator==(const BoardStamp&) const = default;
+};
 
 class PlayWatch {
 public:
@@ -33,6 +49,11 @@ public:
     std::string deadReport;
 
 private:
+    // The stacks' part of the fingerprint and the marked count, found again only when the board's
+    // stamp moves.
+    BoardStamp seen_;
+    std::size_t stacksPrint_ = 0;
+    int marked_ = 0;
     std::size_t fingerprint_ = 0;
     double quietSince_ = -1;
     double stillSince_ = -1;

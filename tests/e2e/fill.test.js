@@ -1,5 +1,5 @@
-// The drawing buffer's density on screens of each pixel ratio: the device's ratio up to three,
-// multisampled.
+// The drawing buffer's density on screens of each pixel ratio: the device's ratio up to two,
+// multisampled only below two.
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -12,9 +12,9 @@ h.suite(before, after, (s, b) => {
 });
 
 const cases = [
-  { ratio: 4, scale: 3, antialias: true },
-  { ratio: 3, scale: 3, antialias: true },
-  { ratio: 2, scale: 2, antialias: true },
+  { ratio: 4, scale: 2, antialias: false },
+  { ratio: 3, scale: 2, antialias: false },
+  { ratio: 2, scale: 2, antialias: false },
   { ratio: 1.5, scale: 1.5, antialias: true },
   { ratio: 1, scale: 1, antialias: true },
 ];

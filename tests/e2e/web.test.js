@@ -34,7 +34,7 @@ test("the page loads and draws with no console error; everything before the firs
   assert.ok(gz.some((f) => new URL(f.url).pathname.endsWith(".wasm")), "the WebAssembly was fetched");
   assert.ok(total <= BUDGET, `${total} bytes gzip is over the ${BUDGET}-byte budget`);
   const l = await h.layout(ctx.page);
-  assert.equal(l.scale, 3, "drawn at the device pixel ratio");
+  assert.equal(l.scale, 2, "a phone of pixel ratio three is drawn at two");
   assert.deepEqual([l.width, l.height], [390, 844]);
   assert.deepEqual(ctx.errors, []);
   await ctx.context.close();

@@ -91,8 +91,15 @@ void Engine::RegisterComponent(Component* c)
     c->order_ = nextOrder_++;
     components_.push_back(c);
     updaters_.push_back(c);
-    for (auto& [key, r] : registries_)
-        if (r->matches(c)) r->members.push_back(c);
+    // Which lookups a component joins depends on its type alone: asked once per type.
+    RegistryMatches& m = matches_[std::type_index(typeid(*c))];
+    if (m.known != registries_.size()) {
+        m.matching.clear();
+        for (auto& [key, r] : registries_)
+            if (r->matches(c)) m.matching.push_back(r.get());
+        m.known = registries_.size();
+    }
+    for (TypeRegistry* r : m.matching) r->members.push_back(c);
     if (constructionDepth_ > 0)
         pendingCreate_.push_back(c);
     else
@@ -151,6 +158,7 @@ void Engine::Destroy(GameObject* obj, double seconds)
         return;
     }
     delayedDestroys_.emplace_back(Ref<GameObject>(obj), playTime_ + seconds);
+    nextDelayedDestroy_ = std::min(nextDelayedDestroy_, playTime_ + seconds);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* obj)
@@ -261,11 +269,24 @@ void Engine::Step(float dt)
         tweens_->Update(dt);
     }
 
-    if (playing && !delayedDestroys_.empty()) {
-        auto due = std::stable_partition(delayedDestroys_.begin(), delayedDestroys_.end(),
-                                         [&](const auto& d) { return d.first && d.second > playTime_ + 1e-9; });
-        for (auto it = due; it != delayedDestroys_.end(); ++it) Destroy(it->first.get());
-        delayedDestroys_.erase(due, delayedDestroys_.end());
+    // Looked through only once the earliest is due; objects gone meanwhile leave with it.
+    if (playing && !delayedDestroys_.empty() && nextDelayedDestroy_ <= playTime_ + 1e-9) {
+        size_t kept = 0;
+        nextDelayedDestroy_ = kNever;
+        for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
+            auto& d = delayedDestroys_[i];
+            if (!d.first) continue;
+            if (d.second > playTime_ + 1e-9) {
+                nextDelayedDestroy_ = std::min(nextDelayedDestroy_, d.second);
+                if (kept != i) delayedDestroys_[kept] = std::move(d);
+                ++kept;
+                continue;
+            }
+            dueDestroys_.push_back(d.first.get());
+        }
+        delayedDestroys_.resize(kept);
+        for (GameObject* obj : dueDestroys_) Destroy(obj);
+        dueDestroys_.clear();
     }
 
     FlushDestroys();

@@ -21,7 +21,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -215,10 +217,19 @@ private:
     Pass pass_;
     bool updating_ = false;
     mutable std::vector<std::pair<const void*, std::unique_ptr<TypeRegistry>>> registries_;
+    // Per component type, the registries it belongs in, as of the first `known` registries.
+    struct RegistryMatches {
+        size_t known = 0;
+        std::vector<TypeRegistry*> matching;
+    };
+    std::unordered_map<std::type_index, RegistryMatches> matches_;
     std::vector<Component*> pendingCreate_;
     // Created components not yet started: only these are looked at by the start-up pass.
     std::vector<Component*> startQueue_;
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroys_;
+    static constexpr double kNever = 1e300;
+    double nextDelayedDestroy_ = kNever; // the earliest time in delayedDestroys_
+    std::vector<GameObject*> dueDestroys_;
     std::vector<SceneInfo> scenes_;
     SceneInfo activeScene_;
     int pendingScene_ = -1;

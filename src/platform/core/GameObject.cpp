@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Watched.h"
 
 namespace tf {
 
@@ -45,6 +46,7 @@ void GameObject::PropagateActiveChange(bool wasActive)
 {
     const bool nowActive = activeInHierarchy();
     if (wasActive == nowActive) return;
+    ChangeMarks::Note(); // what is shown decides what checkers look at
     std::vector<Component*> affected;
     Collect(*this, affected);
     for (Component* c : affected) {

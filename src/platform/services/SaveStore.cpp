@@ -109,6 +109,7 @@ void SaveStore::Put(const std::string& key, Value value)
     }
     e.value = std::move(value);
     ++changes_;
+    edits_ = NextEdit();
     OnChanged();
 }
 
@@ -116,6 +117,7 @@ bool SaveStore::DeleteKey(const std::string& key)
 {
     if (entries_.erase(key) == 0) return false;
     ++changes_;
+    edits_ = NextEdit();
     OnChanged();
     return true;
 }
@@ -252,6 +254,7 @@ SaveStore::Reading SaveStore::ReadDocument(const nlohmann::json& json, Document&
 
 void SaveStore::Adopt(const Document& doc, std::vector<Unreadable>& damaged)
 {
+    edits_ = NextEdit();
     entries_.clear();
     for (const auto& [key, entry] : doc.entries.items()) {
         Entry e;
@@ -282,6 +285,7 @@ std::vector<std::string> SaveStore::Restore(const Document& older, const std::ve
         restored.push_back(key);
     }
     if (!restored.empty()) ++changes_;
+    edits_ = NextEdit();
     return restored;
 }
 

@@ -95,6 +95,9 @@ public:
 
     // Counts changes to the entries, so that a caller can tell whether any came since it saved.
     std::uint64_t changeCount() const { return changes_; }
+    // Differs between any two moments at which some store's entries differ, loads included: a
+    // reader that keeps a value it read may keep it while this (and the store) stays the same.
+    std::uint64_t editStamp() const { return edits_; }
     // The engine saves the store once at the end of every frame that changed it (and when the game
     // pauses or quits): a burst of changes costs one write. A backend that saves at every change
     // has that turned off where this is on.
@@ -191,6 +194,12 @@ private:
     std::map<std::string, Entry> entries_;
     std::map<std::string, SaveMerge> rules_;
     std::uint64_t changes_ = 0;
+    std::uint64_t edits_ = NextEdit();
+    static std::uint64_t NextEdit()
+    {
+        static thread_local std::uint64_t last = 0;
+        return ++last;
+    }
     // At the last read or write of the persisted save: this store's entries (Dump) and what was
     // persisted, to tell this store's changes from another game's.
     nlohmann::json ourBase_ = nlohmann::json::object();

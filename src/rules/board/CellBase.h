@@ -7,6 +7,7 @@
 #include "config/PreBoardData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Watched.h"
 
 namespace tf {
 class BoxCollider;
@@ -23,10 +24,10 @@ class GridManager;
 class CellBase : public tf::Component {
 public:
     tf::Ref<tf::GameObject> RingEffect;
-    bool isSourceCell = false;
+    tf::Watched<bool> isSourceCell = false;
     bool isActive = false;
     bool showIndicator = false;
-    tf::Ref<Container> ObjPlaced;
+    tf::WatchedRef<Container> ObjPlaced;
     tf::MeshRenderer* _sp = nullptr;
     tf::Ref<tf::GameObject> Indicator;
     tf::Ref<tf::GameObject> Visuals;
@@ -36,7 +37,7 @@ public:
     GridCoordinate _cellCoordinates;
     std::vector<tf::Ref<CellBase>>* _parentCellList = nullptr;
     tf::Transform* ItemHoldPos = nullptr;
-    bool itemAdded = false;
+    tf::Watched<bool> itemAdded = false;
     // Claimed: a stack stands here or has been sent here. Column searches skip claimed cells.
     bool isPosLocked = false;
     tf::Ref<tf::GameObject> LockedVisual;

@@ -51,6 +51,7 @@ void Grid::CreateBoardCells()
             cellList.emplace_back(cell);
             cellsByCoordinate[static_cast<size_t>(j) * static_cast<size_t>(gridWidth) + static_cast<size_t>(i)] = cell;
             gm.All_Tiles.emplace_back(cell);
+            tf::ChangeMarks::Note(); // the checkers' cue
         }
         gm.AllRows.push_back(std::move(row));
     }

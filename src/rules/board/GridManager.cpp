@@ -79,6 +79,7 @@ void GridManager::OnCreate()
     queuedRestore.reset();
 
     All_Containers_inPlayArea.clear();
+    tf::ChangeMarks::Note(); // the checkers' cue
     AllShapesUsed = nullptr;
     AllShapesUsed = &GameData.AllShapesUsed;
     SnapPoints.clear();
@@ -348,6 +349,7 @@ void GridManager::RemoveContainerLinks(Container* c)
     if (tf::Contains(All_Containers_inPlayArea, c)) coins_.CountStackLeaving(*c);
     All_Containers_inPlayArea.erase(std::remove(All_Containers_inPlayArea.begin(), All_Containers_inPlayArea.end(), c),
                                     All_Containers_inPlayArea.end());
+    tf::ChangeMarks::Note(); // the checkers' cue
     merges_.ForgetStack(c);
 }
 

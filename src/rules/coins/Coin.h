@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Watched.h"
 #include "platform/routines/Routine.h"
 #include "platform/tween/Easing.h"
 
@@ -34,8 +35,8 @@ public:
     tf::Ref<GridManager> _gridManager;
     tf::Ref<Container> _CurrentContainer;
     tf::Ref<Container> _oldContainer;
-    bool is_moving = false;
-    bool is_reachePos = true;
+    tf::Watched<bool> is_moving = false;
+    tf::Watched<bool> is_reachePos = true;
     tf::Ref<tf::ParticleEffect> SparksParticle;
     tf::Transform* Trail_Spawn_Pos = nullptr;
     tf::Template Short_Trail;
@@ -70,7 +71,7 @@ private:
     // The membership update when a hop begins.
     void FollowTo(Container* TargetContainer);
 
-    int Coin_ID = 0;
+    tf::Watched<int> Coin_ID = 0;
 };
 
 } // namespace tenfold

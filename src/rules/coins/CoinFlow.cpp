@@ -218,6 +218,7 @@ Container* CoinFlow::Get_New_Container(CellBase* c, Container* from_c)
     stack->TargetCellColumn = c;
     stack->Target_Grid_MovePos = c->transform().position();
     gm_.All_Containers_inPlayArea.emplace_back(stack);
+    tf::ChangeMarks::Note(); // the checkers' cue
     c->isPosLocked = true;
     c->AddItem(stack);
     return stack;

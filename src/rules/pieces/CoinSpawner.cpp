@@ -203,6 +203,7 @@ Container* CoinSpawner::SpawnBoardData(CellBase* c, const TargetCoinData& coinDa
     stack->InitCoinsData(data);
     c->AddItem(stack);
     _gridManager->All_Containers_inPlayArea.push_back(stack);
+    tf::ChangeMarks::Note(); // the checkers' cue
     return stack;
 }
 

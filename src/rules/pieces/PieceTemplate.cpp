@@ -40,6 +40,7 @@ tf::Template PieceTemplate::Make(const PieceShape& shape, const tf::Template& st
                 stack->_pc = piece;
                 list.push_back(stack);
                 piece->allContainers.push_back(stack);
+                tf::ChangeMarks::Note(); // the checkers' cue
             }
         };
         // Fired centre first, so the centre claims its landing cell before the side columns.

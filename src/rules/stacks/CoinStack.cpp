@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Watched.h"
 #include "rules/coins/Coin.h"
 
 namespace tenfold {
@@ -10,12 +11,14 @@ bool CoinStack::Holds(const Coin* coin) const { return std::find(coins_.begin(),
 
 void CoinStack::Begin(const ContainerCoinData& data)
 {
+    tf::ChangeMarks::Note();
     coins_.clear();
     data_ = data;
 }
 
 void CoinStack::PlaceMade(Coin* coin)
 {
+    tf::ChangeMarks::Note();
     coins_.emplace_back(coin);
     ++slots_;
 }
@@ -23,6 +26,7 @@ void CoinStack::PlaceMade(Coin* coin)
 void CoinStack::Add(Coin* coin)
 {
     if (!coin || Holds(coin)) return;
+    tf::ChangeMarks::Note();
     coins_.emplace_back(coin);
     ++data_.Coin_Amount;
 }
@@ -31,6 +35,7 @@ bool CoinStack::Remove(const Coin* coin)
 {
     const auto it = std::find(coins_.begin(), coins_.end(), coin);
     if (!coin || it == coins_.end()) return false;
+    tf::ChangeMarks::Note();
     coins_.erase(it);
     --slots_;
     --data_.Coin_Amount;
@@ -40,6 +45,7 @@ bool CoinStack::Remove(const Coin* coin)
 std::vector<tf::Ref<Coin>> CoinStack::TakeTop(int n)
 {
     std::vector<tf::Ref<Coin>> taken;
+    tf::ChangeMarks::Note();
     for (int i = 0; i < n && !coins_.empty(); ++i) {
         taken.push_back(coins_.back());
         coins_.pop_back();
@@ -52,6 +58,7 @@ std::vector<tf::Ref<Coin>> CoinStack::TakeTop(int n)
 int CoinStack::TakeAll(const std::vector<tf::Ref<Coin>>& coins)
 {
     int taken = 0;
+    tf::ChangeMarks::Note();
     for (const tf::Ref<Coin>& c : coins) {
         const auto at = std::find(coins_.begin(), coins_.end(), c);
         if (at == coins_.end()) continue;
@@ -65,6 +72,7 @@ int CoinStack::TakeAll(const std::vector<tf::Ref<Coin>>& coins)
 
 void CoinStack::Unlist(const Coin* coin)
 {
+    tf::ChangeMarks::Note();
     coins_.erase(std::remove(coins_.begin(), coins_.end(), coin), coins_.end());
 }
 

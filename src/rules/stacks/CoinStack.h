@@ -9,6 +9,7 @@
 
 #include "config/ContainerCoinData.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Watched.h"
 
 namespace tenfold {
 
@@ -41,9 +42,17 @@ public:
     // A coin already counted out leaves the list too (it is on its way elsewhere).
     void Unlist(const Coin* coin);
 
-    // Tests that break the books on purpose reach the three directly.
-    std::vector<tf::Ref<Coin>>& RawList() { return coins_; }
-    ContainerCoinData& RawData() { return data_; }
+    // Tests that break the books on purpose reach the three directly (marked as changed).
+    std::vector<tf::Ref<Coin>>& RawList()
+    {
+        tf::ChangeMarks::Note();
+        return coins_;
+    }
+    ContainerCoinData& RawData()
+    {
+        tf::ChangeMarks::Note();
+        return data_;
+    }
 
 private:
     std::vector<tf::Ref<Coin>> coins_;

@@ -262,6 +262,7 @@ void Container::MoveToThisCellFromWaitList(CellBase* cellBase)
         std::find(_GridManager->All_Containers_inPlayArea.begin(), _GridManager->All_Containers_inPlayArea.end(),
                   this) == _GridManager->All_Containers_inPlayArea.end())
         _GridManager->All_Containers_inPlayArea.emplace_back(this);
+    tf::ChangeMarks::Note(); // the checkers' cue
     FinalTargetPosCellbase = cellBase;
     TakeCell(cellBase);
     Target_Grid_MovePos = cellBase->transform().position();

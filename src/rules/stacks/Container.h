@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Watched.h"
 #include "platform/routines/Routine.h"
 #include "rules/stacks/CoinStack.h"
 #include "rules/stacks/Direction.h"
@@ -37,7 +38,7 @@ public:
     tf::Transform* ItemHoldPos = nullptr;
     tf::Transform* Holder_Transform = nullptr;
     bool useForwardIndicators = false;
-    bool isMerging = false;
+    tf::Watched<bool> isMerging = false;
     tf::Ref<tf::GameObject> forwardIndicators;
     tf::Ref<tf::GameObject> visual;
     tf::Ref<tf::GameObject> TrailEffect;
@@ -51,10 +52,10 @@ public:
     bool CanMoveRight = false;
     bool CanMoveLeft = false;
     bool canShowDebug = false;
-    bool MovetowardsTargetCell = false;
+    tf::Watched<bool> MovetowardsTargetCell = false;
     tf::Ref<PieceController> _pc;
     tf::Ref<CellBase> FinalTargetPosCellbase;
-    tf::Ref<CellBase> CurrentCellbase;
+    tf::WatchedRef<CellBase> CurrentCellbase;
     // The origin stands for no target.
     tf::Vec3 Target_Grid_MovePos{};
     tf::Vec3 RayOffset{};
@@ -71,13 +72,13 @@ public:
     std::vector<tf::Ref<Container>> Up_P_List;
     tf::Ref<Container> Main_Parent_Container;
     std::int32_t Weight = 0;
-    bool isEmpty = false;
-    bool isOutofGrid = false;
-    bool iscompleted_Container = false;
+    tf::Watched<bool> isEmpty = false;
+    tf::Watched<bool> isOutofGrid = false;
+    tf::Watched<bool> iscompleted_Container = false;
     bool is_First_toColumn = false;
-    bool is_Sorting = false;
-    bool is_InSorting = false;
-    bool is_Internal_Sorting = false;
+    tf::Watched<bool> is_Sorting = false;
+    tf::Watched<bool> is_InSorting = false;
+    tf::Watched<bool> is_Internal_Sorting = false;
     std::int32_t column_id = 0;
     // Excess hand-ons whose coins are still flying here. The stack stays marked as exchanging
     // coins until the last has landed, whatever else (a gift coin) lands meanwhile.

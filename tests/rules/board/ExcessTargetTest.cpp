@@ -42,7 +42,7 @@ TEST(ExcessTarget, BusyFullWaitingAndOtherColouredStacksAreNeverChosen)
 {
     struct Case {
         const char* name;
-        bool Container::*flag;
+        tf::Watched<bool> Container::*flag;
         int coins;
     };
     const Case cases[] = {

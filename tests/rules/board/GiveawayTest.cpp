@@ -101,7 +101,7 @@ TEST(Giveaway, OnlyIdleNeighboursHoldingOneToNineCoinsQualify)
     struct Case {
         const char* name;
         int coins;
-        bool Container::*flag;
+        tf::Watched<bool> Container::*flag;
         bool eligible;
     };
     const Case cases[] = {

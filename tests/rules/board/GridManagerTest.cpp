@@ -229,7 +229,7 @@ TEST(GridManagerQueries, StatusQueriesReadTheStacksFlags)
     EXPECT_FALSE(f.gm->CheckallContainerMoveStatus());
     ASSERT_TRUE(f.RunUntilStill());
     struct Flag {
-        bool Container::*flag;
+        tf::Watched<bool> Container::*flag;
         bool busy;
     };
     const Flag flags[] = {{&Container::is_Sorting, true},

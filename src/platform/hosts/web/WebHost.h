@@ -31,13 +31,15 @@ public:
         // Keys reach the game only when this is set: the game's keys are debug keys.
         bool keys = false;
         // Drawing-buffer pixels per page pixel at most: the pixels to fill grow with the square
-        // of it, and past three the eye sees no difference.
-        float maxPixelRatio = 3;
+        // of it. At two, text and coin edges still read sharp on a phone of ratio three (the
+        // browser stretches the buffer by half again), for less than half the pixels; a software
+        // or low-end GPU then holds 60 frames a second where ratio three with multisampling
+        // manages about twenty (docs/resolution).
+        float maxPixelRatio = 2;
         // Multisampling, which a phone pays for on every sample of every pixel. Auto turns it
         // off at two or more drawing pixels a page pixel, where the edges look the same without
-        // it. It stays on for now: at the faster frames that gives, a press held over a button
-        // for a frame or more goes unclicked, a fault in the interface still to be found.
-        enum class Antialias { Auto, On, Off } antialias = Antialias::On;
+        // it, and keeps it on below, where stair steps would show.
+        enum class Antialias { Auto, On, Off } antialias = Antialias::Auto;
     };
 
     WebHost(Engine& engine, Options options);
