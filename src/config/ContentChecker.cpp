@@ -340,6 +340,9 @@ void ContentChecker::Levels()
                   "level 1 hosts the tutorial, whose scripted pieces use up " +
                       std::to_string(ContentChecker::kTutorialLevelPieces) + " of its pieces; found " +
                       std::to_string(pieces));
+        if (level.Undos < 0 || level.Undos > kMaxUndos)
+            Error(f, at + ".undos",
+                  "a level allows 0 to " + std::to_string(kMaxUndos) + " undos, found " + std::to_string(level.Undos));
         if (level.Reward_Amound < 0 || level.Reward_Amound > kMaxReward)
             Error(f, at + ".Reward_Amound",
                   "a reward lies between 0 and " + std::to_string(kMaxReward) + " coins, found " +

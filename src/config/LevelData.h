@@ -17,6 +17,9 @@ struct LevelData {
     std::vector<ProbilityOfColors> AllowedColors;
     std::vector<PreBoardData> AllPreBoardDatas;
     Difficulty difficulty = Difficulty::Unset;
+    // Shots the player may take back in this level; content may give another count.
+    static constexpr int kDefaultUndos = 3;
+    int Undos = kDefaultUndos;
 };
 
 } // namespace tenfold

@@ -111,7 +111,7 @@ void LevelKeeper::Keep(const LevelState& state)
 int LevelKeeper::UndosLeft() const
 {
     const GridManager* gm = grid.get();
-    return gm ? std::max(0, kUndosPerLevel - gm->UndosUsed) : 0;
+    return gm ? std::max(0, gm->CurrentLevelTargetData.Undos - gm->UndosUsed) : 0;
 }
 
 bool LevelKeeper::CanUndo() const

@@ -25,9 +25,6 @@ inline constexpr const char* kUndoCountObject = "UndoCount";
 
 class LevelKeeper : public tf::Component {
 public:
-    // Undos a level allows.
-    static constexpr int kUndosPerLevel = 3;
-
     tf::Ref<GridManager> grid;
     tf::Ref<CanvasManager> hud;
     // The HUD's undo button and the count on it, where the HUD has them.
@@ -37,6 +34,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
+    // The level's undos (LevelData::Undos, three unless the content says otherwise) not yet spent.
     int UndosLeft() const;
     // There is a rest before the last shot to go back to, an undo left, and the level stands at
     // rest and undecided (no undo during a merge or after the win or a loss).

@@ -55,6 +55,9 @@ const BadContent kCases[] = {
          f.Doc("game_scene.json")["CellSize"] = {1e30, 0, 1};
      },
      {"game_scene.json: CellSize: each part lies between"}},
+    {"NegativeUndos",
+     [](test::ContentFolder& f) { f.Doc("levels.json")["levels"][2]["undos"] = -1; },
+     {"levels.json: levels[2].undos: a level allows 0 to 99 undos, found -1"}},
     {"RewardOfAMillion",
      [](test::ContentFolder& f) { f.Doc("levels.json")["levels"][2]["Reward_Amound"] = 1000000; },
      {"levels.json: levels[2].Reward_Amound: a reward lies between 0 and 10000 coins, found 1000000"}},

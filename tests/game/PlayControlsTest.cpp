@@ -139,12 +139,12 @@ TEST_F(PlayControlsTest, UndoRestoresTheExactRestBeforeTheLastShot)
     std::optional<LevelState> back = gm().Capture();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->undosUsed, 1);
-    EXPECT_EQ(keeper().UndosLeft(), LevelKeeper::kUndosPerLevel - 1);
+    EXPECT_EQ(keeper().UndosLeft(), LevelData::kDefaultUndos - 1);
     back->undosUsed = 0;
     EXPECT_EQ(back->ToJson().dump(), start->ToJson().dump()) << "the same board, piece in hand and pieces to come";
 
     // Spent, they are gone for this level.
-    for (int i = 1; i < LevelKeeper::kUndosPerLevel; ++i) {
+    for (int i = 1; i < LevelData::kDefaultUndos; ++i) {
         ShootInto(3);
         ASSERT_TRUE(RunUntilWaiting());
         host.Step();
@@ -157,6 +157,24 @@ TEST_F(PlayControlsTest, UndoRestoresTheExactRestBeforeTheLastShot)
     host.Step();
     EXPECT_EQ(keeper().UndosLeft(), 0);
     EXPECT_FALSE(keeper().Undo());
+}
+
+TEST_F(PlayControlsTest, ALevelMayAllowAnotherNumberOfUndos)
+{
+    content.Game.All_Level_Targets[0].Undos = 1;
+    Load();
+    EXPECT_EQ(keeper().UndosLeft(), 1);
+    ShootInto(2);
+    ASSERT_TRUE(RunUntilWaiting());
+    host.Step();
+    ASSERT_TRUE(keeper().Undo());
+    host.Step();
+    ASSERT_TRUE(RunUntilWaiting(1));
+    ShootInto(2);
+    ASSERT_TRUE(RunUntilWaiting());
+    host.Step();
+    EXPECT_EQ(keeper().UndosLeft(), 0);
+    EXPECT_FALSE(keeper().CanUndo());
 }
 
 TEST_F(PlayControlsTest, TheWinIsStoredWhenDecidedAndBackDuringTheFlightLeadsThroughIt)
