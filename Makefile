@@ -53,11 +53,14 @@ soak-long: deps
 	exit $$r
 
 # The balance table of every level and the curve in docs/difficulty.png (500 games a level with
-# the greedy and random players, 50 with lookahead; every core).
+# the greedy and random players, 50 with lookahead, the solver on 100 deals; every core). Fails
+# when the solver wins fewer than 90% of a level's deals. Each level's star thresholds are set
+# from the measured play into content/levels.json.
 balance: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
-	@build-release/bin/tenfold-cli balance --games 500 --jobs $(JOBS) --plot docs/difficulty.png
+	@build-release/bin/tenfold-cli balance --games 500 --jobs $(JOBS) --plot docs/difficulty.png \
+		--write-stars content/levels.json
 
 # The save, content and scenario readers fed mutated files under the sanitizers, starting from the
 # corpus in fuzz/corpus (new finds go to build-fuzz/corpus, a crashing input to build-fuzz/).

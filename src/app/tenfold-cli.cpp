@@ -4,8 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "tools/Simulator.h"
 #include "tools/Solver.h"
 #include "tools/SoundReport.h"
+#include "tools/StarWriter.h"
 
 namespace {
 
@@ -56,11 +60,14 @@ const Command kCommands[] = {
      "play K games of level N; restore the level captured at every rest and check each ends as the whole game did",
      &CheckRoundTrips},
     {"sound", "NAME --wav OUT.wav", "synthesize the sound NAME of content/sounds.json into a WAV file", &WriteSound},
-    {"balance", "[--games N] [--levels A-B] [--jobs J] [--lookahead-games M] [--solver-deals D] [--plot OUT.png]",
+    {"balance",
+     "[--games N] [--levels A-B] [--jobs J] [--lookahead-games M] [--solver-deals D] [--plot OUT.png] "
+     "[--write-stars LEVELS.json]",
      "play levels A to B (default all) N times (default 500) with each policy, M times (default N/10) "
      "with lookahead, and search D deals (default N/5) with the solver, on J processes (default: every "
      "core); print the win rates against each level's band and draw the curve; fails when the solver "
-     "wins a level's deals less than 90% of the time",
+     "wins a level's deals less than 90% of the time; with --write-stars, store each level's star "
+     "thresholds in the levels file",
      &BalanceLevels},
     {"solve", "--level N --seed S [--seeds K] [--budget SHOTS] [--first-beam W0] [--beam W] [--jobs J]",
      "search deal S of level N (with --seeds, deals S to S+K-1 on J processes, default every core) for a "
@@ -320,12 +327,36 @@ int WriteSound(const Args& args)
     return kExitOk;
 }
 
+// The thresholds of every measured level into the levels file at `path`; false after saying why.
+bool WriteStars(const std::vector<tenfold::LevelBalance>& table, const std::string& path)
+{
+    std::map<int, tenfold::StarThresholds> stars;
+    for (const tenfold::LevelBalance& b : table)
+        if (b.Stars().Set()) stars[b.level] = b.Stars();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string edited = text.str(), error;
+    if (!in || !tenfold::PlaceStarThresholds(edited, stars, error)) {
+        std::cerr << "tenfold-cli balance: " << path << ": " << (in ? error : "cannot be read") << "\n";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << edited;
+    if (!out.flush()) {
+        std::cerr << "tenfold-cli balance: " << path << ": cannot be written\n";
+        return false;
+    }
+    std::cerr << "balance: star thresholds of " << stars.size() << " levels written to " << path << "\n";
+    return true;
+}
+
 int BalanceLevels(const Args& args)
 {
     tenfold::BalanceOptions o;
     o.jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
     long long lookahead = -1, solverDeals = -1;
-    std::string plot;
+    std::string plot, starsFile;
     for (size_t i = 0; i < args.size(); i += 2) {
         if (i + 1 >= args.size()) {
             std::cerr << "tenfold-cli balance: " << args[i] << " needs a value\n";
@@ -345,6 +376,8 @@ int BalanceLevels(const Args& args)
             ok = ParseInt(value, 0, 1000000, lookahead);
         } else if (key == "--solver-deals") {
             ok = ParseInt(value, 0, 1000000, solverDeals);
+        } else if (key == "--write-stars") {
+            starsFile = value;
         } else if (key == "--plot") {
             plot = value;
         } else if (key == "--levels") {
@@ -404,6 +437,7 @@ int BalanceLevels(const Args& args)
         }
         std::cerr << "balance: curve drawn in " << plot << "\n";
     }
+    if (!starsFile.empty() && !WriteStars(table, starsFile)) return kExitFault;
     return sound ? kExitOk : kExitFault;
 }
 

@@ -344,6 +344,15 @@ void ContentChecker::Levels()
             Error(f, at + ".Reward_Amound",
                   "a reward lies between 0 and " + std::to_string(kMaxReward) + " coins, found " +
                       std::to_string(level.Reward_Amound));
+        // Pieces left at a win run from 0 to one less than the allowance: a threshold beyond
+        // that is a star no one can earn.
+        const StarThresholds& stars = level.stars;
+        if ((stars.two != -1 || stars.three != -1) &&
+            (stars.two < 0 || stars.three <= stars.two || stars.three >= std::max(1, pieces)))
+            Error(f, at + ".stars",
+                  "pieces left for two and three stars: 0 <= two < three < " + std::to_string(pieces) +
+                      " (the allowance), found [" + std::to_string(stars.two) + ", " + std::to_string(stars.three) +
+                      "]");
 
         Allowed(at, level);
         Targets(at, level);

@@ -6,6 +6,7 @@
 #include "config/Difficulty.h"
 #include "config/PreBoardData.h"
 #include "config/ProbilityOfColors.h"
+#include "config/Stars.h"
 #include "config/TargetCoinData.h"
 
 namespace tenfold {
@@ -17,6 +18,8 @@ struct LevelData {
     std::vector<ProbilityOfColors> AllowedColors;
     std::vector<PreBoardData> AllPreBoardDatas;
     Difficulty difficulty = Difficulty::Unset;
+    // Pieces left at the win that earn two and three stars; set by the balance tool.
+    StarThresholds stars = {};
 };
 
 } // namespace tenfold

@@ -59,6 +59,7 @@ SimSummary FromJson(const nlohmann::json& j)
     s.failed_pieces = j.value("failed_pieces", 0);
     s.mean_pieces_used = j.value("mean_pieces_used", 0.0);
     s.mean_sim_seconds = j.value("mean_sim_seconds", 0.0);
+    s.median_pieces_left = j.value("median_pieces_left", 0.0);
     s.invariant_violations = j.value("invariant_violations", 0);
     s.errors = j.value("errors", 0);
     s.stuck = j.value("stuck", 0);
@@ -188,6 +189,13 @@ RateInterval WinRate(int won, int games)
     return r;
 }
 
+StarThresholds LevelBalance::Stars() const
+{
+    if (greedy.games == 0 || solver.deals == 0) return {};
+    return ThresholdsFromPlay(greedy.won > 0 ? greedy.median_pieces_left : 0,
+                              solver.won > 0 ? solver.medianPiecesLeft : 0, allowance);
+}
+
 bool LevelBalance::InBand() const
 {
     const int played = greedy.games - greedy.errors;
@@ -220,6 +228,7 @@ bool Balance::Run(const GameContent& content, const BalanceOptions& o, std::vect
         LevelBalance b;
         b.level = l;
         b.declared = content.Game.All_Level_Targets[static_cast<size_t>(l - 1)].difficulty;
+        b.allowance = content.Game.All_Level_Targets[static_cast<size_t>(l - 1)].Total_No_Puzzles_Allowed;
         out.push_back(b);
     }
 
@@ -290,6 +299,7 @@ void Balance::PrintTable(const std::vector<LevelBalance>& levels, std::ostream& 
     col("lookahead win", 19);
     col("solver win", 19);
     col("solver left", 13);
+    col("stars 2/3", 10);
     col("pieces", 8);
     col("fails board/pieces", 20);
     col("stuck", 7);
@@ -307,6 +317,8 @@ void Balance::PrintTable(const std::vector<LevelBalance>& levels, std::ostream& 
         std::ostringstream left;
         if (b.solver.won > 0) left << std::fixed << std::setprecision(1) << b.solver.medianPiecesLeft;
         col(b.solver.won > 0 ? left.str() : "-", 13);
+        const StarThresholds stars = b.Stars();
+        col(stars.Set() ? std::to_string(stars.two) + "/" + std::to_string(stars.three) : "-", 10);
         std::ostringstream pieces;
         pieces << std::fixed << std::setprecision(1) << b.greedy.mean_pieces_used;
         col(pieces.str(), 8);
@@ -337,7 +349,8 @@ void Balance::PrintTable(const std::vector<LevelBalance>& levels, std::ostream& 
             << shots / deals << " shots";
         out << fair << " of " << solved << " levels won by the solver on at least " << std::lround(kFairShare * 100)
             << "% of their deals (solver left: median pieces left over the won deals; " << per.str()
-            << " searched a deal on one core on average)\n";
+            << " searched a deal on one core on average; stars 2/3: pieces left for two stars, at greedy's "
+            << "median over its wins, and for three, at the solver's)\n";
         for (const LevelBalance& b : levels)
             if (b.solver.deals > 0 && !b.solver.Fair())
                 out << "level " << b.level << ": NOT SHOWN FAIR, the solver won " << b.solver.won << " of "

@@ -10,6 +10,7 @@
 
 #include "config/Difficulty.h"
 #include "config/GameContent.h"
+#include "config/Stars.h"
 #include "tools/Simulator.h"
 #include "tools/Solver.h"
 
@@ -58,6 +59,10 @@ struct LevelBalance {
     Difficulty declared = Difficulty::Unset;
     SimSummary greedy, random, lookahead;
     SolverSummary solver;
+    int allowance = 0; // pieces the level deals
+    // The star thresholds the measured play sets: two at greedy's median pieces left over its
+    // wins, three at the solver's. Unset until both were measured.
+    StarThresholds Stars() const;
     // Games the watch saw freeze, or that neither won nor failed.
     static int Stuck(const SimSummary& s)
     {
