@@ -32,7 +32,8 @@ soak: deps
 # Every shipped level, 120 games each with both policies (with 40 levels as many games as 400 a
 # level were with 12): no game may freeze or leave a stack busy, and the greedy policy must win
 # each level in some of its games. Then the difficulty curve: each level's greedy win rate over
-# 100 fixed seeds lies in its declared band.
+# 100 fixed seeds lies in its declared band, and the solver wins at least 9 of 10 fixed deals of
+# every level (the short form of the fairness check `make balance` makes over 100 deals).
 sim: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tenfold-cli curve_tests

@@ -299,7 +299,7 @@ void Balance::PrintTable(const std::vector<LevelBalance>& levels, std::ostream& 
     col("lookahead win", 19);
     col("solver win", 19);
     col("solver left", 13);
-    col("stars 2/3", 10);
+    col("stars 2/3", 11);
     col("pieces", 8);
     col("fails board/pieces", 20);
     col("stuck", 7);
@@ -318,7 +318,7 @@ void Balance::PrintTable(const std::vector<LevelBalance>& levels, std::ostream& 
         if (b.solver.won > 0) left << std::fixed << std::setprecision(1) << b.solver.medianPiecesLeft;
         col(b.solver.won > 0 ? left.str() : "-", 13);
         const StarThresholds stars = b.Stars();
-        col(stars.Set() ? std::to_string(stars.two) + "/" + std::to_string(stars.three) : "-", 10);
+        col(stars.Set() ? std::to_string(stars.two) + "/" + std::to_string(stars.three) : "-", 11);
         std::ostringstream pieces;
         pieces << std::fixed << std::setprecision(1) << b.greedy.mean_pieces_used;
         col(pieces.str(), 8);
