@@ -32,7 +32,8 @@ soak: deps
 # Every shipped level, 120 games each with both policies (with 40 levels as many games as 400 a
 # level were with 12): no game may freeze or leave a stack busy, and the greedy policy must win
 # each level in some of its games. Then the difficulty curve: each level's greedy win rate over
-# 100 fixed seeds lies in its declared band.
+# 100 fixed seeds lies in its declared band, and the solver wins at least 9 of 10 fixed deals of
+# every level (the short form of the fairness check `make balance` makes over 100 deals).
 sim: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tenfold-cli curve_tests
@@ -53,11 +54,14 @@ soak-long: deps
 	exit $$r
 
 # The balance table of every level and the curve in docs/difficulty.png (500 games a level with
-# the greedy and random players, 50 with lookahead; every core).
+# the greedy and random players, 50 with lookahead, the solver on 100 deals; every core). Fails
+# when the solver wins fewer than 90% of a level's deals. Each level's star thresholds are set
+# from the measured play into content/levels.json.
 balance: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
-	@build-release/bin/tenfold-cli balance --games 500 --jobs $(JOBS) --plot docs/difficulty.png
+	@build-release/bin/tenfold-cli balance --games 500 --jobs $(JOBS) --plot docs/difficulty.png \
+		--write-stars content/levels.json
 
 # The save, content and scenario readers fed mutated files under the sanitizers, starting from the
 # corpus in fuzz/corpus (new finds go to build-fuzz/corpus, a crashing input to build-fuzz/).

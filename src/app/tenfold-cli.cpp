@@ -1,9 +1,14 @@
 // tenfold-cli: the game's command-line tool. Each subcommand is one entry of the command table
 // and one function taking the words after its name; it returns the process exit code.
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +23,9 @@
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 #include "tools/Simulator.h"
+#include "tools/Solver.h"
 #include "tools/SoundReport.h"
+#include "tools/StarWriter.h"
 
 namespace {
 
@@ -41,6 +48,7 @@ int Simulate(const Args& args);
 int CheckRoundTrips(const Args& args);
 int WriteSound(const Args& args);
 int BalanceLevels(const Args& args);
+int SolveDeals(const Args& args);
 
 const Command kCommands[] = {
     {"check", "[DIR]", "load and check the content in DIR (default: the shipped content)", &Check},
@@ -52,11 +60,20 @@ const Command kCommands[] = {
      "play K games of level N; restore the level captured at every rest and check each ends as the whole game did",
      &CheckRoundTrips},
     {"sound", "NAME --wav OUT.wav", "synthesize the sound NAME of content/sounds.json into a WAV file", &WriteSound},
-    {"balance", "[--games N] [--levels A-B] [--jobs J] [--lookahead-games M] [--plot OUT.png] [--content DIR]",
+    {"balance",
+     "[--games N] [--levels A-B] [--jobs J] [--lookahead-games M] [--solver-deals D] [--plot OUT.png] "
+     "[--write-stars LEVELS.json] [--content DIR]",
      "play levels A to B (default all) N times (default 500) with each policy, M times (default N/10) "
-     "with lookahead, on J processes (default: every core); print the win rates against each level's "
-     "band and draw the curve",
+     "with lookahead, and search D deals (default N/5) with the solver, on J processes (default: every "
+     "core); print the win rates against each level's band and draw the curve; fails when the solver "
+     "wins a level's deals less than 90% of the time; with --write-stars, store each level's star "
+     "thresholds in the levels file",
      &BalanceLevels},
+    {"solve", "--level N --seed S [--seeds K] [--budget SHOTS] [--first-beam W0] [--beam W] [--jobs J]",
+     "search deal S of level N (with --seeds, deals S to S+K-1 on J processes, default every core) for a "
+     "winning sequence of shots within SHOTS shots played (default 6000), keeping W0 lines a depth "
+     "(default 4, 0: no narrow pass), then W (default 24) if that found none; print it as JSON",
+     &SolveDeals},
 };
 
 // Said once under the commands: where the games' content comes from.
@@ -321,12 +338,36 @@ int WriteSound(const Args& args)
     return kExitOk;
 }
 
+// The thresholds of every measured level into the levels file at `path`; false after saying why.
+bool WriteStars(const std::vector<tenfold::LevelBalance>& table, const std::string& path)
+{
+    std::map<int, tenfold::StarThresholds> stars;
+    for (const tenfold::LevelBalance& b : table)
+        if (b.Stars().Set()) stars[b.level] = b.Stars();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string edited = text.str(), error;
+    if (!in || !tenfold::PlaceStarThresholds(edited, stars, error)) {
+        std::cerr << "tenfold-cli balance: " << path << ": " << (in ? error : "cannot be read") << "\n";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << edited;
+    if (!out.flush()) {
+        std::cerr << "tenfold-cli balance: " << path << ": cannot be written\n";
+        return false;
+    }
+    std::cerr << "balance: star thresholds of " << stars.size() << " levels written to " << path << "\n";
+    return true;
+}
+
 int BalanceLevels(const Args& args)
 {
     tenfold::BalanceOptions o;
     o.jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
-    long long lookahead = -1;
-    std::string plot, contentDir;
+    long long lookahead = -1, solverDeals = -1;
+    std::string plot, starsFile, contentDir;
     for (size_t i = 0; i < args.size(); i += 2) {
         if (i + 1 >= args.size()) {
             std::cerr << "tenfold-cli balance: " << args[i] << " needs a value\n";
@@ -344,6 +385,10 @@ int BalanceLevels(const Args& args)
             o.jobs = static_cast<int>(v);
         } else if (key == "--lookahead-games") {
             ok = ParseInt(value, 0, 1000000, lookahead);
+        } else if (key == "--solver-deals") {
+            ok = ParseInt(value, 0, 1000000, solverDeals);
+        } else if (key == "--write-stars") {
+            starsFile = value;
         } else if (key == "--plot") {
             plot = value;
         } else if (key == "--content") {
@@ -367,6 +412,7 @@ int BalanceLevels(const Args& args)
         }
     }
     o.lookaheadGames = lookahead >= 0 ? static_cast<int>(lookahead) : std::max(1, o.games / 10);
+    o.solverDeals = solverDeals >= 0 ? static_cast<int>(solverDeals) : std::max(1, o.games / 5);
     tenfold::GameContent content;
     if (!LoadShippedContent(content, contentDir)) return kExitFault;
     const int levels = static_cast<int>(content.Game.All_Level_Targets.size());
@@ -391,6 +437,13 @@ int BalanceLevels(const Args& args)
                           << "\n";
                 sound = false;
             }
+    for (const tenfold::LevelBalance& b : table)
+        if (b.solver.errors > 0) {
+            std::cerr << "level " << b.level << ": unplayable: " << b.solver.firstError << "\n";
+            sound = false;
+        } else if (b.solver.deals > 0 && !b.solver.Fair()) {
+            sound = false;
+        }
     if (!plot.empty()) {
         if (!tenfold::Balance::Plot(table, plot, error)) {
             std::cerr << "tenfold-cli balance: " << error << "\n";
@@ -398,7 +451,117 @@ int BalanceLevels(const Args& args)
         }
         std::cerr << "balance: curve drawn in " << plot << "\n";
     }
+    if (!starsFile.empty() && !WriteStars(table, starsFile)) return kExitFault;
     return sound ? kExitOk : kExitFault;
+}
+
+int SolveDeals(const Args& args)
+{
+    long long level = 0, seed = -1, seeds = 0;
+    tenfold::SolverBudget budget;
+    int jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+    for (size_t i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) {
+            std::cerr << "tenfold-cli solve: " << args[i] << " needs a value\n";
+            return kExitUsage;
+        }
+        const std::string& key = args[i];
+        const std::string& value = args[i + 1];
+        long long v = 0;
+        bool ok = true;
+        if (key == "--level") {
+            ok = ParseInt(value, 1, 100000, level);
+        } else if (key == "--seed") {
+            ok = ParseInt(value, 0, std::numeric_limits<long long>::max() / 2, seed);
+        } else if (key == "--seeds") {
+            ok = ParseInt(value, 1, 100000, seeds);
+        } else if (key == "--budget") {
+            ok = ParseInt(value, 1, 100000000, v);
+            budget.shots = static_cast<int>(v);
+        } else if (key == "--first-beam") {
+            ok = ParseInt(value, 0, 100000, v);
+            budget.firstBeam = static_cast<int>(v);
+        } else if (key == "--beam") {
+            ok = ParseInt(value, 1, 100000, v);
+            budget.beam = static_cast<int>(v);
+        } else if (key == "--jobs") {
+            ok = ParseInt(value, 1, 1024, v);
+            jobs = static_cast<int>(v);
+        } else {
+            std::cerr << "tenfold-cli solve: unknown option " << key << "\n";
+            return kExitUsage;
+        }
+        if (!ok) {
+            std::cerr << "tenfold-cli solve: bad value for " << key << ": " << value << "\n";
+            return kExitUsage;
+        }
+    }
+    if (level == 0 || seed < 0) {
+        std::cerr << "tenfold-cli solve: --level and --seed are required\n";
+        return kExitUsage;
+    }
+    tenfold::GameContent content;
+    if (!LoadShippedContent(content)) return kExitFault;
+    if (level > static_cast<long long>(content.Game.All_Level_Targets.size())) {
+        std::cerr << "tenfold-cli solve: there are " << content.Game.All_Level_Targets.size() << " levels\n";
+        return kExitUsage;
+    }
+    nlohmann::ordered_json out;
+    out["level"] = level;
+    out["budget"] = {{"first_beam_lines", budget.firstBeam}, {"beam_lines", budget.beam}, {"shots", budget.shots}};
+    const auto began = std::chrono::steady_clock::now();
+    auto seconds = [&began] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
+    auto round3 = [](double x) { return std::round(x * 1000.0) / 1000.0; };
+    if (seeds == 0) {
+        const tenfold::SolveResult r =
+            tenfold::Solver(content).Solve(static_cast<int>(level), static_cast<unsigned long long>(seed), budget);
+        out["seed"] = seed;
+        const nlohmann::ordered_json answer = r.ToJson();
+        for (auto it = answer.begin(); it != answer.end(); ++it) out[it.key()] = it.value();
+        out["wall_seconds"] = round3(seconds());
+        std::cout << out.dump(2) << "\n";
+        return r.error.empty() ? kExitOk : kExitFault;
+    }
+    std::vector<unsigned long long> deals;
+    for (long long k = 0; k < seeds; ++k) deals.push_back(static_cast<unsigned long long>(seed + k));
+    std::vector<tenfold::SolveResult> results;
+    std::string error;
+    if (!tenfold::SolveDeals(content, static_cast<int>(level), deals, budget, jobs, results, error)) {
+        std::cerr << "tenfold-cli solve: " << error << "\n";
+        return kExitFault;
+    }
+    const double wall = seconds();
+    int won = 0, unwinnable = 0, errors = 0;
+    long long searched = 0;
+    nlohmann::ordered_json each = nlohmann::ordered_json::array();
+    for (size_t k = 0; k < results.size(); ++k) {
+        const tenfold::SolveResult& r = results[k];
+        won += r.won();
+        unwinnable += r.verdict == "unwinnable";
+        errors += !r.error.empty();
+        searched += r.shotsSearched;
+        nlohmann::ordered_json d;
+        d["seed"] = deals[k];
+        const nlohmann::ordered_json answer = r.ToJson();
+        for (auto it = answer.begin(); it != answer.end(); ++it) d[it.key()] = it.value();
+        each.push_back(d);
+    }
+    const double n = static_cast<double>(results.size());
+    out["seeds"] = {{"first", seed}, {"count", seeds}};
+    out["jobs"] = jobs;
+    out["won"] = won;
+    out["unwinnable"] = unwinnable;
+    out["not_found"] = static_cast<int>(results.size()) - won - unwinnable - errors;
+    if (errors > 0) out["errors"] = errors;
+    out["win_rate_percent"] = std::round(1000.0 * won / n) / 10.0;
+    out["median_pieces_left"] = tenfold::MedianPiecesLeft(results);
+    out["mean_shots_searched_per_deal"] = std::round(10.0 * static_cast<double>(searched) / n) / 10.0;
+    out["wall_seconds"] = round3(wall);
+    // Core time: each deal ran on one core, `jobs` at a time.
+    out["core_seconds_per_deal"] = round3(wall * std::min<double>(jobs, n) / n);
+    out["deals"] = each;
+    std::cout << out.dump(2) << "\n";
+    return errors == 0 ? kExitOk : kExitFault;
 }
 
 int Dispatch(const Args& words)

@@ -354,6 +354,15 @@ void ContentChecker::Levels()
         Room(at, level);
         // Whether the level can be won is asked only of one whose parts are sound.
         if (errors_.size() == faultsBefore) Supply(at, level);
+        // Pieces left at a win run from 0 to one less than the allowance: a threshold beyond
+        // that is a star no one can earn. Asked only of an otherwise sound level, as the supply is.
+        const StarThresholds& stars = level.stars;
+        if (errors_.size() == faultsBefore && (stars.two != -1 || stars.three != -1) &&
+            (stars.two < 0 || stars.three <= stars.two || stars.three >= std::max(1, pieces)))
+            Error(f, at + ".stars",
+                  "pieces left for two and three stars: 0 <= two < three < " + std::to_string(pieces) +
+                      " (the allowance), found [" + std::to_string(stars.two) + ", " + std::to_string(stars.three) +
+                      "]");
     }
 }
 

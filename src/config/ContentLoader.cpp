@@ -155,6 +155,8 @@ void ReadLevels(ContentReader& r, const std::vector<ColorData>& colors, const Co
         if (l.String("difficulty", difficulty) && !ParseDifficulty(difficulty, level.difficulty))
             l.Error(ContentReader::Member(l.path(), "difficulty"),
                     "expected \"easy\", \"normal\", \"hard\" or \"very hard\", found \"" + difficulty + "\"");
+        int stars[2] = {-1, -1};
+        if (l.Ints("stars", stars, 2)) level.stars = {stars[0], stars[1]};
         l.WarnUnread();
         levels.push_back(std::move(level));
     }

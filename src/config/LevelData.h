@@ -6,6 +6,7 @@
 #include "config/Difficulty.h"
 #include "config/PreBoardData.h"
 #include "config/ProbilityOfColors.h"
+#include "config/Stars.h"
 #include "config/TargetCoinData.h"
 
 namespace tenfold {
@@ -20,6 +21,8 @@ struct LevelData {
     // Shots the player may take back in this level; content may give another count.
     static constexpr int kDefaultUndos = 3;
     int Undos = kDefaultUndos;
+    // Pieces left at the win that earn two and three stars; set by the balance tool.
+    StarThresholds stars = {};
 };
 
 } // namespace tenfold

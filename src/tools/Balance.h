@@ -10,15 +10,19 @@
 
 #include "config/Difficulty.h"
 #include "config/GameContent.h"
+#include "config/Stars.h"
 #include "tools/Simulator.h"
+#include "tools/Solver.h"
 
 namespace tenfold {
 
 struct BalanceOptions {
     int games = 500;         // greedy and random games per level
     int lookaheadGames = 50; // the strong player costs a replay per column and shot
-    int firstLevel = 1;      // 1-based, both ends included
-    int lastLevel = 0;       // 0: the last shipped level
+    int solverDeals = 100;   // deals the solver searches per level: the fairness set
+    SolverBudget solverBudget;
+    int firstLevel = 1; // 1-based, both ends included
+    int lastLevel = 0;  // 0: the last shipped level
     int jobs = 1;
 };
 
@@ -31,10 +35,34 @@ struct RateInterval {
 };
 RateInterval WinRate(int won, int games);
 
+// A level counts as fair when the solver wins at least this share of its deals.
+constexpr double kFairShare = 0.9;
+
+// The solver over a level's fixed deals.
+struct SolverSummary {
+    int deals = 0;
+    int won = 0;
+    int unwinnable = 0;          // deals searched to the end without a win
+    int errors = 0;              // deals that could not be played
+    double medianPiecesLeft = 0; // over the won deals
+    double meanShotsSearched = 0;
+    double secondsPerDeal = 0; // on one core
+    std::string firstError;
+
+    bool Fair() const { return deals > 0 && won >= kFairShare * deals; }
+    nlohmann::ordered_json ToJson() const;
+    static SolverSummary FromJson(const nlohmann::json& j);
+};
+
 struct LevelBalance {
     int level = 0;
     Difficulty declared = Difficulty::Unset;
     SimSummary greedy, random, lookahead;
+    SolverSummary solver;
+    int allowance = 0; // pieces the level deals
+    // The star thresholds the measured play sets: two at greedy's median pieces left over its
+    // wins, three at the solver's. Unset until both were measured.
+    StarThresholds Stars() const;
     // Games the watch saw freeze, or that neither won nor failed.
     static int Stuck(const SimSummary& s)
     {

@@ -1,5 +1,6 @@
 #include "tools/Simulator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -20,6 +21,7 @@ nlohmann::ordered_json SimSummary::ToJson() const
     j["failed_pieces"] = failed_pieces;
     j["mean_pieces_used"] = std::round(mean_pieces_used * 100.0) / 100.0;
     j["mean_sim_seconds"] = std::round(mean_sim_seconds * 100.0) / 100.0;
+    j["median_pieces_left"] = median_pieces_left;
     j["invariant_violations"] = invariant_violations;
     j["stuck"] = stuck;
     j["dead_stacks"] = dead_stacks;
@@ -54,6 +56,10 @@ SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenari
                                                     : 0);
     double pieces = 0, seconds = 0;
     int counted = 0;
+    const int allowance = level >= 1 && static_cast<size_t>(level) <= levels.size()
+                              ? levels[static_cast<size_t>(level - 1)].Total_No_Puzzles_Allowed
+                              : 0;
+    std::vector<int> leftAtWins;
     for (int g = 0; g < games; ++g) {
         Scenario scenario;
         scenario.shippedLevel = level;
@@ -110,7 +116,10 @@ SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenari
             continue;
         }
         const ScenarioRunner::Stats& r = strong ? lookahead.last() : runner.last();
-        if (r.outcome == "won") ++s.won;
+        if (r.outcome == "won") {
+            ++s.won;
+            leftAtWins.push_back(std::max(0, allowance - r.movesPlayed));
+        }
         if (r.outcome == "failed_board") ++s.failed_board;
         if (r.outcome == "failed_pieces") ++s.failed_pieces;
         if (!r.invariantViolation.empty()) {
@@ -121,6 +130,11 @@ SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenari
         pieces += r.movesPlayed;
         seconds += r.simSeconds;
         ++counted;
+    }
+    if (!leftAtWins.empty()) {
+        std::sort(leftAtWins.begin(), leftAtWins.end());
+        const size_t n = leftAtWins.size();
+        s.median_pieces_left = n % 2 ? leftAtWins[n / 2] : (leftAtWins[n / 2 - 1] + leftAtWins[n / 2]) / 2.0;
     }
     if (counted > 0) {
         s.mean_pieces_used = pieces / counted;

@@ -19,6 +19,7 @@ struct SimSummary {
     int failed_pieces = 0;
     double mean_pieces_used = 0;
     double mean_sim_seconds = 0;
+    double median_pieces_left = 0; // over the won games
     int invariant_violations = 0;
     // Games that froze with the outcome open (nothing moved and no piece could be shot), and games
     // that never ended: still open after their moves, or past the bound on game time.

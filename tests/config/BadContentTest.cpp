@@ -61,6 +61,24 @@ const BadContent kCases[] = {
     {"RewardOfAMillion",
      [](test::ContentFolder& f) { f.Doc("levels.json")["levels"][2]["Reward_Amound"] = 1000000; },
      {"levels.json: levels[2].Reward_Amound: a reward lies between 0 and 10000 coins, found 1000000"}},
+    {"StarsPastTheAllowance",
+     [](test::ContentFolder& f) {
+         f.Doc("levels.json")["levels"][1]["stars"] = {5, 18};
+     },
+     {"levels.json: levels[1].stars: pieces left for two and three stars: 0 <= two < three < 18", "found [5, 18]"}},
+    {"StarsOutOfOrder",
+     [](test::ContentFolder& f) {
+         f.Doc("levels.json")["levels"][1]["stars"] = {6, 6};
+     },
+     {"levels.json: levels[1].stars:", "found [6, 6]"}},
+    {"StarsBelowNothing",
+     [](test::ContentFolder& f) {
+         f.Doc("levels.json")["levels"][1]["stars"] = {-2, 4};
+     },
+     {"levels.json: levels[1].stars:", "found [-2, 4]"}},
+    {"StarsNotAPair",
+     [](test::ContentFolder& f) { f.Doc("levels.json")["levels"][1]["stars"] = {3}; },
+     {"levels.json: levels[1].stars: expected a list of 2 whole numbers, found a list of 1"}},
     {"PiecesAtTheTopOfInt",
      [](test::ContentFolder& f) { f.Doc("levels.json")["levels"][1]["Total_No_Puzzles_Allowed"] = INT_MAX; },
      {"levels.json: levels[1].Total_No_Puzzles_Allowed: a level deals at most 1000 pieces"}},

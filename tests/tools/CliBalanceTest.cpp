@@ -26,12 +26,14 @@ TEST(CliBalance, PrintsOneRowPerChosenLevelAndDrawsTheCurve)
     const Result r = RunCli("balance --games 3 --levels 2-3 --lookahead-games 1 --jobs 2 --plot " + png.string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::istringstream lines(r.out);
-    std::string header, first, second, summary;
+    std::string header, first, second, summary, fairness;
     std::getline(lines, header);
     std::getline(lines, first);
     std::getline(lines, second);
     std::getline(lines, summary);
-    for (const char* column : {"level", "declared", "band", "greedy", "random", "lookahead", "stuck", "verdict"})
+    std::getline(lines, fairness);
+    for (const char* column : {"level", "declared", "band", "greedy", "random", "lookahead", "solver win",
+                               "solver left", "stuck", "verdict"})
         EXPECT_NE(header.find(column), std::string::npos) << column;
     EXPECT_EQ(first.rfind("2 ", 0), 0u) << first;
     EXPECT_EQ(second.rfind("3 ", 0), 0u) << second;
@@ -41,6 +43,8 @@ TEST(CliBalance, PrintsOneRowPerChosenLevelAndDrawsTheCurve)
         EXPECT_TRUE(row.find("in band") != std::string::npos || row.find("OUT OF BAND") != std::string::npos) << row;
     }
     EXPECT_NE(summary.find("of 2 levels in their band"), std::string::npos) << summary;
+    EXPECT_NE(fairness.find("2 of 2 levels won by the solver on at least 90% of their deals"), std::string::npos)
+        << fairness;
 
     std::ifstream in(png, std::ios::binary);
     char magic[8] = {};
