@@ -544,6 +544,8 @@ TEST(ContentLoaderTest, TheTutorialLevelMayDealJustItsTwoScriptedPieces)
     ContentFolder folder("TutorialOfTwo");
     json& level = folder.Doc("levels.json")["levels"][0];
     level["Total_No_Puzzles_Allowed"] = 2;
+    // Star thresholds measured for the longer level do not fit two pieces.
+    level.erase("stars");
     // A goal two pieces can reach.
     level["targets"] = {{{"color", 0}, {"count", 1}}};
     level["board"] = {{{"x", 2}, {"y", 5}, {"color", 0}, {"count", 5}},
