@@ -85,7 +85,8 @@ void LevelKeeper::NoteOutcome(const GridManager& gm)
     tensCounted_ = gm.coinTally.tens;
     if (won) {
         // A second chance that then won is one level played, won, after a broken run.
-        record.Won(tens, 0, lossCounted_);
+        const int gained = PlayerRecord::RaiseBestStars(store, gm.CurrentLevelDataNo + 1, gm.outcome().WinStars());
+        record.Won(tens, gained, lossCounted_);
         winCounted_ = true;
     } else {
         record.Lost(tens);

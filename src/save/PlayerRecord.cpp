@@ -55,6 +55,23 @@ void PlayerRecord::Won(int tensCompleted, int starsGained, bool alreadyCounted)
     bestStreak = std::max(bestStreak, streak);
 }
 
+std::string PlayerRecord::StarsKey(int level) { return "StarsLevel" + std::to_string(level); }
+
+int PlayerRecord::BestStars(const tf::SaveStore& store, int level)
+{
+    return std::clamp(store.GetInt(StarsKey(level), 0), 0, 3);
+}
+
+int PlayerRecord::RaiseBestStars(tf::SaveStore& store, int level, int stars)
+{
+    const int best = BestStars(store, level);
+    stars = std::clamp(stars, 0, 3);
+    if (stars <= best) return 0;
+    store.SetMergeRule(StarsKey(level), tf::SaveMerge::Highest);
+    store.SetInt(StarsKey(level), stars);
+    return stars - best;
+}
+
 void PlayerRecord::Lost(int tensCompleted)
 {
     played = Add(played, 1);

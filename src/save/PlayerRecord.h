@@ -3,6 +3,8 @@
 // nothing done yet.
 #pragma once
 
+#include <string>
+
 namespace tf {
 class SaveStore;
 }
@@ -34,6 +36,13 @@ struct PlayerRecord {
     // chance that then won), so it is not played twice.
     void Won(int tensCompleted, int starsGained, bool alreadyCounted);
     void Lost(int tensCompleted);
+
+    // The most stars level `level` (its number in the content) has earned; 0 before a win.
+    static int BestStars(const tf::SaveStore& store, int level);
+    // Keeps `stars` as the level's best when it beats it (a replay never lowers it); returns
+    // the stars gained over the old best.
+    static int RaiseBestStars(tf::SaveStore& store, int level, int stars);
+    static std::string StarsKey(int level);
 };
 
 } // namespace tenfold

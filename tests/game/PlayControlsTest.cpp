@@ -221,6 +221,7 @@ TEST_F(PlayControlsTest, TapsSkipTheWinPanelAndTheCountUpPayingTheWholeRewardOnc
 TEST_F(PlayControlsTest, TheRecordCountsAWinOnceAndALossBreaksTheRun)
 {
     OneShotWins();
+    content.Game.All_Level_Targets[0].stars = {2, 4};
     PlayerRecord before;
     before.played = 4;
     before.won = 3;
@@ -237,6 +238,11 @@ TEST_F(PlayControlsTest, TheRecordCountsAWinOnceAndALossBreaksTheRun)
     EXPECT_EQ(r.tens, 1);
     EXPECT_EQ(r.streak, 3);
     EXPECT_EQ(r.bestStreak, 3);
+    EXPECT_EQ(PlayerRecord::BestStars(engine().saveStore(), 1), 3) << "four pieces left: three stars";
+    EXPECT_EQ(r.stars, 3);
+    // A later, poorer win never lowers the best, and adds nothing to the stars collected.
+    EXPECT_EQ(PlayerRecord::RaiseBestStars(engine().saveStore(), 1, 1), 0);
+    EXPECT_EQ(PlayerRecord::BestStars(engine().saveStore(), 1), 3);
 
     // A level of one piece whose target it cannot meet: lost once, and the run is over.
     LevelData& level = content.Game.All_Level_Targets[0];

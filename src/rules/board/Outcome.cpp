@@ -6,6 +6,7 @@
 
 #include "config/AssetNames.h"
 #include "config/LevelLoop.h"
+#include "config/Stars.h"
 #include "feel/GameHaptics.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedInt.h"
@@ -165,6 +166,7 @@ void Outcome::StoreWin()
     winStored_ = true;
     // A replay pays only for the pieces it saved: the level's reward was paid by its first win.
     const int pieces = gm_.PiecesNotShot();
+    winStars_ = StarsEarned(gm_.CurrentLevelTargetData.stars, true, pieces);
     winReward_ = std::max(0, gm_.Replaying() ? pieces : pieces + gm_.CurrentLevelTargetData.Reward_Amound);
     coinsBeforeWin_ = gm_.TotalCoins ? gm_.TotalCoins->Get() : 0;
     AddCoins(winReward_);

@@ -56,6 +56,8 @@ public:
     int WinReward() const { return winReward_; }
     // The coin total just before the stored win paid its reward.
     int CoinsBeforeWin() const { return coinsBeforeWin_; }
+    // The stars the stored win earned (1 to 3, by the pieces left); 0 before it is stored.
+    int WinStars() const { return winStars_; }
     void RetryLevel();
 
 private:
@@ -70,6 +72,7 @@ private:
     bool winStored_ = false;
     int winReward_ = 0;
     int coinsBeforeWin_ = 0;
+    int winStars_ = 0;
 };
 
 } // namespace tenfold
