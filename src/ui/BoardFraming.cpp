@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "rules/board/GridManager.h"
+#include "ui/HudArrangement.h"
 
 namespace tenfold {
 
@@ -103,26 +104,34 @@ void BoardFraming::Frame()
     // perspective picture zooms about its centre as the tangent of half the view angle shrinks.
     const float sx = 2 / static_cast<float>(w), sy = 2 / static_cast<float>(h);
     const float canvasScale = canvas ? canvas->scaleFactor() : 1.0f;
-    const tf::Vec2 roomLo{-1 + sideMargin * canvasScale * sx, -1 + bottomMargin * canvasScale * sy};
-    const tf::Vec2 roomHi{1 - sideMargin * canvasScale * sx, 1 - topBand * canvasScale * sy};
+    const HudArrangement::Room room =
+        HudArrangement::RoomFor({static_cast<float>(w) / canvasScale, static_cast<float>(h) / canvasScale});
+    const tf::Vec2 roomLo{-1 + room.left * canvasScale * sx, -1 + room.bottom * canvasScale * sy};
+    const tf::Vec2 roomHi{1 - room.right * canvasScale * sx, 1 - room.top * canvasScale * sy};
     if (roomHi.x <= roomLo.x || roomHi.y <= roomLo.y) return;
     float k = std::min((roomHi.x - roomLo.x) / (hi.x - lo.x), (roomHi.y - roomLo.y) / (hi.y - lo.y));
     // The rising ten's top stays under the screen's top margin, with the board on the bottom
     // margin at the most: roomLo + (riseTop - lo) k <= top.
-    const float top = 1 - sideMargin * canvasScale * sy;
+    const float top = 1 - topMargin * canvasScale * sy;
     const bool rises = riseTop > hi.y;
     if (rises) k = std::min(k, (top - roomLo.y) / (riseTop - lo.y));
     if (k <= 0) return;
     const float halfAngle = std::atan(std::tan(baseFieldOfView * tf::kDegToRad * 0.5f) / k);
     camera->fieldOfView = 2 * halfAngle / tf::kDegToRad;
     const tf::Vec2 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
-    // Centred across; of the height left over, two thirds above and one below, so that the board
-    // comes down toward the thumb and the sky stays above it (less below if the rise needs it).
-    float lift = ((roomHi.y - roomLo.y) - (hi.y - lo.y) * k) / 3;
+    // Centred across and in the height left over (less below if the rise needs it): a tall screen
+    // keeps as much sky over the board as floor under the pieces.
+    float lift = ((roomHi.y - roomLo.y) - (hi.y - lo.y) * k) / 2;
     if (rises) lift = std::min(lift, top - roomLo.y - (riseTop - lo.y) * k);
     camera->lensShift = {(roomLo.x + roomHi.x) * 0.5f - centre.x * k, roomLo.y + std::max(0.0f, lift) - lo.y * k};
     framedMin = {(lo.x * k + camera->lensShift.x + 1) / sx, (lo.y * k + camera->lensShift.y + 1) / sy};
     framedMax = {framedMin.x + (hi.x - lo.x) * k / sx, framedMin.y + (hi.y - lo.y) * k / sy};
+    if (nextHold) {
+        const tf::Vec3 over =
+            nextHold->position() + tf::Vec3{0, kPieceCoins * gap * nextScale, gm->CellSize.z * 0.5f * nextScale};
+        const tf::Vec3 p = camera->WorldToScreenPoint(over);
+        nextTop = {p.x, p.y};
+    }
 }
 
 } // namespace tenfold

@@ -208,8 +208,10 @@ TEST_F(ScreenLayoutTest, NothingLeavesTheScreenOrCoversAnotherAndTheBoardStaysCl
                                      framing->framedMax.y - framing->framedMin.y};
                     if (board.xMin() < 0 || board.yMin() < 0 || board.xMax() > w || board.yMax() > h)
                         faults.push_back("the framed board leaves the screen");
+                    // The next piece's caption stands on the board's floor, by the preview.
                     for (const Item& a : seen)
-                        if (Overlap(board, a.r) > 0) faults.push_back("the board runs under " + a.path);
+                        if (a.obj->name != "NextCaption" && Overlap(board, a.r) > 0)
+                            faults.push_back("the board runs under " + a.path);
                 }
             };
             runner.Run(s);

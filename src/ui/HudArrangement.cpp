@@ -1,0 +1,194 @@
+#include "ui/HudArrangement.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/BoardFraming.h"
+#include "ui/GameHudLayout.h"
+#include "ui/SettingUIHolder.h"
+
+namespace tenfold {
+
+namespace {
+
+// Canvas units; the shorter side of the screen is 1080 of them.
+constexpr float kEdge = 24;
+constexpr float kGap = 20;
+constexpr tf::Vec2 kSettingsSize{250, 130};
+constexpr tf::Vec2 kPillSize{300, 110};
+constexpr tf::Vec2 kPiecesSize{230, 170};
+constexpr tf::Vec2 kUndoSize{150, 150};
+constexpr tf::Vec2 kCounter{140, 170};
+constexpr float kCounterGap = 12;
+// The band along the top: the settings, level and coins, then the counters between the undo
+// button and the piece count.
+constexpr float kRow2 = kEdge + kSettingsSize.y + kGap;
+constexpr float kBand = kRow2 + kCounter.y + 16;
+// A side column: as wide as a pill, or two counters side by side.
+constexpr float kColumn = kPillSize.x;
+constexpr float kSide = kEdge + kColumn + 16;
+// The piece row needs no margin of its own below it, only the screen's edge.
+constexpr float kFoot = 40;
+// Beside the board in portrait: room for a ten's path, which bends out toward the side before it
+// turns up to its counter.
+constexpr float kFlank = 70;
+// The board with its pieces row and a back-row ten is about this wide for its height on screen.
+constexpr float kBoardAspect = 0.8f;
+// The tallest panel, its ribbon included, with a margin at the top and bottom of the screen.
+constexpr float kPanelHeight = 1240;
+// The settings holder opens this far from the button.
+constexpr float kHolderGap = 16;
+
+void Pin(tf::GameObject* obj, tf::Vec2 anchor, tf::Vec2 position, tf::Vec2 size)
+{
+    if (!obj) return;
+    tf::RectTransform* rt = obj->GetComponent<tf::RectTransform>();
+    if (!rt) return;
+    rt->anchorMin = anchor;
+    rt->anchorMax = anchor;
+    rt->pivot = anchor;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(position);
+}
+
+tf::GameObject* Sibling(tf::GameObject& obj, const char* name)
+{
+    const tf::Transform* parent = obj.transform().parent();
+    if (!parent) return nullptr;
+    for (tf::Transform* t : parent->children())
+        if (t->gameObject().name == name) return &t->gameObject();
+    return nullptr;
+}
+
+float Fit(float roomWidth, float roomHeight) { return std::min(roomWidth, roomHeight * kBoardAspect); }
+
+} // namespace
+
+bool HudArrangement::Sideways(tf::Vec2 size)
+{
+    const float band = Fit(size.x - 2 * kFlank, size.y - kBand - kFoot);
+    const float sides = Fit(size.x - 2 * kSide, size.y - 2 * kEdge);
+    return sides > band;
+}
+
+HudArrangement::Room HudArrangement::RoomFor(tf::Vec2 size)
+{
+    if (Sideways(size)) return {kEdge, kEdge, kSide, kSide};
+    return {kBand, kFoot, kFlank, kFlank};
+}
+
+tf::Canvas* HudArrangement::Canvas() const { return tf::Canvas::RootOf(gameObject()); }
+
+void HudArrangement::OnUpdate()
+{
+    const tf::Canvas* canvas = Canvas();
+    if (!canvas) return;
+    const tf::Vec2 size = canvas->size();
+    if (size.x != arrangedFor_.x || size.y != arrangedFor_.y) Arrange(size);
+    PlaceTargets();
+    PlaceNextLabel();
+}
+
+void HudArrangement::Arrange(tf::Vec2 size)
+{
+    // The settings button is made with the settings, after the HUD.
+    tf::GameObject* settings = engine().FindObject(kSettingsButtonObject);
+    if (!settings) return;
+    arrangedFor_ = size;
+    sideways_ = Sideways(size);
+    tf::GameObject* holder = Sibling(*settings, kSettingsHolderObject);
+    const tf::Vec2 topLeft{0, 1}, topRight{1, 1};
+    Pin(settings, topLeft, {kEdge, -kEdge}, kSettingsSize);
+    if (sideways_) {
+        // Left: the settings, the level and the targets; right: the coins, the pieces, undo.
+        Pin(levelPill.get(), topLeft, {kEdge, -kRow2}, kPillSize);
+        Pin(coinPill.get(), topRight, {-kEdge, -kEdge}, kPillSize);
+        Pin(pieceCounter.get(), topRight, {-kEdge - (kColumn - kPiecesSize.x) / 2, -kRow2}, kPiecesSize);
+        Pin(undoButton.get(), topRight, {-kEdge - (kColumn - kUndoSize.x) / 2, -kRow2 - kPiecesSize.y - kGap},
+            kUndoSize);
+        // The holder opens beside the left column, over the board rather than over the HUD.
+        if (holder) {
+            tf::RectTransform* rt = holder->GetComponent<tf::RectTransform>();
+            if (rt) rt->SetAnchoredPosition({kSide + kHolderGap, -kEdge});
+        }
+    } else {
+        Pin(levelPill.get(), topLeft, {kEdge + kSettingsSize.x + kGap, -kEdge - (kSettingsSize.y - kPillSize.y) / 2},
+            kPillSize);
+        Pin(coinPill.get(), topRight, {-kEdge, -kEdge - (kSettingsSize.y - kPillSize.y) / 2}, kPillSize);
+        Pin(pieceCounter.get(), topRight, {-kEdge, -kRow2}, kPiecesSize);
+        Pin(undoButton.get(), topLeft, {kEdge, -kRow2 - (kCounter.y - kUndoSize.y) / 2}, kUndoSize);
+        // The holder opens below the band, over the sky and the board rather than a counter.
+        if (holder) {
+            tf::RectTransform* rt = holder->GetComponent<tf::RectTransform>();
+            if (rt) rt->SetAnchoredPosition({kEdge, -kBand - kHolderGap});
+        }
+    }
+    targetCount_ = -1;
+    // The panels stand whole on a short screen.
+    const float fit = std::min(1.0f, size.y / kPanelHeight);
+    for (tf::Transform* t : gameObject().transform().children())
+        for (tf::Transform* c : t->children())
+            if (c->gameObject().name == kPanelFitName) c->SetLocalScale({fit, fit, fit});
+}
+
+void HudArrangement::PlaceTargets()
+{
+    if (!targets || arrangedFor_.x < 0) return;
+    std::vector<tf::RectTransform*> counters;
+    for (tf::Transform* t : targets->children())
+        if (t->gameObject().activeSelf())
+            if (tf::RectTransform* rt = t->gameObject().GetComponent<tf::RectTransform>()) counters.push_back(rt);
+    const int n = static_cast<int>(counters.size());
+    tf::RectTransform* holder = targets->gameObject().GetComponent<tf::RectTransform>();
+    if (!holder) return;
+    if (n == targetCount_) return;
+    targetCount_ = n;
+    const tf::Vec2 size = arrangedFor_;
+    if (sideways_) {
+        // Two a row under the level, in as many rows as it takes.
+        const int rows = (n + 1) / 2;
+        const tf::Vec2 box{kColumn, rows * kCounter.y + std::max(0, rows - 1) * kCounterGap};
+        Pin(&targets->gameObject(), {0, 1}, {kEdge, -kRow2 - kPillSize.y - kGap}, box);
+        for (int i = 0; i < n; ++i) {
+            const int row = i / 2, inRow = std::min(2, n - row * 2);
+            const float rowWidth = inRow * kCounter.x + (inRow - 1) * kCounterGap;
+            const float x = -rowWidth / 2 + kCounter.x / 2 + (i % 2) * (kCounter.x + kCounterGap);
+            const float y = box.y / 2 - kCounter.y / 2 - row * (kCounter.y + kCounterGap);
+            counters[static_cast<size_t>(i)]->SetAnchoredPosition({x, y});
+        }
+    } else {
+        // One row between the undo button and the piece count.
+        const float from = kEdge + kUndoSize.x + kGap, to = size.x - kEdge - kPiecesSize.x - kGap;
+        Pin(&targets->gameObject(), {0, 1}, {from, -kRow2}, {to - from, kCounter.y});
+        const float rowWidth = n * kCounter.x + std::max(0, n - 1) * kCounterGap;
+        for (int i = 0; i < n; ++i) {
+            const float x = -rowWidth / 2 + kCounter.x / 2 + static_cast<float>(i) * (kCounter.x + kCounterGap);
+            counters[static_cast<size_t>(i)]->SetAnchoredPosition({x, 0});
+        }
+    }
+}
+
+void HudArrangement::PlaceNextLabel()
+{
+    tf::Text* label = nextLabel.get();
+    const tf::Canvas* canvas = Canvas();
+    const BoardFraming* framing = engine().FindObjectOfType<BoardFraming>();
+    if (!label || !canvas || !framing) return;
+    tf::RectTransform* rt = label->gameObject().GetComponent<tf::RectTransform>();
+    const float scale = canvas->scaleFactor();
+    if (!rt || scale <= 0) return;
+    // Over the preview, centred on it.
+    const tf::Vec2 at{framing->nextTop.x / scale, framing->nextTop.y / scale};
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {0, 0};
+    rt->pivot = {0.5f, 0};
+    rt->SetAnchoredPosition({at.x, at.y + 4});
+}
+
+} // namespace tenfold
