@@ -20,9 +20,9 @@ namespace {
 // Canvas units; the shorter side of the screen is 1080 of them.
 constexpr float kEdge = 24;
 constexpr float kGap = 20;
-constexpr tf::Vec2 kSettingsSize{250, 130};
+constexpr tf::Vec2 kSettingsSize{250, 140};
 constexpr tf::Vec2 kPillSize{300, 110};
-constexpr tf::Vec2 kPiecesSize{230, 170};
+constexpr tf::Vec2 kPiecesSize{210, 170};
 constexpr tf::Vec2 kUndoSize{150, 150};
 constexpr tf::Vec2 kCounter{140, 170};
 constexpr float kCounterGap = 12;
@@ -163,9 +163,10 @@ void HudArrangement::PlaceTargets()
             counters[static_cast<size_t>(i)]->SetAnchoredPosition({x, y});
         }
     } else {
-        // One row between the undo button and the piece count.
-        const float from = kEdge + kUndoSize.x + kGap, to = size.x - kEdge - kPiecesSize.x - kGap;
-        Pin(&targets->gameObject(), {0, 1}, {from, -kRow2}, {to - from, kCounter.y});
+        // One row in the middle, between the undo button and the piece count: a ten's path to a
+        // counter then bends no further out than the board's side.
+        const float room = size.x - 2 * (kEdge + std::max(kUndoSize.x, kPiecesSize.x) + 8);
+        Pin(&targets->gameObject(), {0.5f, 1}, {0, -kRow2}, {room, kCounter.y});
         const float rowWidth = n * kCounter.x + std::max(0, n - 1) * kCounterGap;
         for (int i = 0; i < n; ++i) {
             const float x = -rowWidth / 2 + kCounter.x / 2 + static_cast<float>(i) * (kCounter.x + kCounterGap);

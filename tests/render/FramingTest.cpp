@@ -160,11 +160,10 @@ TEST(FramingTest, ACompletedTenFliesToItsCounterOnScreenFromStartToEnd)
 {
     // Followed until it reaches its counter: its path bends toward the counter without leaving
     // the screen at the side or the top.
-    const Screen screens[] = {{"tall phone", 1080, 2340},
-                              {"reference phone", 1080, 1920},
-                              {"tablet", 1536, 2048},
-                              {"desktop, landscape", 1920, 1080},
-                              {"small phone", 540, 960}};
+    const Screen screens[] = {
+        {"tall phone", 1080, 2340},          {"reference phone", 1080, 1920}, {"tablet", 1536, 2048},
+        {"desktop, landscape", 1920, 1080},  {"small phone", 540, 960},       {"phone 390x844 at 3x", 1170, 2532},
+        {"small desktop window", 1280, 720}, {"phone landscape", 2532, 1170}};
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
         const TenOnScreen seen = FollowTheTen(screen, 60);
