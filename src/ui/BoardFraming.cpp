@@ -49,11 +49,17 @@ void BoardFraming::Frame()
         footprint(cell.position, cell.at.y == backRow ? 10.5f * gap : 0.0f, 1);
     // The piece in play moves along the row of play slots, as far as the board's outer columns.
     const tf::Transform* slot = gm->SnapPoints.size() > 3 ? gm->SnapPoints[3] : nullptr;
+    // A piece may reach a row nearer the player than its slot, and its preview a row either way.
+    const float row = gm->CellSize.z + 0.1f;
     if (slot)
         for (const GridManager::CellSpot& cell : cells)
             if (cell.at.y == 0)
-                footprint({cell.position.x, slot->position().y, slot->position().z}, kPieceCoins * gap, 1);
-    if (nextHold) footprint(nextHold->position(), kPieceCoins * gap, nextScale);
+                for (const float dz : {-row, 0.0f})
+                    footprint({cell.position.x, slot->position().y, slot->position().z + dz}, kPieceCoins * gap, 1);
+    if (nextHold)
+        for (const float dz : {-row, 0.0f, row})
+            for (const float dx : {-row, 0.0f, row})
+                footprint(nextHold->position() + tf::Vec3{dx, 0, dz} * nextScale, kPieceCoins * gap, nextScale);
     // A ten completed on the back row rises and grows before it flies to its counter: it may pass
     // into the HUD's band, on its way there, but not off the top of the screen.
     const size_t boardPoints = points.size();
