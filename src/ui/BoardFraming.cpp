@@ -118,7 +118,7 @@ void BoardFraming::Frame()
     float k = std::min((roomHi.x - roomLo.x) / (hi.x - lo.x), (roomHi.y - roomLo.y) / (hi.y - lo.y));
     // The rising ten's top stays under the screen's top margin, with the board on the bottom
     // margin at the most: roomLo + (riseTop - lo) k <= top.
-    const float top = 1 - topMargin * canvasScale * sy;
+    const float top = 1 - std::max(topMargin, room.rise) * canvasScale * sy;
     const bool rises = riseTop > hi.y;
     if (rises) k = std::min(k, (top - roomLo.y) / (riseTop - lo.y));
     if (k <= 0) return;

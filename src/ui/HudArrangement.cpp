@@ -24,12 +24,16 @@ constexpr tf::Vec2 kSettingsSize{250, 140};
 constexpr tf::Vec2 kPillSize{300, 110};
 constexpr tf::Vec2 kPiecesSize{210, 170};
 constexpr tf::Vec2 kUndoSize{150, 150};
+constexpr tf::Vec2 kLevelSize{236, 110};
+// The top row holds the tallest of its items.
+constexpr float kRow1 = kUndoSize.y;
 constexpr tf::Vec2 kCounter{140, 170};
 constexpr float kCounterGap = 12;
 // The band along the top: the settings, level and coins, then the counters between the undo
 // button and the piece count.
-constexpr float kRow2 = kEdge + kSettingsSize.y + kGap;
+constexpr float kRow2 = kEdge + kRow1 + kGap;
 constexpr float kBand = kRow2 + kCounter.y + 16;
+static_assert(kBand <= HudArrangement::kTopBand);
 // A side column: as wide as a pill, or two counters side by side.
 constexpr float kColumn = kPillSize.x;
 constexpr float kSide = kEdge + kColumn + 16;
@@ -79,8 +83,8 @@ bool HudArrangement::Sideways(tf::Vec2 size)
 
 HudArrangement::Room HudArrangement::RoomFor(tf::Vec2 size)
 {
-    if (Sideways(size)) return {kEdge, kEdge, kSide, kSide};
-    return {kBand, kFoot, kFlank, kFlank};
+    if (Sideways(size)) return {kEdge, kEdge, kSide, kSide, kEdge};
+    return {kBand, kFoot, kFlank, kFlank, kEdge + kRow1 + kGap};
 }
 
 tf::Canvas* HudArrangement::Canvas() const { return tf::Canvas::RootOf(gameObject()); }
@@ -105,12 +109,15 @@ void HudArrangement::Arrange(tf::Vec2 size)
     tf::GameObject* holder = Sibling(*settings, kSettingsHolderObject);
     const tf::Vec2 topLeft{0, 1}, topRight{1, 1};
     Pin(settings, topLeft, {kEdge, -kEdge}, kSettingsSize);
+    // A completed ten's path bends out to the left before it turns to its counter: the left of
+    // the counters' row (and, at the sides, the left column under the settings) is kept for it.
     if (sideways_) {
-        // Left: the settings, the level and the targets; right: the coins, the pieces, undo.
-        Pin(levelPill.get(), topLeft, {kEdge, -kRow2}, kPillSize);
+        // Left: the settings and the targets; right: the coins, the level, the pieces, undo.
         Pin(coinPill.get(), topRight, {-kEdge, -kEdge}, kPillSize);
-        Pin(pieceCounter.get(), topRight, {-kEdge - (kColumn - kPiecesSize.x) / 2, -kRow2}, kPiecesSize);
-        Pin(undoButton.get(), topRight, {-kEdge - (kColumn - kUndoSize.x) / 2, -kRow2 - kPiecesSize.y - kGap},
+        Pin(levelPill.get(), topRight, {-kEdge, -kEdge - kPillSize.y - kGap}, kPillSize);
+        const float piecesTop = kEdge + 2 * (kPillSize.y + kGap);
+        Pin(pieceCounter.get(), topRight, {-kEdge - (kColumn - kPiecesSize.x) / 2, -piecesTop}, kPiecesSize);
+        Pin(undoButton.get(), topRight, {-kEdge - (kColumn - kUndoSize.x) / 2, -piecesTop - kPiecesSize.y - kGap},
             kUndoSize);
         // The holder opens beside the left column, over the board rather than over the HUD.
         if (holder) {
@@ -118,11 +125,13 @@ void HudArrangement::Arrange(tf::Vec2 size)
             if (rt) rt->SetAnchoredPosition({kSide + kHolderGap, -kEdge});
         }
     } else {
-        Pin(levelPill.get(), topLeft, {kEdge + kSettingsSize.x + kGap, -kEdge - (kSettingsSize.y - kPillSize.y) / 2},
-            kPillSize);
-        Pin(coinPill.get(), topRight, {-kEdge, -kEdge - (kSettingsSize.y - kPillSize.y) / 2}, kPillSize);
+        // The top row: the settings, the level, undo and the coins; under it the counters in the
+        // middle and the piece count at the right.
+        const float middle = (kRow1 - kPillSize.y) / 2;
+        Pin(levelPill.get(), topLeft, {kEdge + kSettingsSize.x + kGap, -kEdge - middle}, kLevelSize);
+        Pin(coinPill.get(), topRight, {-kEdge, -kEdge - middle}, kPillSize);
+        Pin(undoButton.get(), topRight, {-kEdge - kPillSize.x - kGap, -kEdge - (kRow1 - kUndoSize.y) / 2}, kUndoSize);
         Pin(pieceCounter.get(), topRight, {-kEdge, -kRow2}, kPiecesSize);
-        Pin(undoButton.get(), topLeft, {kEdge, -kRow2 - (kCounter.y - kUndoSize.y) / 2}, kUndoSize);
         // The holder opens below the band, over the sky and the board rather than a counter.
         if (holder) {
             tf::RectTransform* rt = holder->GetComponent<tf::RectTransform>();
@@ -151,10 +160,10 @@ void HudArrangement::PlaceTargets()
     targetCount_ = n;
     const tf::Vec2 size = arrangedFor_;
     if (sideways_) {
-        // Two a row under the level, in as many rows as it takes.
+        // Two a row under the settings, in as many rows as it takes.
         const int rows = (n + 1) / 2;
         const tf::Vec2 box{kColumn, rows * kCounter.y + std::max(0, rows - 1) * kCounterGap};
-        Pin(&targets->gameObject(), {0, 1}, {kEdge, -kRow2 - kPillSize.y - kGap}, box);
+        Pin(&targets->gameObject(), {0, 1}, {kEdge, -kEdge - kSettingsSize.y - kGap}, box);
         for (int i = 0; i < n; ++i) {
             const int row = i / 2, inRow = std::min(2, n - row * 2);
             const float rowWidth = inRow * kCounter.x + (inRow - 1) * kCounterGap;
@@ -163,9 +172,8 @@ void HudArrangement::PlaceTargets()
             counters[static_cast<size_t>(i)]->SetAnchoredPosition({x, y});
         }
     } else {
-        // One row in the middle, between the undo button and the piece count: a ten's path to a
-        // counter then bends no further out than the board's side.
-        const float room = size.x - 2 * (kEdge + std::max(kUndoSize.x, kPiecesSize.x) + 8);
+        // One row in the middle, clear of the piece count.
+        const float room = size.x - 2 * (kEdge + kPiecesSize.x + 8);
         Pin(&targets->gameObject(), {0.5f, 1}, {0, -kRow2}, {room, kCounter.y});
         const float rowWidth = n * kCounter.x + std::max(0, n - 1) * kCounterGap;
         for (int i = 0; i < n; ++i) {

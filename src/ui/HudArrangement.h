@@ -22,7 +22,12 @@ public:
     // Canvas units the HUD keeps at each edge of the screen; the board has the rest.
     struct Room {
         float top = 0, bottom = 0, left = 0, right = 0;
+        // A ten rising from the back row may climb into the band of counters it flies to, but
+        // stays this far below the top: clear of the labels above them.
+        float rise = 0;
     };
+    // How far down from the top of a portrait screen the HUD reaches, canvas units.
+    static constexpr float kTopBand = 386;
     // True when the HUD stands at the sides of a screen of that size (canvas units).
     static bool Sideways(tf::Vec2 canvasSize);
     static Room RoomFor(tf::Vec2 canvasSize);

@@ -129,13 +129,13 @@ TEST(BoardShareTest, TheBoardFillsTheRoomTheHudLeavesOnEveryShape)
                     screen.name, m.board.width, m.board.height, 100 * ofScreen, 100 * ofRoom, m.room.width,
                     m.room.height);
         const bool portrait = w < h;
-        // In portrait the board spans the width; in landscape the height, less what a back-row
-        // ten needs to rise in view (it climbs five cells and grows by half), so a wide room
-        // keeps sky at its sides.
+        // In portrait the board spans the width (on a tablet's squarer screen, the height under
+        // the band); in landscape the height, less what a back-row ten needs to rise in view (it
+        // climbs five cells and grows by half), so a wide room keeps sky at its sides.
         EXPECT_GE(ofRoom, portrait ? 0.45f : 0.18f);
-        EXPECT_GE(ofScreen, portrait ? 0.40f : 0.14f);
+        EXPECT_GE(ofScreen, portrait ? 0.33f : 0.14f);
         if (portrait) {
-            EXPECT_LT(m.top, 0.25f * h) << "the HUD stands along the top";
+            EXPECT_LT(m.top, 0.3f * h) << "the HUD stands along the top";
         } else {
             EXPECT_GT(m.left, 0) << "the HUD stands at the sides";
             EXPECT_GT(m.right, 0) << "the HUD stands at the sides";
