@@ -305,8 +305,9 @@ PanelControl* BuildFailPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasM
     Picture(*retryDummy, "shadow", tf::Color::Black().WithAlpha(0.35f));
     tf::GameObject* playOn =
         MakeButton(engine, kPlayOnButtonName, *playOnDummy, Centred({}, kButtonSize), kGo, "fail.play_on", {0, 28});
-    Picture(*Element(engine, "CostCoin", *playOn, Centred({-50, -40}, {56, 56})), "coin");
-    panel->playOnCostText = Label(engine, "PlayOnCost", *playOn, Centred({30, -40}, {120, 60}), 44, {},
+    // The coin stands a gap apart from the price's first digit.
+    Picture(*Element(engine, "CostCoin", *playOn, Centred({-64, -40}, {56, 56})), "coin");
+    panel->playOnCostText = Label(engine, "PlayOnCost", *playOn, Centred({46, -40}, {120, 60}), 44, {},
                                   tf::Color::White(), tf::Alignment::MiddleLeft);
     tf::GameObject* retry =
         MakeButton(engine, kRetryButtonName, *retryDummy, Centred({}, kButtonSize), kRetry, "fail.retry");
