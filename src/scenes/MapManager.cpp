@@ -131,6 +131,15 @@ void MapManager::DrawPath()
         for (tf::Transform* part : parts)
             if (tf::RectTransform* rt = part->gameObject().GetComponent<tf::RectTransform>())
                 rt->SetAnchoredPosition({x, rt->anchoredPosition().y});
+        // The HARD badge stands on the side toward the middle, where there is room for it.
+        if (tf::GameObject* badge = icon->HardBadge.get())
+            if (tf::RectTransform* rt = badge->GetComponent<tf::RectTransform>()) {
+                const bool right = x < 0;
+                rt->anchorMin = {right ? 1.0f : 0.0f, 0.5f};
+                rt->anchorMax = {right ? 1.0f : 0.0f, 0.5f};
+                rt->pivot = {right ? 0.0f : 1.0f, 0.5f};
+                rt->SetAnchoredPosition({right ? -16.0f : 16.0f, 0});
+            }
         if (level >= static_cast<int>(IconsList.size())) continue;
         // Steps up to the next level's icon, lit once this level is won.
         const tf::Vec2 from{x, 0}, to{WaveAt(level + 1), IconPitch};

@@ -27,7 +27,7 @@ namespace {
 constexpr tf::Vec2 kIconSize{220, 220};
 constexpr tf::Vec2 kGlowSize{320, 320};
 constexpr tf::Vec2 kLockSize{80, 80};
-constexpr tf::Vec2 kBadgeSize{180, 64};
+constexpr tf::Vec2 kBadgeSize{300, 70};
 constexpr float kIconSpacing = 110;
 // Room above the highest icon and below level 1, which must clear the Play button.
 constexpr float kContentTop = 320;
@@ -102,7 +102,7 @@ tf::Template MakeMapIconTemplate()
         badge->gameObject().AddComponent<tf::Image>(kHardBadgeSprite)->raycastTarget = false;
         tf::RectTransform* badgeLabel =
             Element(engine, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}, &badge->transform());
-        LocalizedText::Set(*Label(badgeLabel->gameObject(), 40, tf::Alignment::MiddleCenter), "map.hard");
+        LocalizedText::Set(*Label(badgeLabel->gameObject(), 38, tf::Alignment::MiddleCenter), "map.hard");
         badge->gameObject().SetActive(false);
         icon->HardBadge = tf::Ref<tf::GameObject>(&badge->gameObject());
 

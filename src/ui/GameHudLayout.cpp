@@ -272,10 +272,10 @@ PanelControl* BuildFailPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasM
     // Scaled down as one where the screen is too short for it (see HudArrangement).
     tf::GameObject* fit = Element(engine, kPanelFitName, *root, kStretch);
 
-    tf::GameObject* body = Element(engine, "Container2", *fit, Centred({}, {880, 1000}));
+    tf::GameObject* body = Element(engine, "Container2", *fit, Centred({0, -10}, {880, 960}));
     Picture(*body, "panel", kPanel);
     Hide(*body);
-    tf::GameObject* ribbon = Element(engine, "Ribbon2", *fit, Centred({0, 490}, {780, 170}));
+    tf::GameObject* ribbon = Element(engine, "Ribbon2", *fit, Centred({0, 450}, {780, 170}));
     Picture(*ribbon, "pill", kFailRibbon);
     Label(engine, "Title", *ribbon, kStretch, 68, "fail.title");
     Hide(*ribbon);
@@ -284,7 +284,7 @@ PanelControl* BuildFailPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasM
     tf::GameObject* common = Element(engine, "FailedInfo_Common", *fit, Centred({0, 90}, {800, 420}));
     Hide(*common);
     panel->failReasonText = Label(engine, "Reason", *common, Centred({0, 160}, {780, 90}), 64, {}, kInk);
-    panel->secondChanceText = Label(engine, "SecondChance", *common, Centred({0, 90}, {780, 60}), 36, {}, kInk);
+    panel->secondChanceText = Label(engine, "SecondChance", *common, Centred({0, 90}, {780, 60}), 38, {}, kInk);
     Label(engine, "TargetsCaption", *common, Centred({0, 20}, {780, 60}), 44, "fail.targets_left", kInk);
     tf::GameObject* holder = Element(engine, "TargetFailHolder", *common, Centred({0, -100}, {780, 180}));
     auto* row = holder->AddComponent<tf::HorizontalLayoutGroup>();

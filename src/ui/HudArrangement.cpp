@@ -45,7 +45,7 @@ constexpr float kFlank = 70;
 // The board with its pieces row and a back-row ten is about this wide for its height on screen.
 constexpr float kBoardAspect = 0.8f;
 // The tallest panel, its ribbon included, with a margin at the top and bottom of the screen.
-constexpr float kPanelHeight = 1240;
+constexpr float kPanelHeight = 1110;
 // The settings holder opens this far from the button.
 constexpr float kHolderGap = 16;
 

@@ -22,14 +22,21 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "rules/coins/Coin.h"
+#include "rules/pieces/CoinSpawner.h"
+#include "rules/pieces/PieceController.h"
+#include "rules/stacks/Container.h"
 #include "support/ShippedContent.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
 #include "ui/BoardFraming.h"
 #include "ui/CanvasManager.h"
+#include "ui/SettingUI.h"
 #include "ui/TargetCoinStack.h"
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 namespace tf::rendertest {
 namespace {
@@ -276,6 +283,29 @@ struct Phone {
     float ratio;
 };
 
+// What a player sees on the way: play with four counters and its goal panel, the settings, the
+// win panel, both fail panels and the map.
+struct Shown {
+    const char* scenario;
+    bool openSettings = false;
+    bool map = false;
+};
+const Shown kShown[] = {
+    {R"({"shipped_level": 15, "run_seconds": 5})"},
+    {R"({"shipped_level": 15, "run_seconds": 7})", true},
+    {R"({"level": { "pieces": 5, "reward": 100, "targets": [{"color": 0, "count": 1}],
+         "allowed": [{"color": 1, "prob": 1}], "board": [ {"x": 2, "y": 5, "color": 0, "count": 3},
+         {"x": 3, "y": 5, "color": 0, "count": 3} ] },
+         "deal": [ {"col_2": [{"color": 0, "count": 4}]} ], "moves": [2], "run_seconds": 12 })"},
+    {R"({ "columns": 1, "rows": 1, "coins": 500,
+         "level": { "pieces": 5, "targets": [{"color": 0, "count": 1}], "allowed": [{"color": 1, "prob": 1}] },
+         "deal": [ {"col_2": [{"color": 1, "count": 1}]}, {"col_2": [{"color": 2, "count": 1}]} ],
+         "moves": [0, 0], "run_seconds": 14 })"},
+    {R"({ "level": { "pieces": 1, "targets": [{"color": 0, "count": 1}, {"color": 3, "count": 2}],
+         "allowed": [{"color": 1, "prob": 1}] }, "moves": [2], "run_seconds": 14 })"},
+    {R"({"start": "boot", "run_seconds": 5})", false, true},
+};
+
 TEST(MinimumSizeTest, OnAPhoneEveryTextIsTwelveCssPxAndEveryButtonFortyFourSquare)
 {
     const Phone phones[] = {{"390x844 at 3x", 1170, 2532, 3},
@@ -283,15 +313,20 @@ TEST(MinimumSizeTest, OnAPhoneEveryTextIsTwelveCssPxAndEveryButtonFortyFourSquar
                             {"360x780 at 1.5x", 540, 1170, 1.5f},
                             {"780x360 at 1.5x", 1170, 540, 1.5f}};
     for (const Phone& phone : phones)
-        for (const char* scenario : {R"({"shipped_level": 15, "run_seconds": 5})",
-                                     R"({"level": { "pieces": 5, "reward": 100, "targets": [{"color": 0, "count": 1}],
-                                        "allowed": [{"color": 1, "prob": 1}], "board": [ {"x": 2, "y": 5, "color": 0, "count": 3},
-                                        {"x": 3, "y": 5, "color": 0, "count": 3} ] },
-                                        "deal": [ {"col_2": [{"color": 0, "count": 4}]} ], "moves": [2], "run_seconds": 12 })"}) {
+        for (const Shown& shown : kShown) {
+            const char* scenario = shown.scenario;
             SCOPED_TRACE(std::string(phone.name) + ", " + scenario);
             tenfold::Scenario s;
             std::vector<std::string> errors;
             ASSERT_TRUE(tenfold::Scenario::Parse(nlohmann::json::parse(scenario), Shipped(), s, errors));
+            const std::filesystem::path save =
+                std::filesystem::temp_directory_path() / ("tenfold-sizes-" + std::to_string(::getpid()) + ".json");
+            if (shown.map) {
+                std::ofstream(save) << R"({"version": 1, "entries": {
+                    "DataLevelNo": {"type": "int", "value": 9}, "DataLevelShowNo": {"type": "int", "value": 9},
+                    "DataOnboardingStatus": {"type": "bool", "value": true}, "DataHomeStatus": {"type": "int", "value": 2}}})";
+                s.savePath = save.string();
+            }
             int texts = 0, buttons = 0;
             std::vector<std::string> faults;
             double lastRead = -1;
@@ -299,7 +334,10 @@ TEST(MinimumSizeTest, OnAPhoneEveryTextIsTwelveCssPxAndEveryButtonFortyFourSquar
             runner.screenWidth = phone.width;
             runner.screenHeight = phone.height;
             runner.onFrame = [&](Engine& engine) {
-                // Read twice a second: the play, the goal panel, the win panel as they come.
+                if (shown.openSettings && engine.time() > 5)
+                    if (auto* settings = engine.FindObjectOfType<tenfold::SettingUI>())
+                        if (!settings->SettingsState()) settings->SettingButtonListner();
+                // Read twice a second: the play, the goal panel, the panels as they come.
                 if (engine.time() < lastRead + 0.5) return;
                 lastRead = engine.time();
                 for (const Text* t : engine.FindObjectsOfType<Text>()) {
@@ -322,10 +360,79 @@ TEST(MinimumSizeTest, OnAPhoneEveryTextIsTwelveCssPxAndEveryButtonFortyFourSquar
                 }
             };
             runner.Run(s);
-            EXPECT_GT(texts, 5);
+            if (shown.map) std::filesystem::remove(save);
+            EXPECT_GT(texts, 2);
             EXPECT_GT(buttons, 0);
             std::sort(faults.begin(), faults.end());
             faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+            for (const std::string& f : faults) ADD_FAILURE() << f;
+        }
+}
+
+} // namespace
+} // namespace tf::rendertest
+
+namespace tf::rendertest {
+namespace {
+
+TEST(NextPieceTest, TheNextPieceIsWhollyOnScreenAndCaptionedNextOnEveryShape)
+{
+    for (const Screen& screen : kScreens)
+        for (int level = 1; level <= 40; ++level) {
+            SCOPED_TRACE(std::string(screen.name) + ", level " + std::to_string(level));
+            tenfold::Scenario s;
+            std::vector<std::string> errors;
+            const std::string text = R"({"shipped_level": )" + std::to_string(level) + R"(, "seed": )" +
+                                     std::to_string(level * 7) + R"(, "run_seconds": 4})";
+            ASSERT_TRUE(tenfold::Scenario::Parse(nlohmann::json::parse(text), Shipped(), s, errors));
+            bool read = false;
+            std::vector<std::string> faults;
+            tenfold::ScenarioRunner runner(Shipped());
+            runner.screenWidth = screen.width;
+            runner.screenHeight = screen.height;
+            runner.onFrame = [&](Engine& engine) {
+                const auto* dealer = engine.FindObjectOfType<tenfold::CoinSpawner>();
+                const Camera* camera = Camera::main();
+                if (read || engine.time() < 3.5 || !dealer || !dealer->ShapeinHold || !camera) return;
+                read = true;
+                const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+                Rect preview{};
+                for (const Ref<tenfold::Container>& stack : dealer->ShapeinHold->allContainers) {
+                    if (!stack) continue;
+                    // The stack's foot and its top coin, each to the edge of its coin.
+                    const Vec3 foot = stack->transform().position();
+                    const float r = 0.5f * std::fabs(stack->transform().lossyScale().x);
+                    float top = foot.y;
+                    for (const tenfold::Coin* coin : engine.FindObjectsOfType<tenfold::Coin>())
+                        if (coin->_CurrentContainer.get() == stack.get())
+                            top = std::max(top, coin->transform().position().y);
+                    for (const float y : {foot.y, top + 0.2f})
+                        for (const float dx : {-r, r})
+                            for (const float dz : {-r, r}) {
+                                const Vec3 p = camera->WorldToScreenPoint({foot.x + dx, y, foot.z + dz});
+                                preview = Bounds(preview, {p.x, p.y, 0.01f, 0.01f});
+                            }
+                }
+                if (preview.width <= 0) faults.push_back("no next piece");
+                if (preview.xMin() < 0 || preview.yMin() < 0 || preview.xMax() > w || preview.yMax() > h)
+                    faults.push_back("the next piece leaves the screen");
+                const GameObject* caption = engine.FindObject("NextCaption");
+                const Text* t = caption ? caption->GetComponent<Text>() : nullptr;
+                if (!t || t->text != "Next" || !Seen(*caption)) {
+                    faults.push_back("no \"Next\" caption");
+                    return;
+                }
+                const Rect c = caption->GetComponent<RectTransform>()->ScreenRect();
+                if (c.xMin() < 0 || c.yMin() < 0 || c.xMax() > w || c.yMax() > h)
+                    faults.push_back("the caption leaves the screen");
+                const float middle = c.x + c.width / 2;
+                if (middle < preview.xMin() || middle > preview.xMax())
+                    faults.push_back("the caption is not over the preview");
+                if (c.yMin() < preview.yMax() - 0.5f * preview.height)
+                    faults.push_back("the caption covers the preview");
+            };
+            runner.Run(s);
+            ASSERT_TRUE(read) << "no next piece was dealt";
             for (const std::string& f : faults) ADD_FAILURE() << f;
         }
 }
