@@ -29,8 +29,8 @@ constexpr tf::Vec2 kLevelSize{236, 110};
 constexpr float kRow1 = kUndoSize.y;
 constexpr tf::Vec2 kCounter{140, 170};
 constexpr float kCounterGap = 12;
-// The band along the top: the settings, level and coins, then the counters between the undo
-// button and the piece count.
+// The band along the top: the settings, the level, undo and the coins, then the counters with the
+// piece count at their right.
 constexpr float kRow2 = kEdge + kRow1 + kGap;
 constexpr float kBand = kRow2 + kCounter.y + 16;
 static_assert(kBand <= HudArrangement::kTopBand);
@@ -39,11 +39,10 @@ constexpr float kColumn = kPillSize.x;
 constexpr float kSide = kEdge + kColumn + 16;
 // The piece row needs no margin of its own below it, only the screen's edge.
 constexpr float kFoot = 40;
-// Beside the board in portrait: room for a ten's path, which bends out toward the side before it
-// turns up to its counter.
+// Beside the board in portrait, so that its outer stacks do not touch the screen's edge.
 constexpr float kFlank = 70;
 // The board with its pieces row and a back-row ten is about this wide for its height on screen.
-constexpr float kBoardAspect = 0.8f;
+constexpr float kBoardAspect = 0.67f;
 // The tallest panel, its ribbon included, with a margin at the top and bottom of the screen.
 constexpr float kPanelHeight = 1110;
 // The settings holder opens this far from the button.
@@ -187,7 +186,9 @@ void HudArrangement::PlaceNextLabel()
 {
     tf::Text* label = nextLabel.get();
     const tf::Canvas* canvas = Canvas();
-    const BoardFraming* framing = engine().FindObjectOfType<BoardFraming>();
+    // Looked for once: the camera's framing lives as long as the scene.
+    if (!framing_) framing_ = engine().FindObjectOfType<BoardFraming>();
+    const BoardFraming* framing = framing_.get();
     if (!label || !canvas || !framing) return;
     tf::RectTransform* rt = label->gameObject().GetComponent<tf::RectTransform>();
     const float scale = canvas->scaleFactor();

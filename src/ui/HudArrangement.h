@@ -17,6 +17,8 @@ class Transform;
 
 namespace tenfold {
 
+class BoardFraming;
+
 class HudArrangement : public tf::Component {
 public:
     // Canvas units the HUD keeps at each edge of the screen; the board has the rest.
@@ -48,6 +50,7 @@ private:
     void PlaceTargets();
     void PlaceNextLabel();
     tf::Canvas* Canvas() const;
+    tf::Ref<BoardFraming> framing_;
     tf::Vec2 arrangedFor_{-1, -1};
     bool sideways_ = false;
     int targetCount_ = -1;
