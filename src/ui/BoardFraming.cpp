@@ -132,6 +132,10 @@ void BoardFraming::Frame()
     camera->lensShift = {(roomLo.x + roomHi.x) * 0.5f - centre.x * k, roomLo.y + std::max(0.0f, lift) - lo.y * k};
     framedMin = {(lo.x * k + camera->lensShift.x + 1) / sx, (lo.y * k + camera->lensShift.y + 1) / sy};
     framedMax = {framedMin.x + (hi.x - lo.x) * k / sx, framedMin.y + (hi.y - lo.y) * k / sy};
+    if (slot) {
+        const tf::Vec3 p = camera->WorldToScreenPoint(slot->position());
+        playAt = {p.x, p.y};
+    }
     if (nextHold) {
         const tf::Vec3 over =
             nextHold->position() + tf::Vec3{0, kPieceCoins * gap * nextScale, gm->CellSize.z * 0.5f * nextScale};

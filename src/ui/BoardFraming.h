@@ -35,6 +35,8 @@ public:
     tf::Vec2 framedMin{}, framedMax{};
     // The point just over the next piece's preview, in pixels, where its caption stands.
     tf::Vec2 nextTop{};
+    // Where the piece in play waits, in pixels: the tutorial's hand shows the drag there.
+    tf::Vec2 playAt{};
 
 private:
     void Frame();

@@ -1,16 +1,19 @@
 #include "ui/HudArrangement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/BoardFraming.h"
 #include "ui/GameHudLayout.h"
+#include "ui/OnboardingManager.h"
 #include "ui/SettingUIHolder.h"
 
 namespace tenfold {
@@ -96,6 +99,7 @@ void HudArrangement::OnUpdate()
     if (size.x != arrangedFor_.x || size.y != arrangedFor_.y) Arrange(size);
     PlaceTargets();
     PlaceNextLabel();
+    PlaceHand();
 }
 
 void HudArrangement::Arrange(tf::Vec2 size)
@@ -137,12 +141,59 @@ void HudArrangement::Arrange(tf::Vec2 size)
             if (rt) rt->SetAnchoredPosition({kEdge, -kBand - kHolderGap});
         }
     }
+    ArrangeTutorial();
     targetCount_ = -1;
     // The panels stand whole on a short screen.
     const float fit = std::min(1.0f, size.y / kPanelHeight);
     for (tf::Transform* t : gameObject().transform().children())
         for (tf::Transform* c : t->children())
             if (c->gameObject().name == kPanelFitName) c->SetLocalScale({fit, fit, fit});
+}
+
+void HudArrangement::ArrangeTutorial()
+{
+    if (!tutorial_) tutorial_ = engine().FindObjectOfType<OnboardingManager>();
+    OnboardingManager* tutorial = tutorial_.get();
+    if (!tutorial) return;
+    const auto child = [](const tf::Ref<tf::GameObject>& parent, const char* name) -> tf::RectTransform* {
+        if (!parent) return nullptr;
+        for (tf::Transform* t : parent->transform().children())
+            if (t->gameObject().name == name) return t->gameObject().GetComponent<tf::RectTransform>();
+        return nullptr;
+    };
+    const auto place = [](tf::RectTransform* rt, tf::Vec2 anchor, tf::Vec2 position) {
+        if (!rt) return;
+        rt->anchorMin = anchor;
+        rt->anchorMax = anchor;
+        rt->SetAnchoredPosition(position);
+    };
+    tf::RectTransform* card = child(tutorial->Info_1, "Info_1_Card");
+    tf::RectTransform* light = child(tutorial->Info_2, "TargetsLight");
+    tf::RectTransform* arrow = child(tutorial->Info_2, "Arrow");
+    tf::RectTransform* dim =
+        tutorial->Target_black_BG ? tutorial->Target_black_BG->gameObject().GetComponent<tf::RectTransform>() : nullptr;
+    if (sideways_) {
+        // The first hint over the board, the second lighting the counters of the left column and
+        // pointing at them from the board's side; the dimming leaves that column lit.
+        const float middle = kEdge + kSettingsSize.y + kGap + kCounter.y + kCounterGap / 2;
+        place(card, {0.5f, 1}, {0, -kEdge - 95});
+        place(light, {0, 1}, {kEdge + kColumn / 2, -middle});
+        place(arrow, {0, 1}, {kSide + 90, -middle});
+        if (arrow) arrow->transform().SetLocalEulerAngles({0, 0, 180});
+        if (dim) {
+            dim->pivot = {1, 0.5f};
+            dim->sizeDelta = {-kSide, 0};
+        }
+    } else {
+        place(card, {0.5f, 1}, {0, -kTopBand - 120});
+        place(light, {0.5f, 1}, {0, -240});
+        place(arrow, {0.5f, 1}, {0, -kTopBand - 50});
+        if (arrow) arrow->transform().SetLocalEulerAngles({0, 0, 90});
+        if (dim) {
+            dim->pivot = {0.5f, 0};
+            dim->sizeDelta = {0, -kTopBand};
+        }
+    }
 }
 
 void HudArrangement::PlaceTargets()
@@ -180,6 +231,20 @@ void HudArrangement::PlaceTargets()
             counters[static_cast<size_t>(i)]->SetAnchoredPosition({x, 0});
         }
     }
+}
+
+void HudArrangement::PlaceHand()
+{
+    const OnboardingManager* tutorial = tutorial_.get();
+    tf::GameObject* hand = tutorial ? tutorial->Hand_Animation.get() : nullptr;
+    const BoardFraming* framing = framing_.get();
+    const tf::Canvas* canvas = Canvas();
+    if (!hand || !hand->activeSelf() || !framing || !canvas || canvas->scaleFactor() <= 0) return;
+    tf::RectTransform* rt = hand->GetComponent<tf::RectTransform>();
+    if (!rt) return;
+    // Its finger on the piece in play, whatever the shape; the sweep moves it across.
+    const float y = framing->playAt.y / canvas->scaleFactor() - rt->size().y * 0.35f;
+    if (std::fabs(rt->anchoredPosition().y - y) > 0.5f) rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
 }
 
 void HudArrangement::PlaceNextLabel()

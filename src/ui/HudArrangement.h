@@ -18,6 +18,7 @@ class Transform;
 namespace tenfold {
 
 class BoardFraming;
+class OnboardingManager;
 
 class HudArrangement : public tf::Component {
 public:
@@ -47,10 +48,14 @@ public:
 
 private:
     void Arrange(tf::Vec2 size);
+    // The tutorial's hints stand where the board and the counters are for the shape.
+    void ArrangeTutorial();
     void PlaceTargets();
+    void PlaceHand();
     void PlaceNextLabel();
     tf::Canvas* Canvas() const;
     tf::Ref<BoardFraming> framing_;
+    tf::Ref<OnboardingManager> tutorial_;
     tf::Vec2 arrangedFor_{-1, -1};
     bool sideways_ = false;
     int targetCount_ = -1;
