@@ -1,6 +1,7 @@
 #include "scenes/MapManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "config/AssetNames.h"
@@ -15,10 +16,12 @@
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIElement.h"
 #include "platform/ui/UIEventSystem.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapIcon.h"
@@ -29,6 +32,20 @@ namespace tenfold {
 namespace {
 int ValueOf(const tf::SharedInt* v) { return v ? v->Get() : 0; }
 constexpr size_t kMostIcons = 2000;
+// The path winds this far to each side of the middle, a full turn every eight levels.
+constexpr float kWave = 190;
+constexpr float kWaveStep = 0.785f;
+// The steps between two icons: how many, how big, and how far from each circle's centre they stop.
+constexpr int kSteps = 3;
+constexpr float kStepSize = 26;
+constexpr float kCircleClear = 122;
+const tf::Color kStepWalked = tf::Color::Rgba8(255, 204, 80);
+const tf::Color kStepAhead = tf::Color::Rgba8(120, 132, 170);
+
+// Around the Play button in its corner of a landscape screen.
+constexpr float kSideMargin = 60;
+
+float WaveAt(int levelNo) { return kWave * std::sin(kWaveStep * static_cast<float>(levelNo - 1)); }
 } // namespace
 
 void MapManager::OnCreate()
@@ -48,12 +65,31 @@ void MapManager::OnCreate()
 
 void MapManager::OnStart() { StartRoutine(StartUp()); }
 
+bool MapManager::Sideways() const
+{
+    const tf::RectTransform* port = scrollview ? scrollview->viewport.get() : nullptr;
+    if (!port) return false;
+    const tf::Rect r = port->rect();
+    return r.width > r.height;
+}
+
 void MapManager::OnUpdate()
 {
     // A tap beside the icons and the Play button skips the won-level sequence.
     if (animating_ && engine().input().PointerUp()) {
         const tf::UIEventSystem* events = tf::UIEventSystem::current();
         if (!events || !events->Raycast(engine().input().PointerPosition()).button) SkipAnimation();
+    }
+    if (tf::RectTransform* play = PlayButtonRect.get()) {
+        const bool sideways = Sideways();
+        const tf::Vec2 corner = sideways ? tf::Vec2{1, 0} : tf::Vec2{0.5f, 0};
+        if (play->anchorMin.x != corner.x) {
+            play->anchorMin = corner;
+            play->anchorMax = corner;
+            play->pivot = corner;
+            play->SetAnchoredPosition(sideways ? tf::Vec2{-kSideMargin, kSideMargin}
+                                               : tf::Vec2{0, ViewBottom - play->size().y});
+        }
     }
     if (CoinsText) CoinsText->SetText(std::to_string(ValueOf(CoinsINT)));
     if (LevelNoText) LocalizedText::Set(*LevelNoText, "hud.level", {{"n", std::to_string(ValueOf(LevelShowINT))}});
@@ -97,6 +133,7 @@ void MapManager::SpawnIcons()
             });
         }
     }
+    DrawPath();
     Autoscroll = true;
     StartRoutine(FirstJump());
     // The first frame already shows where the player stands, not the top of a long list.
@@ -104,6 +141,60 @@ void MapManager::SpawnIcons()
         ScrolltoItem(RectOf(done), 0, {});
     else if (MapIcon* here = GetCurrentICon())
         ScrolltoItem(RectOf(here), 0, {});
+}
+
+void MapManager::DrawPath()
+{
+    if (IconPitch <= 0) return;
+    for (const tf::Ref<MapIcon>& ref : IconsList) {
+        MapIcon* icon = ref.get();
+        if (!icon) continue;
+        const int level = icon->IconData.levelNo;
+        // The icon's pictures move along the wave; its own rect stays in the column.
+        const float x = WaveAt(level);
+        const std::vector<tf::Transform*> parts = icon->transform().children();
+        for (tf::Transform* part : parts)
+            if (tf::RectTransform* rt = part->gameObject().GetComponent<tf::RectTransform>())
+                rt->SetAnchoredPosition({x, rt->anchoredPosition().y});
+        // The HARD badge stands on the side toward the middle, where there is room for it.
+        if (tf::GameObject* badge = icon->HardBadge.get())
+            if (tf::RectTransform* rt = badge->GetComponent<tf::RectTransform>()) {
+                const bool right = x < 0;
+                rt->anchorMin = {right ? 1.0f : 0.0f, 0.5f};
+                rt->anchorMax = {right ? 1.0f : 0.0f, 0.5f};
+                rt->pivot = {right ? 0.0f : 1.0f, 0.5f};
+                rt->SetAnchoredPosition({right ? -16.0f : 16.0f, 0});
+            }
+        if (level >= static_cast<int>(IconsList.size())) continue;
+        // Steps up to the next level's icon, lit once this level is won.
+        const tf::Vec2 from{x, 0}, to{WaveAt(level + 1), IconPitch};
+        const tf::Vec2 d{to.x - from.x, to.y - from.y};
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        if (length <= 2 * kCircleClear) continue;
+        for (int k = 0; k < kSteps; ++k) {
+            const float t =
+                (kCircleClear + (length - 2 * kCircleClear) * (static_cast<float>(k) + 0.5f) / kSteps) / length;
+            tf::RectTransform* step =
+                tf::CreateUIElement(engine(), "PathStep", &icon->transform(),
+                                    {.position = {from.x + d.x * t, from.y + d.y * t}, .size = {kStepSize, kStepSize}});
+            tf::Image* dot = step->gameObject().AddComponent<tf::Image>("circle");
+            dot->color = icon->IconData.isCompleted ? kStepWalked : kStepAhead;
+            dot->raycastTarget = false;
+        }
+    }
+}
+
+tf::Vec2 MapManager::InView(tf::Vec2 desired) const
+{
+    const tf::RectTransform* port = scrollview ? scrollview->viewport.get() : nullptr;
+    if (!port || IconPitch <= 0) return desired;
+    const float half = IconPitch * 0.5f;
+    // The icon above (the level to play next) just under the bar, at the highest; the icon itself
+    // just over the Play button, at the lowest. On a screen too short for both, the one above.
+    const float highest = ViewTop + IconPitch + half;
+    const float lowest = port->rect().height - (Sideways() ? kSideMargin : ViewBottom) - half;
+    desired.y = highest <= lowest ? std::clamp(desired.y, highest, lowest) : highest;
+    return desired;
 }
 
 tf::Routine MapManager::StartUp()
@@ -204,7 +295,7 @@ tf::Vec2 MapManager::KeepInScrollRange(tf::Vec2 position) const
 void MapManager::ScrolltoItem(tf::RectTransform* Target, float duration, std::function<void()> callback)
 {
     if (!Target || !IconSpawnPos) return;
-    const tf::Vec2 to = KeepInScrollRange(GetSnapToPositionToBringChildIntoView(*Target, ScrollDesiredPos));
+    const tf::Vec2 to = KeepInScrollRange(GetSnapToPositionToBringChildIntoView(*Target, InView(ScrollDesiredPos)));
     // A newer scroll takes over from one still running.
     scrollTween_.Kill();
     scrollTween_ = engine()
@@ -229,7 +320,7 @@ tf::Routine MapManager::FirstJump()
     MapIcon* done = GetLastCompletedICon();
     tf::RectTransform* rect = RectOf(done);
     if (!rect || !IconSpawnPos) co_return;
-    const tf::Vec2 to = KeepInScrollRange(GetSnapToPositionToBringChildIntoView(*rect, FirstJumpDesiredPos));
+    const tf::Vec2 to = KeepInScrollRange(GetSnapToPositionToBringChildIntoView(*rect, InView(FirstJumpDesiredPos)));
     IconSpawnPos->SetLocalPosition({to.x, to.y, 0});
     Autoscroll = false;
 }

@@ -50,6 +50,12 @@ public:
     // layout: the icon ends this far below the viewport's reference point.
     tf::Vec2 ScrollDesiredPos{0, 900};
     tf::Vec2 FirstJumpDesiredPos{0, 500};
+    // The map's own layout: canvas units the top bar and the Play button cover, and the distance
+    // from one icon to the next. A scroll keeps the icon it brings in, and the current level just
+    // above it, inside what they leave.
+    float ViewTop = 0, ViewBottom = 0, IconPitch = 0;
+    // On a landscape screen the Play button moves to the bottom right corner, off the path.
+    tf::Ref<tf::RectTransform> PlayButtonRect;
     static constexpr float kStartDelay = 0.25f;
     static constexpr float kFirstJumpDelay = 0.01f;
     static constexpr float kScrollSeconds = 0.5f;
@@ -60,6 +66,13 @@ public:
     void OnUpdate() override;
 
     void SpawnIcons();
+    // Lays the icons along a winding path and draws its steps between them.
+    void DrawPath();
+    // `desired` moved where needed so that the icon, and the one above it, show between the bar
+    // and the Play button.
+    tf::Vec2 InView(tf::Vec2 desired) const;
+    // The map is wider than tall.
+    bool Sideways() const;
     tf::Routine ShowAnimation();
     void ScrolltoItem(tf::RectTransform* Target, float duration, std::function<void()> callback);
     void ScrollAuto();

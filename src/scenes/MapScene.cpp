@@ -27,7 +27,7 @@ namespace {
 constexpr tf::Vec2 kIconSize{220, 220};
 constexpr tf::Vec2 kGlowSize{320, 320};
 constexpr tf::Vec2 kLockSize{80, 80};
-constexpr tf::Vec2 kBadgeSize{170, 58};
+constexpr tf::Vec2 kBadgeSize{300, 70};
 constexpr float kIconSpacing = 110;
 // Room above the highest icon and below level 1, which must clear the Play button.
 constexpr float kContentTop = 320;
@@ -95,13 +95,14 @@ tf::Template MakeMapIconTemplate()
         lock->gameObject().AddComponent<tf::Image>("map/lock")->raycastTarget = false;
         icon->Lock_Icon = tf::Ref<tf::GameObject>(&lock->gameObject());
 
-        // A ribbon across the foot of the circle marks a hard level.
-        tf::RectTransform* badge = Element(
-            engine, "HardBadge", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 8}, kBadgeSize}, &circle->transform());
+        // A ribbon at the side of the circle marks a hard level: apart from the lock at its foot
+        // and from the path that leaves its top and bottom.
+        tf::RectTransform* badge =
+            Element(engine, "HardBadge", {{0, 0.5f}, {0, 0.5f}, {1, 0.5f}, {16, 0}, kBadgeSize}, &circle->transform());
         badge->gameObject().AddComponent<tf::Image>(kHardBadgeSprite)->raycastTarget = false;
         tf::RectTransform* badgeLabel =
             Element(engine, "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}, &badge->transform());
-        LocalizedText::Set(*Label(badgeLabel->gameObject(), 34, tf::Alignment::MiddleCenter), "map.hard");
+        LocalizedText::Set(*Label(badgeLabel->gameObject(), 38, tf::Alignment::MiddleCenter), "map.hard");
         badge->gameObject().SetActive(false);
         icon->HardBadge = tf::Ref<tf::GameObject>(&badge->gameObject());
 
@@ -140,8 +141,11 @@ void BuildMapScene(tf::Engine& engine, const GameData& game)
 
     tf::RectTransform* bar = Element(engine, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}, {}, {0, kTopBarHeight}}, canvas);
     bar->gameObject().AddComponent<tf::Image>()->color = kBar;
+    tf::RectTransform* coinIcon =
+        Element(engine, "CoinIcon", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {50, 0}, {96, 96}}, &bar->transform());
+    coinIcon->gameObject().AddComponent<tf::Image>("coin")->raycastTarget = false;
     tf::RectTransform* coins =
-        Element(engine, "CoinsText", {{0, 0}, {0, 1}, {0, 0.5f}, {60, 0}, {360, 0}}, &bar->transform());
+        Element(engine, "CoinsText", {{0, 0}, {0, 1}, {0, 0.5f}, {166, 0}, {300, 0}}, &bar->transform());
     tf::Text* coinsText = Label(coins->gameObject(), 56, tf::Alignment::MiddleLeft);
     tf::RectTransform* level =
         Element(engine, "LevelNoText", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {480, 0}}, &bar->transform());
@@ -166,6 +170,11 @@ void BuildMapScene(tf::Engine& engine, const GameData& game)
     map->CoinsText = tf::Ref<tf::Text>(coinsText);
     map->LevelNoText = tf::Ref<tf::Text>(levelText);
     map->scrollview = tf::Ref<tf::ScrollView>(scroll);
+    // The icons scrolled to stand between the bar and the Play button.
+    map->ViewTop = kTopBarHeight;
+    map->ViewBottom = kPlayLift + kPlaySize.y;
+    map->IconPitch = kIconSize.y + kIconSpacing;
+    map->PlayButtonRect = tf::Ref<tf::RectTransform>(play);
 
     const tf::Ref<MapManager> mapRef(map);
     playButton->onClick.AddListener([mapRef] {

@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "rules/board/GridManager.h"
+#include "ui/HudArrangement.h"
 
 namespace tenfold {
 
@@ -48,11 +49,17 @@ void BoardFraming::Frame()
         footprint(cell.position, cell.at.y == backRow ? 10.5f * gap : 0.0f, 1);
     // The piece in play moves along the row of play slots, as far as the board's outer columns.
     const tf::Transform* slot = gm->SnapPoints.size() > 3 ? gm->SnapPoints[3] : nullptr;
+    // A piece may reach a row nearer the player than its slot, and its preview a row either way.
+    const float row = gm->CellSize.z + 0.1f;
     if (slot)
         for (const GridManager::CellSpot& cell : cells)
             if (cell.at.y == 0)
-                footprint({cell.position.x, slot->position().y, slot->position().z}, kPieceCoins * gap, 1);
-    if (nextHold) footprint(nextHold->position(), kPieceCoins * gap, nextScale);
+                for (const float dz : {-row, 0.0f})
+                    footprint({cell.position.x, slot->position().y, slot->position().z + dz}, kPieceCoins * gap, 1);
+    if (nextHold)
+        for (const float dz : {-row, 0.0f, row})
+            for (const float dx : {-row, 0.0f, row})
+                footprint(nextHold->position() + tf::Vec3{dx, 0, dz} * nextScale, kPieceCoins * gap, nextScale);
     // A ten completed on the back row rises and grows before it flies to its counter: it may pass
     // into the HUD's band, on its way there, but not off the top of the screen.
     const size_t boardPoints = points.size();
@@ -103,26 +110,38 @@ void BoardFraming::Frame()
     // perspective picture zooms about its centre as the tangent of half the view angle shrinks.
     const float sx = 2 / static_cast<float>(w), sy = 2 / static_cast<float>(h);
     const float canvasScale = canvas ? canvas->scaleFactor() : 1.0f;
-    const tf::Vec2 roomLo{-1 + sideMargin * canvasScale * sx, -1 + bottomMargin * canvasScale * sy};
-    const tf::Vec2 roomHi{1 - sideMargin * canvasScale * sx, 1 - topBand * canvasScale * sy};
+    const HudArrangement::Room room =
+        HudArrangement::RoomFor({static_cast<float>(w) / canvasScale, static_cast<float>(h) / canvasScale});
+    const tf::Vec2 roomLo{-1 + room.left * canvasScale * sx, -1 + room.bottom * canvasScale * sy};
+    const tf::Vec2 roomHi{1 - room.right * canvasScale * sx, 1 - room.top * canvasScale * sy};
     if (roomHi.x <= roomLo.x || roomHi.y <= roomLo.y) return;
     float k = std::min((roomHi.x - roomLo.x) / (hi.x - lo.x), (roomHi.y - roomLo.y) / (hi.y - lo.y));
     // The rising ten's top stays under the screen's top margin, with the board on the bottom
     // margin at the most: roomLo + (riseTop - lo) k <= top.
-    const float top = 1 - sideMargin * canvasScale * sy;
+    const float top = 1 - std::max(topMargin, room.rise) * canvasScale * sy;
     const bool rises = riseTop > hi.y;
     if (rises) k = std::min(k, (top - roomLo.y) / (riseTop - lo.y));
     if (k <= 0) return;
     const float halfAngle = std::atan(std::tan(baseFieldOfView * tf::kDegToRad * 0.5f) / k);
     camera->fieldOfView = 2 * halfAngle / tf::kDegToRad;
     const tf::Vec2 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
-    // Centred across; of the height left over, two thirds above and one below, so that the board
-    // comes down toward the thumb and the sky stays above it (less below if the rise needs it).
-    float lift = ((roomHi.y - roomLo.y) - (hi.y - lo.y) * k) / 3;
+    // Centred across and in the height left over (less below if the rise needs it): a tall screen
+    // keeps as much sky over the board as floor under the pieces.
+    float lift = ((roomHi.y - roomLo.y) - (hi.y - lo.y) * k) / 2;
     if (rises) lift = std::min(lift, top - roomLo.y - (riseTop - lo.y) * k);
     camera->lensShift = {(roomLo.x + roomHi.x) * 0.5f - centre.x * k, roomLo.y + std::max(0.0f, lift) - lo.y * k};
     framedMin = {(lo.x * k + camera->lensShift.x + 1) / sx, (lo.y * k + camera->lensShift.y + 1) / sy};
     framedMax = {framedMin.x + (hi.x - lo.x) * k / sx, framedMin.y + (hi.y - lo.y) * k / sy};
+    if (slot) {
+        const tf::Vec3 p = camera->WorldToScreenPoint(slot->position());
+        playAt = {p.x, p.y};
+    }
+    if (nextHold) {
+        const tf::Vec3 over =
+            nextHold->position() + tf::Vec3{0, kPieceCoins * gap * nextScale, gm->CellSize.z * 0.5f * nextScale};
+        const tf::Vec3 p = camera->WorldToScreenPoint(over);
+        nextTop = {p.x, p.y};
+    }
 }
 
 } // namespace tenfold

@@ -18,6 +18,7 @@
 #include "rules/board/GridManager.h"
 #include "ui/CanvasManager.h"
 #include "ui/GoalIndicator.h"
+#include "ui/HudArrangement.h"
 #include "ui/LocalizedText.h"
 #include "ui/PanelControl.h"
 #include "ui/TargetCounterTemplate.h"
@@ -47,6 +48,7 @@ const tf::Color kGo = tf::Color::Rgba8(30, 110, 40);
 const tf::Color kRetry = tf::Color::Rgba8(160, 62, 0);
 const tf::Color kGlow = tf::Color::Rgba8(255, 226, 120, 200);
 const tf::Color kPill = tf::Color::Rgba8(18, 22, 40, 200);
+const tf::Color kUndo = tf::Color::Rgba8(58, 96, 180);
 
 constexpr tf::Vec2 kButtonSize{360, 160};
 
@@ -114,51 +116,68 @@ void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager&
     tf::GameObject* basics = Element(engine, "BasicItems_Container", *panel, kStretch);
     hud.ingamepanel = panel;
     hud.BasicItems_Container = basics;
+    // Where each item stands is the arrangement's: a band along the top or a column at each side.
+    HudArrangement* arrangement = canvas.AddComponent<HudArrangement>();
 
     // The level number and the coin total stand on dark pills: white on the bright sky alone
     // reads at little more than 3 : 1.
-    tf::GameObject* level = Element(engine, "LevelPill", *basics, {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {300, 90}});
+    tf::GameObject* level = Element(engine, "LevelPill", *basics, {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {300, 110}});
     Picture(*level, "pill", kPill);
     hud.levelNoText =
         Label(engine, "LevelNo", *level, kStretch, 52, {}, tf::Color::White(), tf::Alignment::MiddleCenter);
+    arrangement->levelPill = level;
 
-    tf::GameObject* coins = Element(engine, "Coin_Holder", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {300, 90}});
+    tf::GameObject* coins = Element(engine, "Coin_Holder", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {300, 110}});
     Picture(*coins, "pill", kPill);
-    tf::GameObject* icon = Element(engine, "CoinIcon", *coins, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-6, 0}, {78, 78}});
+    tf::GameObject* icon = Element(engine, "CoinIcon", *coins, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {86, 86}});
     Picture(*icon, "coin");
     hud.Coin_Holder = &coins->transform();
     hud.Coin_Target_Pos = &icon->transform();
     hud.CoinImage = &icon->transform();
-    hud.totalCoinsText = Label(engine, "TotalCoins", *coins, {{0, 0}, {1, 1}, {0, 0.5f}, {28, 0}, {-130, 0}}, 52, {},
+    hud.totalCoinsText = Label(engine, "TotalCoins", *coins, {{0, 0}, {1, 1}, {0, 0.5f}, {28, 0}, {-140, 0}}, 52, {},
                                tf::Color::White(), tf::Alignment::MiddleRight);
+    arrangement->coinPill = coins;
 
-    // The piece counter: the new count slides in from the left as the old one slides out to the
-    // right, inside a window that clips both. The two homes stand a window and a count's width
-    // apart, so that the one leaves the window as the other enters it: never two numbers at once.
+    // The piece counter, its caption over the count: the new count slides in from the left as
+    // the old one slides out to the right, inside a window that clips both. The two homes stand a
+    // window and a count's width apart, so that the one leaves the window as the other enters it:
+    // never two numbers at once.
     tf::GameObject* pieces =
-        Element(engine, "PieceCounter", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -150}, {300, 100}});
+        Element(engine, "PieceCounter", *basics, {{1, 1}, {1, 1}, {1, 1}, {-40, -150}, {230, 170}});
     Picture(*pieces, "pill", kPill);
-    Label(engine, "PiecesCaption", *pieces, {{0, 0}, {0, 1}, {0, 0.5f}, {28, 0}, {160, 0}}, 40, "hud.pieces",
-          tf::Color::White(), tf::Alignment::MiddleLeft);
+    Label(engine, "PiecesCaption", *pieces, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {-20, 56}}, 40, "hud.pieces",
+          tf::Color::White(), tf::Alignment::MiddleCenter);
     tf::GameObject* window =
-        Element(engine, "CountWindow", *pieces, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {100, 90}});
+        Element(engine, "CountWindow", *pieces, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 14}, {120, 90}});
     window->GetComponent<tf::RectTransform>()->mask = true;
-    const tf::Vec2 slot{100, 90};
-    constexpr float kHomeGap = 190;
+    const tf::Vec2 slot{120, 90};
+    constexpr float kHomeGap = 230;
     tf::GameObject* home1 = Element(engine, "Text_Pos_1", *window, Centred({-kHomeGap, 0}, slot));
     tf::GameObject* home2 = Element(engine, "Text_Pos_2", *window, Centred({}, slot));
-    hud.PuzzlePiece_Count_Text = Label(engine, "PuzzlePiece_Count_Text", *window, Centred({}, slot), 60);
-    hud.Dummy_Piece_Count_Text = Label(engine, "Dummy_Piece_Count_Text", *window, Centred({-kHomeGap, 0}, slot), 60);
+    hud.PuzzlePiece_Count_Text = Label(engine, "PuzzlePiece_Count_Text", *window, Centred({}, slot), 64);
+    hud.Dummy_Piece_Count_Text = Label(engine, "Dummy_Piece_Count_Text", *window, Centred({-kHomeGap, 0}, slot), 64);
     hud.Text_Pos_1 = &home1->transform();
     hud.Text_Pos_2 = &home2->transform();
+    arrangement->pieceCounter = pieces;
+
+    // Undo of the last shot, its uses left on it. Laid out here; what it does is wired elsewhere.
+    tf::GameObject* undo = Element(engine, kUndoButtonName, *basics, {{0, 1}, {0, 1}, {0, 1}, {40, -150}, {150, 150}});
+    Picture(*undo, "button", kUndo, true);
+    undo->AddComponent<tf::Button>();
+    tf::GameObject* arrow = Element(engine, "UndoIcon", *undo, Centred({0, 22}, {76, 76}));
+    Picture(*arrow, "arrow");
+    arrow->transform().SetLocalEulerAngles({0, 0, 180}); // pointing back
+    arrangement->undoButton = undo;
+    arrangement->undoCountText = Label(engine, kUndoCountName, *undo, Centred({0, -40}, {130, 56}), 44, "3");
 
     tf::GameObject* targets =
         Element(engine, "Target_UI_HoldPos", *panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {460, 180}});
-    // Between the settings button and the piece counter: three counters fit on a phone's width.
-    auto* row = targets->AddComponent<tf::HorizontalLayoutGroup>();
-    row->spacing = 14;
-    row->childAlignment = tf::Alignment::MiddleCenter;
     hud.Target_UI_HoldPos = &targets->transform();
+    arrangement->targets = hud.Target_UI_HoldPos;
+
+    // The next piece's caption, over the preview wherever the framing shows it.
+    arrangement->nextLabel =
+        Label(engine, "NextCaption", *panel, {{0, 0}, {0, 0}, {0.5f, 0}, {}, {240, 56}}, 40, "hud.next", kInk);
 }
 
 GoalIndicator* BuildGoalPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager& hud, GridManager& gm)
@@ -166,8 +185,10 @@ GoalIndicator* BuildGoalPanel(tf::Engine& engine, tf::GameObject& canvas, Canvas
     tf::GameObject* root = Element(engine, kGoalPanelName, canvas, kStretch);
     GoalIndicator* goal = root->AddComponent<GoalIndicator>();
     goal->Bg = Backdrop(engine, *root);
+    // Scaled down as one where the screen is too short for it (see HudArrangement).
+    tf::GameObject* fit = Element(engine, kPanelFitName, *root, kStretch);
 
-    tf::GameObject* body = Element(engine, "Container", *root, Centred({}, {880, 820}));
+    tf::GameObject* body = Element(engine, "Container", *fit, Centred({}, {880, 820}));
     Picture(*body, "panel", kPanel);
     Hide(*body);
     Label(engine, "Title", *body, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {800, 110}}, 76, "goal.title", kInk);
@@ -198,24 +219,26 @@ PanelControl* BuildWinPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasMa
     panel->_PanelType = PanelType::WinPanel;
     panel->CanvasManager = &hud;
     panel->Bg = Backdrop(engine, *root);
+    // Scaled down as one where the screen is too short for it (see HudArrangement).
+    tf::GameObject* fit = Element(engine, kPanelFitName, *root, kStretch);
 
-    tf::GameObject* glow = Element(engine, "Glow", *root, Centred({0, 40}, {1500, 1500}));
+    tf::GameObject* glow = Element(engine, "Glow", *fit, Centred({0, 40}, {1500, 1500}));
     Picture(*glow, "glow", kGlow);
     Hide(*glow);
-    tf::GameObject* body = Element(engine, "Container", *root, Centred({}, {880, 900}));
+    tf::GameObject* body = Element(engine, "Container", *fit, Centred({}, {880, 900}));
     Picture(*body, "panel", kPanel);
     Label(engine, "RewardCaption", *body, Centred({0, 150}, {700, 80}), 52, "win.reward", kInk);
     Hide(*body);
-    tf::GameObject* ribbon = Element(engine, "Ribbon", *root, Centred({0, 440}, {780, 170}));
+    tf::GameObject* ribbon = Element(engine, "Ribbon", *fit, Centred({0, 440}, {780, 170}));
     Picture(*ribbon, "pill", kWinRibbon);
     Label(engine, "Title", *ribbon, kStretch, 68, "win.title", kInk);
     Hide(*ribbon);
-    tf::GameObject* info = Element(engine, "Info", *root, Centred({0, 10}, {520, 150}));
+    tf::GameObject* info = Element(engine, "Info", *fit, Centred({0, 10}, {520, 150}));
     Picture(*Element(engine, "InfoCoin", *info, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {120, 120}}), "coin");
     panel->rewardAmountText = Label(engine, "rewardAmountText", *info, {{0, 0}, {1, 1}, {0, 0.5f}, {180, 0}, {-180, 0}},
                                     88, "0", kInk, tf::Alignment::MiddleLeft);
     Hide(*info);
-    tf::GameObject* next = MakeButton(engine, kNextButtonName, *root, Centred({0, -320}, {520, 160}), kGo, "win.next");
+    tf::GameObject* next = MakeButton(engine, kNextButtonName, *fit, Centred({0, -320}, {520, 160}), kGo, "win.next");
     tf::GameObject* coinContainer = Element(engine, "Coin_Container", *root, kStretch);
     coinContainer->SetActive(false);
 
@@ -246,31 +269,33 @@ PanelControl* BuildFailPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasM
     panel->_PanelType = PanelType::FailPanel;
     panel->CanvasManager = &hud;
     panel->Bg = Backdrop(engine, *root);
+    // Scaled down as one where the screen is too short for it (see HudArrangement).
+    tf::GameObject* fit = Element(engine, kPanelFitName, *root, kStretch);
 
-    tf::GameObject* body = Element(engine, "Container2", *root, Centred({}, {880, 1000}));
+    tf::GameObject* body = Element(engine, "Container2", *fit, Centred({0, -10}, {880, 960}));
     Picture(*body, "panel", kPanel);
     Hide(*body);
-    tf::GameObject* ribbon = Element(engine, "Ribbon2", *root, Centred({0, 490}, {780, 170}));
+    tf::GameObject* ribbon = Element(engine, "Ribbon2", *fit, Centred({0, 450}, {780, 170}));
     Picture(*ribbon, "pill", kFailRibbon);
     Label(engine, "Title", *ribbon, kStretch, 68, "fail.title");
     Hide(*ribbon);
 
     // Without the coins for a second chance: the reason, the price, and what was still to do.
-    tf::GameObject* common = Element(engine, "FailedInfo_Common", *root, Centred({0, 90}, {800, 420}));
+    tf::GameObject* common = Element(engine, "FailedInfo_Common", *fit, Centred({0, 90}, {800, 420}));
     Hide(*common);
     panel->failReasonText = Label(engine, "Reason", *common, Centred({0, 160}, {780, 90}), 64, {}, kInk);
-    panel->secondChanceText = Label(engine, "SecondChance", *common, Centred({0, 90}, {780, 60}), 36, {}, kInk);
+    panel->secondChanceText = Label(engine, "SecondChance", *common, Centred({0, 90}, {780, 60}), 38, {}, kInk);
     Label(engine, "TargetsCaption", *common, Centred({0, 20}, {780, 60}), 44, "fail.targets_left", kInk);
     tf::GameObject* holder = Element(engine, "TargetFailHolder", *common, Centred({0, -100}, {780, 180}));
     auto* row = holder->AddComponent<tf::HorizontalLayoutGroup>();
     row->spacing = 24;
     row->childAlignment = tf::Alignment::MiddleCenter;
-    tf::GameObject* gridInfo = InfoText(engine, "Grid_Info", *root, "fail.board_full", "fail.board_offer");
-    tf::GameObject* pieceInfo = InfoText(engine, "Piece_info", *root, "fail.no_pieces", "fail.pieces_offer");
+    tf::GameObject* gridInfo = InfoText(engine, "Grid_Info", *fit, "fail.board_full", "fail.board_offer");
+    tf::GameObject* pieceInfo = InfoText(engine, "Piece_info", *fit, "fail.no_pieces", "fail.pieces_offer");
 
     // Each button stands on its placeholder in a centred row: without Play on, Retry moves to
     // the middle.
-    tf::GameObject* buttons = Element(engine, "Buttons", *root, Centred({0, -330}, {800, 170}));
+    tf::GameObject* buttons = Element(engine, "Buttons", *fit, Centred({0, -330}, {800, 170}));
     auto* line = buttons->AddComponent<tf::HorizontalLayoutGroup>();
     line->spacing = 40;
     line->childAlignment = tf::Alignment::MiddleCenter;
@@ -280,8 +305,9 @@ PanelControl* BuildFailPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasM
     Picture(*retryDummy, "shadow", tf::Color::Black().WithAlpha(0.35f));
     tf::GameObject* playOn =
         MakeButton(engine, kPlayOnButtonName, *playOnDummy, Centred({}, kButtonSize), kGo, "fail.play_on", {0, 28});
-    Picture(*Element(engine, "CostCoin", *playOn, Centred({-50, -40}, {56, 56})), "coin");
-    panel->playOnCostText = Label(engine, "PlayOnCost", *playOn, Centred({30, -40}, {120, 60}), 44, {},
+    // The coin stands a gap apart from the price's first digit.
+    Picture(*Element(engine, "CostCoin", *playOn, Centred({-64, -40}, {56, 56})), "coin");
+    panel->playOnCostText = Label(engine, "PlayOnCost", *playOn, Centred({46, -40}, {120, 60}), 44, {},
                                   tf::Color::White(), tf::Alignment::MiddleLeft);
     tf::GameObject* retry =
         MakeButton(engine, kRetryButtonName, *retryDummy, Centred({}, kButtonSize), kRetry, "fail.retry");

@@ -16,6 +16,11 @@ inline constexpr const char* kPlayOnButtonName = "PlayOnButton";
 inline constexpr const char* kWinPanelName = "WinPanel";
 inline constexpr const char* kFailPanelName = "FailPanel";
 inline constexpr const char* kGoalPanelName = "GoalPanel";
+// The undo button and the count of undos left on it (see HudArrangement).
+inline constexpr const char* kUndoButtonName = "UndoButton";
+inline constexpr const char* kUndoCountName = "UndoCount";
+// Each panel's content stands on one of these, scaled to fit a short screen.
+inline constexpr const char* kPanelFitName = "Fit";
 
 // Wires the HUD and the board controller to each other and to the shared values they show.
 CanvasManager* BuildGameHud(tf::Engine& engine, GridManager& gridManager);

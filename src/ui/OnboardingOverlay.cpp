@@ -13,6 +13,7 @@
 #include "rules/board/GridManager.h"
 #include "ui/ButtonAnimation.h"
 #include "ui/CanvasManager.h"
+#include "ui/HudArrangement.h"
 #include "ui/LocalizedText.h"
 #include "ui/OnboardingManager.h"
 
@@ -28,7 +29,7 @@ const tf::Color kHintBackground = tf::Color::Rgba8(20, 24, 40, 190);
 // Deep enough for its white label to read at 4.5 : 1.
 const tf::Color kContinueColour = tf::Color::Rgba8(30, 110, 40);
 // The HUD's top band (level, coins, pieces, targets), in canvas units.
-constexpr float kHudBand = 350;
+constexpr float kHudBand = HudArrangement::kTopBand;
 
 struct Place {
     tf::Vec2 anchor{0.5f, 0.5f};

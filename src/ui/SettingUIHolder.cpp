@@ -91,8 +91,9 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     Label(engine, *open, "settings.open", 40, tf::Alignment::MiddleCenter);
 
     // One row per switch from the top (caption on the left, button on the right), the language
-    // below them and the way to the map at the bottom. Captions get room for two lines.
-    constexpr float kRow = 120;
+    // below them and the way to the map at the bottom. Captions get room for two lines; every
+    // button is a thumb's size (44 CSS px on the narrowest phone).
+    constexpr float kRow = 150;
     constexpr float kWidth = 600;
     const float rows = home ? 6 : 5;
     tf::GameObject* holder = TopLeft(engine, kSettingsHolderObject, *root,
@@ -100,16 +101,16 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     holder->AddComponent<tf::Image>("panel")->color = kHolderColour;
     const auto caption = [&](int index, const char* key) {
         const float y = -kRow * (static_cast<float>(index) + 0.5f);
-        tf::GameObject* text = Centred(engine, "Caption", *holder, {0, 1}, {200, y}, {360, 110});
+        tf::GameObject* text = Centred(engine, "Caption", *holder, {0, 1}, {200, y}, {360, 130});
         Label(engine, *text, key, 38, tf::Alignment::MiddleLeft);
         return y;
     };
     auto row = [&](int index, const char* key, const char* backingName, const char* buttonName) {
         const float y = caption(index, key);
-        tf::GameObject* backing = Centred(engine, backingName, *holder, {1, 1}, {-95, y}, {130, 100});
+        tf::GameObject* backing = Centred(engine, backingName, *holder, {1, 1}, {-105, y}, {170, 140});
         backing->AddComponent<tf::Image>("pill")->color = kSwitchColour;
         // The button's own picture is the one that follows the switch.
-        tf::GameObject* button = Centred(engine, buttonName, *backing, {0.5f, 0.5f}, {}, {84, 84});
+        tf::GameObject* button = Centred(engine, buttonName, *backing, {0.5f, 0.5f}, {}, {134, 134});
         button->AddComponent<tf::Image>(kHapticOnPicture);
         return Pressable(*button);
     };
@@ -118,26 +119,26 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     tf::Button* motionButton = row(2, "settings.reduce_motion", "ReduceMotionSwitch", kReduceMotionButtonObject);
     tf::Button* textButton = row(3, "settings.large_text", "LargeTextSwitch", kLargeTextButtonObject);
     const float languageY = caption(4, "settings.language");
-    tf::GameObject* language = Centred(engine, kLanguageButtonObject, *holder, {1, 1}, {-125, languageY}, {230, 100});
+    tf::GameObject* language = Centred(engine, kLanguageButtonObject, *holder, {1, 1}, {-135, languageY}, {250, 136});
     language->AddComponent<tf::Image>("pill")->color = kSwitchColour;
     tf::Button* languageButton = Pressable(*language);
-    tf::Text* languageName = Label(engine, *language, "", 34, tf::Alignment::MiddleCenter);
+    tf::Text* languageName = Label(engine, *language, "", 38, tf::Alignment::MiddleCenter);
     const bool withRestart = home && restart;
     if (home) {
         // Beside a restart the two ways out share the bottom row.
-        const float x = restart ? 145.0f : 0.0f;
-        const tf::Vec2 size = restart ? tf::Vec2{270, 100} : tf::Vec2{440, 100};
+        const float x = restart ? 150.0f : 0.0f;
+        const tf::Vec2 size = restart ? tf::Vec2{280, 136} : tf::Vec2{440, 136};
         tf::GameObject* map = Centred(engine, kHomeButtonObject, *holder, {0.5f, 0}, {x, kRow / 2}, size);
         map->AddComponent<tf::Image>("pill")->color = kButtonColour;
         tf::Button* homeButton = Pressable(*map);
-        Label(engine, *map, "settings.map", restart ? 36 : 42, tf::Alignment::MiddleCenter);
+        Label(engine, *map, "settings.map", restart ? 38 : 42, tf::Alignment::MiddleCenter);
         settings->WireHome(homeButton, std::move(home));
     }
     if (withRestart) {
-        tf::GameObject* again = Centred(engine, kRestartButtonObject, *holder, {0.5f, 0}, {-145, kRow / 2}, {270, 100});
+        tf::GameObject* again = Centred(engine, kRestartButtonObject, *holder, {0.5f, 0}, {-150, kRow / 2}, {280, 136});
         again->AddComponent<tf::Image>("pill")->color = kButtonColour;
         tf::Button* restartButton = Pressable(*again);
-        Label(engine, *again, "settings.restart", 36, tf::Alignment::MiddleCenter);
+        Label(engine, *again, "settings.restart", 38, tf::Alignment::MiddleCenter);
         settings->WireRestart(restartButton, std::move(restart));
     }
     holder->SetActive(false);

@@ -22,8 +22,11 @@ namespace {
 
 constexpr float kPunch = 0.25f;
 constexpr float kPunchSeconds = 0.15f;
-// How far in front of the camera a completed stack meets the counter: nearer than the board, so
-// the carrier rises toward the player as it flies up the screen.
+// Where a completed stack meets the counter, as a share of the way from the camera to the board's
+// floor: nearer than the board, so the carrier rises toward the player as it flies up the screen,
+// and far enough from the camera that its path bends across the screen no more than the board.
+constexpr float kFlyShare = 0.62f;
+// Without a floor in view (a camera looking level or up), this far in front of the camera.
 constexpr float kFlyDistance = 10.0f;
 
 } // namespace
@@ -99,7 +102,9 @@ tf::Vec3 TargetCoinStack::FlyToPosition() const
     const tf::RectTransform* rect = gameObject().GetComponent<tf::RectTransform>();
     const tf::Camera* camera = tf::Camera::main();
     if (!rect || !camera || !rect->canvas()) return transform().position();
-    return tf::UIWorldPosition(*rect, *camera, kFlyDistance);
+    const tf::Vec3 eye = camera->transform().position(), ahead = camera->transform().forward();
+    const float toFloor = ahead.y < -1e-3f ? -eye.y / ahead.y : kFlyDistance / kFlyShare;
+    return tf::UIWorldPosition(*rect, *camera, kFlyShare * toFloor);
 }
 
 } // namespace tenfold

@@ -67,3 +67,23 @@ test("a second finger during a drag changes nothing", async () => {
   assert.ok(after);
   await ctx.context.close();
 });
+
+test("a phone turned to landscape gives the game the whole screen and a touch drag still fires", async () => {
+  const context = await browser.newContext({ ...h.phone, viewport: { width: 844, height: 390 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  const ctx = { context, page, errors, cdp: await context.newCDPSession(page) };
+  await openAfterTutorial(ctx, "?debug&seed=11");
+  const { l, s } = await h.until(ctx.page, offered);
+  assert.deepEqual([l.width, l.height], [844, 390], "the canvas fills the landscape screen");
+  // The HUD stands at the sides: the settings in the top left corner, clear of the board's middle.
+  assert.ok(l.buttons.settings.x < 844 * 0.15, `the settings at ${l.buttons.settings.x}`);
+  const target = l.piece.reachable.find((x) => x !== l.piece.aimed);
+  await h.aimAndRelease(ctx, target);
+  const after = await h.until(ctx.page, (l2, s2) => s2.pieces_remaining < s.pieces_remaining && offered(l2));
+  assert.equal(after.s.pieces_remaining, s.pieces_remaining - 1, "one piece was used");
+  assert.deepEqual(ctx.errors, []);
+  await ctx.context.close();
+});

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "config/ContentLoader.h"
@@ -12,6 +14,10 @@
 #include "platform/core/Camera.h"
 #include "platform/core/MeshRenderer.h"
 #include "platform/hosts/headless/HeadlessHost.h"
+#include "platform/ui/AlphaGroup.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "rules/board/CellBase.h"
 #include "rules/board/GridManager.h"
 #include "rules/coins/Coin.h"
@@ -19,6 +25,7 @@
 #include "rules/stacks/Container.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
+#include "ui/TargetCoinStack.h"
 
 namespace tf::rendertest {
 namespace {
@@ -101,7 +108,28 @@ bool InAPiece(const tenfold::Container& stack)
 struct TenOnScreen {
     int frames = 0;
     float left = 1e9f, right = -1e9f, lowest = 1e9f, highest = -1e9f;
+    // The HUD's labels (level, coins, pieces, undo, settings) a coin of the ten passed over.
+    std::set<std::string> labelsCrossed;
 };
+
+// The HUD's own labels, not the counters the ten flies to.
+std::vector<std::pair<std::string, Rect>> HudLabels(Engine& engine)
+{
+    std::vector<std::pair<std::string, Rect>> out;
+    for (const Text* t : engine.FindObjectsOfType<Text>()) {
+        const GameObject& obj = t->gameObject();
+        if (t->text.empty() || !obj.activeInHierarchy() || !Canvas::RootOf(obj)) continue;
+        bool onCounter = false;
+        for (const Transform* p = &obj.transform(); p; p = p->parent())
+            if (p->gameObject().GetComponent<tenfold::TargetCoinStack>()) onCounter = true;
+        const RectTransform* rt = obj.GetComponent<RectTransform>();
+        if (onCounter || !rt || obj.name == "NextCaption") continue;
+        if (AlphaGroup::EffectiveAlpha(obj) < 0.5f) continue;
+        const Rect r = rt->ScreenRect();
+        if (r.width > 0 && r.height > 0 && r.width < 0.9f * engine.input().screenWidth()) out.push_back({obj.name, r});
+    }
+    return out;
+}
 
 TenOnScreen FollowTheTen(const Screen& screen, double seconds)
 {
@@ -127,6 +155,7 @@ TenOnScreen FollowTheTen(const Screen& screen, double seconds)
         if (flightStart < 0) flightStart = engine.time();
         if (engine.time() > flightStart + seconds) return;
         ++seen.frames;
+        const std::vector<std::pair<std::string, Rect>> labels = HudLabels(engine);
         // Every coin but those of the pieces (the next one slides in from the side): the ten on
         // its way among them.
         for (const tenfold::Coin* coin : engine.FindObjectsOfType<tenfold::Coin>()) {
@@ -137,6 +166,9 @@ TenOnScreen FollowTheTen(const Screen& screen, double seconds)
             seen.right = std::max(seen.right, p.x);
             seen.lowest = std::min(seen.lowest, p.y);
             seen.highest = std::max(seen.highest, p.y);
+            for (const auto& [name, r] : labels)
+                if (p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax())
+                    seen.labelsCrossed.insert(name);
         }
     };
     runner.Run(s);
@@ -159,12 +191,11 @@ TEST(FramingTest, ACompletedTenRisesFromTheBackRowWithoutLeavingTheScreen)
 TEST(FramingTest, ACompletedTenFliesToItsCounterOnScreenFromStartToEnd)
 {
     // Followed until it reaches its counter: its path bends toward the counter without leaving
-    // the screen at the side or the top.
-    const Screen screens[] = {{"tall phone", 1080, 2340},
-                              {"reference phone", 1080, 1920},
-                              {"tablet", 1536, 2048},
-                              {"desktop, landscape", 1920, 1080},
-                              {"small phone", 540, 960}};
+    // the screen at the side or the top, and passes over none of the HUD's labels.
+    const Screen screens[] = {
+        {"tall phone", 1080, 2340},          {"reference phone", 1080, 1920}, {"tablet", 1536, 2048},
+        {"desktop, landscape", 1920, 1080},  {"small phone", 540, 960},       {"phone 390x844 at 3x", 1170, 2532},
+        {"small desktop window", 1280, 720}, {"phone landscape", 2532, 1170}};
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
         const TenOnScreen seen = FollowTheTen(screen, 60);
@@ -172,6 +203,7 @@ TEST(FramingTest, ACompletedTenFliesToItsCounterOnScreenFromStartToEnd)
         EXPECT_GE(seen.left, 0) << "the path bends off the left of the screen";
         EXPECT_LE(seen.right, static_cast<float>(screen.width));
         EXPECT_LE(seen.highest, static_cast<float>(screen.height)) << "the ten leaves by the top";
+        for (const std::string& name : seen.labelsCrossed) ADD_FAILURE() << "the ten flies over the HUD's " << name;
     }
 }
 

@@ -188,3 +188,99 @@ TEST_F(PanelsAndMapTest, AfterAWonLevelTheMapsConfettiIsSeen)
 
 } // namespace
 } // namespace tf::rendertest
+
+namespace tf::rendertest {
+namespace {
+
+Rect RectOfObject(const GameObject* obj)
+{
+    const RectTransform* rt = obj ? obj->GetComponent<RectTransform>() : nullptr;
+    return rt ? rt->ScreenRect() : Rect{};
+}
+
+bool Overlaps(const Rect& a, const Rect& b)
+{
+    return std::min(a.xMax(), b.xMax()) > std::max(a.xMin(), b.xMin()) &&
+           std::min(a.yMax(), b.yMax()) > std::max(a.yMin(), b.yMin());
+}
+
+TEST(MapLayoutTest, TheCurrentLevelShowsBelowTheHeaderWithItsPathBadgeAndLockApartAndACoinByTheTotal)
+{
+    // A returning player on level 9, a hard level, with level 10 locked above it.
+    struct Screen {
+        const char* name;
+        int width, height;
+    };
+    for (const Screen& screen : {Screen{"phone", 1170, 2532}, Screen{"phone landscape", 2532, 1170},
+                                 Screen{"tablet", 1536, 2048}, Screen{"desktop", 1280, 720}}) {
+        SCOPED_TRACE(screen.name);
+        const std::filesystem::path save =
+            std::filesystem::temp_directory_path() / ("tenfold-maplayout-" + std::to_string(::getpid()) + ".json");
+        std::ofstream(save) << R"({"version": 1, "entries": {
+            "DataLevelNo": {"type": "int", "value": 9}, "DataLevelShowNo": {"type": "int", "value": 9},
+            "DataOnboardingStatus": {"type": "bool", "value": true}, "DataHomeStatus": {"type": "int", "value": 2},
+            "DataTotalCoins": {"type": "int", "value": 340}}})";
+        tenfold::Scenario s = Parse(R"({"start": "boot", "run_seconds": 5})");
+        s.savePath = save.string();
+        bool read = false;
+        std::vector<std::string> faults;
+        int steps = 0, badges = 0;
+        tenfold::ScenarioRunner runner(Shipped());
+        runner.screenWidth = screen.width;
+        runner.screenHeight = screen.height;
+        runner.onFrame = [&](Engine& engine) {
+            if (read || engine.time() < 4.5) return;
+            read = true;
+            const Rect bar = RectOfObject(engine.FindObject("TopBar"));
+            const Rect play = RectOfObject(engine.FindObject("PlayButton"));
+            const Rect coin = RectOfObject(engine.FindObject("CoinIcon"));
+            const Rect total = RectOfObject(engine.FindObject("CoinsText"));
+            if (coin.width <= 0) faults.push_back("no coin by the total");
+            if (Overlaps(coin, total) || coin.xMax() > total.xMin() + 1)
+                faults.push_back("the coin is not beside the total");
+            std::vector<Rect> circles;
+            for (tenfold::MapIcon* icon : engine.FindObjectsOfType<tenfold::MapIcon>()) {
+                const Rect circle = RectOfObject(icon->CircleObject.get());
+                circles.push_back(circle);
+                if (icon->IconData.isCurrent) {
+                    if (Overlaps(circle, bar)) faults.push_back("the header covers the current level");
+                    if (Overlaps(circle, play)) faults.push_back("the Play button covers the current level");
+                    if (circle.yMin() < 0 || circle.yMax() > static_cast<float>(screen.height))
+                        faults.push_back("the current level is off screen");
+                }
+                GameObject* badge = icon->HardBadge.get();
+                GameObject* lock = icon->Lock_Icon.get();
+                if (badge && badge->activeInHierarchy()) {
+                    ++badges;
+                    if (lock && lock->activeInHierarchy() && Overlaps(RectOfObject(badge), RectOfObject(lock)))
+                        faults.push_back("the HARD badge of level " + std::to_string(icon->LevelNo) +
+                                         " covers its lock");
+                }
+            }
+            std::vector<const GameObject*> path;
+            for (tenfold::MapIcon* icon : engine.FindObjectsOfType<tenfold::MapIcon>())
+                for (const Transform* t : icon->transform().children())
+                    if (t->gameObject().name == "PathStep") path.push_back(&t->gameObject());
+            for (const GameObject* obj : path) {
+                ++steps;
+                const Rect r = RectOfObject(obj);
+                for (const Rect& c : circles)
+                    if (Overlaps(r, c)) {
+                        faults.push_back("a step of the path lies on an icon");
+                        break;
+                    }
+            }
+        };
+        runner.Run(s);
+        std::filesystem::remove(save);
+        ASSERT_TRUE(read);
+        EXPECT_GT(badges, 0) << "no hard level shown";
+        EXPECT_GE(steps, 3 * 20) << "a path of steps joins the icons";
+        std::sort(faults.begin(), faults.end());
+        faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+        for (const std::string& f : faults) ADD_FAILURE() << f;
+    }
+}
+
+} // namespace
+} // namespace tf::rendertest

@@ -1,7 +1,8 @@
-// The interface laid out on four screens, from a tall phone to a landscape desktop: on every
-// screen the game shows (play, the goal panel, the settings, the win panel, both fail panels and
-// the map), no label, button or target counter lies outside the screen or over another one, and
-// the framed board (a back-row ten and the pieces included) stays clear of the HUD.
+// The interface laid out on nine screens, from a tall phone to a landscape phone: on every screen
+// the game shows (play with three and with four counters, the goal panel, the settings, the win
+// panel, both fail panels and the map), no label, button or target counter lies outside the screen
+// or over another one, and the framed board (a back-row ten and the pieces included) stays clear
+// of the HUD.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -119,6 +120,9 @@ std::vector<State> States()
     return {
         {"play", kPlay, [](Engine& e) { return e.time() > 7; },
          [](Engine&) { return std::vector<const GameObject*>{}; }},
+        // The most counters a level may declare.
+        {"play, four targets", R"({"shipped_level": 15, "seed": 3, "moves": [2, 3], "run_seconds": 8})",
+         [](Engine& e) { return e.time() > 7; }, [](Engine&) { return std::vector<const GameObject*>{}; }},
         {"goal panel", kPlay,
          [](Engine& e) {
              const auto* hud = Hud(e);
@@ -159,8 +163,15 @@ class ScreenLayoutTest : public RenderTest {};
 
 TEST_F(ScreenLayoutTest, NothingLeavesTheScreenOrCoversAnotherAndTheBoardStaysClearOfTheHud)
 {
-    const Size sizes[] = {
-        {"tall phone", 1080, 2340}, {"tablet", 1536, 2048}, {"desktop", 1920, 1080}, {"small", 540, 960}};
+    const Size sizes[] = {{"tall phone", 1080, 2340},
+                          {"tablet", 1536, 2048},
+                          {"desktop", 1920, 1080},
+                          {"small", 540, 960},
+                          {"phone 390x844 at 3x", 1170, 2532},
+                          {"phone 540x1170", 540, 1170},
+                          {"phone 1080x1920", 1080, 1920},
+                          {"desktop 1280x720", 1280, 720},
+                          {"phone landscape 844x390 at 3x", 2532, 1170}};
     const FontAtlas& font = renderer().font();
     for (const Size& size : sizes) {
         for (const State& state : States()) {
@@ -202,14 +213,16 @@ TEST_F(ScreenLayoutTest, NothingLeavesTheScreenOrCoversAnotherAndTheBoardStaysCl
                     }
                 // The board, with a ten on its back row and the pieces, against the HUD.
                 const auto* framing = engine.FindObjectOfType<tenfold::BoardFraming>();
-                if (framing && std::string(state.name) == "play") {
+                if (framing && std::string(state.name).rfind("play", 0) == 0) {
                     const Rect board{framing->framedMin.x, framing->framedMin.y,
                                      framing->framedMax.x - framing->framedMin.x,
                                      framing->framedMax.y - framing->framedMin.y};
                     if (board.xMin() < 0 || board.yMin() < 0 || board.xMax() > w || board.yMax() > h)
                         faults.push_back("the framed board leaves the screen");
+                    // The next piece's caption stands on the board's floor, by the preview.
                     for (const Item& a : seen)
-                        if (Overlap(board, a.r) > 0) faults.push_back("the board runs under " + a.path);
+                        if (a.obj->name != "NextCaption" && Overlap(board, a.r) > 0)
+                            faults.push_back("the board runs under " + a.path);
                 }
             };
             runner.Run(s);

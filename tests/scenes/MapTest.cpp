@@ -243,7 +243,9 @@ TEST_F(MapTest, TheViewJumpsToTheLastCompletedIconThenScrollsItToItsPlace)
     ASSERT_TRUE(map->Autoscroll);
     host.StepFrames(2);
     EXPECT_FALSE(map->Autoscroll) << "the first jump is done after 0.01 s";
-    EXPECT_NEAR(DepthBelowViewportTop(Icon(40)), 500, 0.5f);
+    // Placed as far up as lets the level to play, one icon above it, clear the top bar.
+    EXPECT_NEAR(DepthBelowViewportTop(Icon(40)), map->ViewTop + 1.5f * map->IconPitch, 0.5f);
+    EXPECT_GE(DepthBelowViewportTop(Icon(41)) - 110, map->ViewTop) << "the current level under the bar";
     host.RunFor(2);
     EXPECT_NEAR(DepthBelowViewportTop(Icon(40)), 900, 0.5f);
     const tf::Vec2 snap =

@@ -23,8 +23,9 @@ constexpr float kDecalLift = 0.01f;
 // count stands on the far half, so neither covers the other.
 constexpr float kSymbolScale = 0.5f;
 constexpr float kSymbolNear = 0.5f;
-// A count label's digits are at least this share of the screen's shorter side tall.
-constexpr float kCountLabelShare = 0.032f;
+// A count label's digits are this share of its stack's face wide on screen tall: sized to the cell,
+// so that a bigger screen shows a bigger board, not labels crowding it.
+constexpr float kCountLabelOfFace = 0.4f;
 
 Vec2 Project(const Mat4& viewProjection, Vec3 world, Vec2 screen)
 {
@@ -147,7 +148,7 @@ void Renderer::Render(Engine& engine, int framebufferWidth, int framebufferHeigh
 
     glDisable(GL_DEPTH_TEST);
     batch_.Begin(screenMatrix, texture, &stats_);
-    DrawCountLabels(screen);
+    DrawCountLabels();
     ui_.Draw(engine, batch_, static_cast<float>(framebufferWidth) / screen.x);
     batch_.Flush();
     // Effects on the interface (the map's confetti) over it, all in the interface's blending.
@@ -261,16 +262,17 @@ void Renderer::DrawDecals(const Mat4& viewProjection, Vec2 screen)
     }
 }
 
-void Renderer::DrawCountLabels(Vec2 screen)
+void Renderer::DrawCountLabels()
 {
-    std::sort(countLabels_.begin(), countLabels_.end(),
-              [](const CountLabel& a, const CountLabel& b) { return a.depth > b.depth; });
-    const float shorter = std::min(screen.x, screen.y);
     // The digits stand about four fifths of the ascent tall.
     const float digitsPerSize = 0.8f * font_.Ascent(1);
-    for (const CountLabel& label : countLabels_) {
+    // Nearest first: a nearer stack's face is the more in view, its label keeps its place.
+    std::sort(countLabels_.begin(), countLabels_.end(),
+              [](const CountLabel& a, const CountLabel& b) { return a.depth < b.depth; });
+    countLabelBoxes_.clear();
+    for (CountLabel& label : countLabels_) {
         const MeshRenderer& r = *label.r;
-        const float size = std::max(kCountLabelShare * shorter, label.faceSize * 0.42f) / digitsPerSize;
+        label.size = label.faceSize * kCountLabelOfFace / digitsPerSize;
         auto [digits, fresh] = countDigits_.try_emplace(r.label);
         CountDigits& d = digits->second;
         if (fresh) {
@@ -278,9 +280,34 @@ void Renderer::DrawCountLabels(Vec2 screen)
             font_.LineQuads(r.label, 1, 0, 0, d.quads);
         }
         d.used = true;
-        // Screen y grows upward here. The digits stand on the face's far half, so that the
-        // colour's symbol engraved on it still shows in front of them.
-        const float x = label.at.x - d.width * size * 0.5f, y = label.at.y + 0.1f * label.faceSize;
+        const float width = d.width * label.size, height = digitsPerSize * label.size;
+        // On the face's far half (screen y grows upward here), so that the colour's symbol
+        // engraved on its near half still shows.
+        Rect box{label.at.x - width * 0.5f, label.at.y + 0.1f * label.faceSize, width, height};
+        const float pad = 0.06f * height;
+        for (int tries = 0; tries < 64; ++tries) {
+            bool moved = false;
+            for (const Rect& other : countLabelBoxes_) {
+                const bool across = box.xMin() < other.xMax() + pad && box.xMax() > other.xMin() - pad;
+                const bool along = box.yMin() < other.yMax() + pad && box.yMax() > other.yMin() - pad;
+                if (across && along) {
+                    box.y = other.yMax() + pad;
+                    moved = true;
+                }
+            }
+            if (!moved) break;
+        }
+        label.box = box;
+        countLabelBoxes_.push_back(box);
+    }
+    // Drawn farthest first, so that what little the outlines share goes to the nearer.
+    std::reverse(countLabels_.begin(), countLabels_.end());
+    for (const CountLabel& label : countLabels_) {
+        const MeshRenderer& r = *label.r;
+        const CountDigits& d = countDigits_[r.label];
+        const float size = label.size;
+        // The glyphs are laid out from the baseline; the digits' foot is the box's.
+        const float x = label.box.x, y = label.box.y;
         const float soft = font_.Softness(size / kBakedFont.pixelHeight);
         const Material& m = r.material;
         const Color fill{1, 1, 1, m.a};

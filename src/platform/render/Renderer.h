@@ -20,6 +20,7 @@
 #include "platform/render/TrailSystem.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Rect.h"
 
 namespace tf {
 
@@ -57,6 +58,8 @@ public:
     const FontAtlas& font() const { return font_; }
     const MeshLibrary& meshes() const { return meshes_; }
     const TextureAtlas& atlas() const { return atlas_; }
+    // Where the last frame drew each count label's digits, screen pixels (origin bottom-left).
+    const std::vector<Rect>& countLabelBoxes() const { return countLabelBoxes_; }
     RenderSettings settings;
 
 private:
@@ -73,16 +76,20 @@ private:
         Color color;
     };
     std::vector<Blended> blended_;
-    // Count labels are drawn upright in screen space over the whole scene, farthest first: never
-    // smaller than a share of the screen's shorter side, never hidden by a taller stack in front.
+    // Count labels are drawn upright in screen space over the whole scene, sized to their stack's
+    // face: never hidden by a taller stack in front, and never over one another (a label that
+    // would fall on a nearer one's moves up, clear of it, over its own stack).
     struct CountLabel {
         Vec2 at;        // screen position of the face's centre
         float depth;    // clip-space w, for the drawing order
         float faceSize; // the face's width on screen, pixels
         const MeshRenderer* r;
+        Rect box{};     // where its digits stand, screen pixels
+        float size = 0; // font size
     };
-    void DrawCountLabels(Vec2 screen);
+    void DrawCountLabels();
     std::vector<CountLabel> countLabels_;
+    std::vector<Rect> countLabelBoxes_;
     // Each count's digits laid out at size 1 from the origin (a label moves and scales them), and
     // their width; kept while some label shows that count.
     struct CountDigits {
