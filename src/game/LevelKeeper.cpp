@@ -9,8 +9,10 @@
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/SaveStore.h"
+#include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "rules/board/GridManager.h"
@@ -28,6 +30,8 @@ thread_local bool gEnabled = true;
 thread_local std::vector<LevelState> gHistory;
 // The scene is being reloaded for an undo: its first rest is the top of the history already.
 thread_local bool gUndoing = false;
+
+constexpr float kUnavailableAlpha = 0.45f;
 
 BoardItemSaveData Record() { return BoardItemSaveData(BoardItemSaveData::kDefaultSaveName); }
 
@@ -149,7 +153,15 @@ bool LevelKeeper::Undo()
 
 void LevelKeeper::ShowUndo()
 {
-    if (undoButton) undoButton->interactable = CanUndo();
+    if (undoButton) {
+        const bool can = CanUndo();
+        undoButton->interactable = can;
+        // Faded while there is nothing to take back.
+        tf::GameObject& obj = undoButton->gameObject();
+        tf::AlphaGroup* fade = obj.GetComponent<tf::AlphaGroup>();
+        if (!fade) fade = obj.AddComponent<tf::AlphaGroup>();
+        fade->SetAlpha(can ? 1.0f : kUnavailableAlpha);
+    }
     const int left = UndosLeft();
     if (undoCount && left != shownUndos_) {
         shownUndos_ = left;
