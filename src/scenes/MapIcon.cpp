@@ -128,4 +128,13 @@ void MapIcon::RefreshComplete(IconCallback callback)
     });
 }
 
+void MapIcon::ShowStars(int best)
+{
+    if (StarsRow) StarsRow->SetActive(best > 0);
+    const tf::Color lit = tf::Color::Rgba8(247, 176, 20);
+    const tf::Color unlit = tf::Color::Rgba8(255, 255, 255, 70);
+    for (size_t i = 0; i < StarImages.size(); ++i)
+        if (tf::Image* star = StarImages[i].get()) star->color = static_cast<int>(i) < best ? lit : unlit;
+}
+
 } // namespace tenfold

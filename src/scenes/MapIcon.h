@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -45,6 +46,9 @@ public:
     ::tenfold::IconData IconData;
     tf::Ref<tf::Image> Circle;
     tf::Ref<tf::Text> Leveltext;
+    // The best stars a won level has earned: a row of three under the circle, lit for each.
+    tf::Ref<tf::GameObject> StarsRow;
+    std::vector<tf::Ref<tf::Image>> StarImages;
 
 private:
     tf::Ref<MapManager> _mapManager;
@@ -64,6 +68,8 @@ public:
     void LastCompetedReset() {}
     // The completed look at once, with no punch: the won-level sequence skipped.
     void ShowCompleted() { Load_Completed(); }
+    // 0 hides the row (a level not won, or won before stars were kept).
+    void ShowStars(int best);
 
     // Which look the icon shows now, for tools and tests: "completed", "current" or "locked".
     const std::string& look() const { return look_; }

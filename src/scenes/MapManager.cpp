@@ -14,6 +14,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
+#include "platform/services/SaveStore.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/UIEventSystem.h"
+#include "save/PlayerRecord.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapIcon.h"
 #include "ui/LocalizedText.h"
@@ -116,6 +118,8 @@ void MapManager::SpawnIcons()
         const Difficulty d = LevelInfosList[static_cast<size_t>(i)].difficulty;
         data.isHardBadge = d == Difficulty::Hard || d == Difficulty::VeryHard;
         icon->InitIcon(data, this);
+        if (data.isCompleted)
+            icon->ShowStars(PlayerRecord::BestStars(engine().saveStore(), LevelPlayedAt(LevelData, i + 1)));
         IconsList.push_back(tf::Ref<MapIcon>(icon));
         // A won level is played again by a tap on its icon, the current one as Play does.
         obj->name = "MapIcon_" + std::to_string(data.levelNo);
@@ -164,6 +168,15 @@ void MapManager::DrawPath()
                 rt->anchorMax = {right ? 1.0f : 0.0f, 0.5f};
                 rt->pivot = {right ? 0.0f : 1.0f, 0.5f};
                 rt->SetAnchoredPosition({right ? -16.0f : 16.0f, 0});
+            }
+        // The stars beside it, below the badge's line: clear of the path above and below.
+        if (tf::GameObject* stars = icon->StarsRow.get())
+            if (tf::RectTransform* rt = stars->GetComponent<tf::RectTransform>()) {
+                const bool right = x < 0;
+                rt->anchorMin = {right ? 1.0f : 0.0f, 0.5f};
+                rt->anchorMax = {right ? 1.0f : 0.0f, 0.5f};
+                rt->pivot = {right ? 0.0f : 1.0f, 0.5f};
+                rt->SetAnchoredPosition({right ? 4.0f : -4.0f, icon->IconData.isHardBadge ? -62.0f : 0.0f});
             }
         if (level >= static_cast<int>(IconsList.size())) continue;
         // Steps up to the next level's icon, lit once this level is won.

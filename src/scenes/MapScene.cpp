@@ -106,6 +106,20 @@ tf::Template MakeMapIconTemplate()
         badge->gameObject().SetActive(false);
         icon->HardBadge = tf::Ref<tf::GameObject>(&badge->gameObject());
 
+        // A won level's best stars, in a row under its circle.
+        tf::RectTransform* stars =
+            Element(engine, "Stars", {{0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, 4}, {210, 64}}, &circle->transform());
+        for (int i = 0; i < 3; ++i) {
+            tf::RectTransform* star =
+                Element(engine, "Star", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {(i - 1) * 68.0f, 0}, {60, 60}},
+                        &stars->transform());
+            tf::Image* picture = star->gameObject().AddComponent<tf::Image>("star");
+            picture->raycastTarget = false;
+            icon->StarImages.emplace_back(picture);
+        }
+        stars->gameObject().SetActive(false);
+        icon->StarsRow = tf::Ref<tf::GameObject>(&stars->gameObject());
+
         tf::RectTransform* confetti = Element(engine, "ConfettiEffect", {.size = kGlowSize}, &root.transform());
         icon->ConfettiEffect =
             tf::Ref<tf::ParticleEffect>(confetti->gameObject().AddComponent<tf::ParticleEffect>("confetti", false));

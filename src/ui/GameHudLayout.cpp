@@ -228,6 +228,12 @@ PanelControl* BuildWinPanel(tf::Engine& engine, tf::GameObject& canvas, CanvasMa
     tf::GameObject* body = Element(engine, "Container", *fit, Centred({}, {880, 900}));
     Picture(*body, "panel", kPanel);
     Label(engine, "RewardCaption", *body, Centred({0, 150}, {700, 80}), 52, "win.reward", kInk);
+    // The stars the win earned, lit when the reward line shows.
+    tf::GameObject* stars = Element(engine, "WinStars", *body, Centred({0, 275}, {480, 130}));
+    for (int i = 0; i < 3; ++i) {
+        tf::GameObject* star = Element(engine, "Star", *stars, Centred({(i - 1) * 150.0f, 0}, {124, 124}));
+        panel->Stars.emplace_back(Picture(*star, "star", PanelControl::kStarUnlit));
+    }
     Hide(*body);
     tf::GameObject* ribbon = Element(engine, "Ribbon", *fit, Centred({0, 440}, {780, 170}));
     Picture(*ribbon, "pill", kWinRibbon);

@@ -1,5 +1,7 @@
 #include "ui/PanelControl.h"
 
+#include "platform/ui/Image.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,6 +127,7 @@ void PanelControl::WinChain()
             if (!self) return;
             if (self->rewardAmountText && self->CanvasManager)
                 self->rewardAmountText->SetText(std::to_string(self->CanvasManager->RewardToPay()));
+            self->LightStars();
             self->Pop(self->Info, kPop, [self] {
                 if (!self) return;
                 self->Pop(self->Glow, kPop, [self] {
@@ -141,6 +144,14 @@ void PanelControl::WinChain()
             });
         });
     });
+}
+
+void PanelControl::LightStars()
+{
+    const GridManager* gm = Grid();
+    const int earned = gm ? gm->outcome().WinStars() : 0;
+    for (size_t i = 0; i < Stars.size(); ++i)
+        if (tf::Image* star = Stars[i].get()) star->color = static_cast<int>(i) < earned ? kStarLit : kStarUnlit;
 }
 
 void PanelControl::FailChain()

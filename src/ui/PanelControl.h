@@ -5,13 +5,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Color.h"
 
 namespace tf {
 class AlphaGroup;
 class GameObject;
+class Image;
 class Text;
 class Transform;
 } // namespace tf
@@ -39,6 +42,10 @@ public:
     tf::Ref<tf::GameObject> NextButton;
     tf::Ref<tf::GameObject> Coin_Container;
     tf::Ref<tf::Text> rewardAmountText;
+    // win: the three stars, lit for those the win earned.
+    std::vector<tf::Ref<tf::Image>> Stars;
+    static constexpr tf::Color kStarLit = tf::Color::Rgba8(247, 176, 20);
+    static constexpr tf::Color kStarUnlit = tf::Color::Rgba8(62, 48, 40, 60);
     tf::Ref<tf::Text> CoinText;
 
     // Fail panel.
@@ -67,6 +74,8 @@ public:
 
 private:
     void WinChain();
+    // Lights one star for each the stored win earned.
+    void LightStars();
     void FailChain();
     void SpawnAndDummyTargets();
     GridManager* Grid() const;
