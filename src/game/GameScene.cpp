@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/Transform.h"
+#include "platform/services/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -23,12 +24,14 @@
 #include "rules/pieces/InputControl.h"
 #include "rules/pieces/PieceTemplate.h"
 #include "rules/stacks/ContainerTemplate.h"
+#include "save/PlayerRecord.h"
 #include "scenes/LevelLoader.h"
 #include "ui/BackKey.h"
 #include "ui/BoardFraming.h"
 #include "ui/CanvasManager.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/GameHudLayout.h"
+#include "ui/RecordPanel.h"
 #include "ui/SettingUI.h"
 
 namespace tenfold {
@@ -162,6 +165,16 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     BackKey* back = engine.CreateObject("BackKey")->AddComponent<BackKey>();
     back->confirm = confirm;
     back->settings = settings;
+    // The player's record, from the settings.
+    if (settings) {
+        RecordPanel* record = BuildRecordPanel(engine);
+        record->read = [] {
+            const PlayerRecord r = PlayerRecord::Load(tf::Engine::Current().saveStore());
+            return RecordFigures{r.played, r.won, r.tens, r.streak, r.bestStreak, r.stars};
+        };
+        settings->record = record;
+        back->record = record;
+    }
     back->hud = hud;
     back->home = home;
     // The first level's tutorial: while it is not done, its creation step starts the scripted deal;

@@ -209,7 +209,7 @@ void ReadButtons(Reader& r, const json& doc, Scenario& s)
         }
         if (!b.is_string() || !Scenario::ButtonObject(b.get<std::string>()))
             r.Fail(at, "expected one of play_on, next, retry, continue, haptic, settings, play, sound, map, restart, "
-                       "confirm, cancel, undo, tap, replay_N; found " +
+                       "confirm, cancel, undo, tap, record, replay_N; found " +
                            Reader::Describe(b));
         else {
             s.buttons.push_back(b.get<std::string>());
@@ -382,6 +382,7 @@ std::optional<std::string> Scenario::ButtonObject(const std::string& button)
         {"map", "HomeButton"},           {"restart", "RestartButton"},
         {"confirm", "ConfirmYesButton"}, {"cancel", "ConfirmNoButton"},
         {"undo", "UndoButton"},          {"tap", ""},
+        {"record", "RecordButton"},
     };
     for (const auto& [key, object] : kButtons)
         if (button == key) return std::string(object);

@@ -5,6 +5,7 @@
 #include "ui/CanvasManager.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/PanelControl.h"
+#include "ui/RecordPanel.h"
 #include "ui/SettingUI.h"
 
 namespace tenfold {
@@ -12,6 +13,10 @@ namespace tenfold {
 void BackKey::OnUpdate()
 {
     if (!engine().input().KeyDown(kEscape)) return;
+    if (RecordPanel* r = record.get(); r && r->IsOpen()) {
+        r->Close();
+        return;
+    }
     // Back answers an open question with no.
     if (ConfirmDialog* c = confirm.get(); c && c->IsOpen()) {
         c->No();

@@ -12,6 +12,7 @@ namespace tenfold {
 
 class CanvasManager;
 class ConfirmDialog;
+class RecordPanel;
 class SettingUI;
 
 class BackKey : public tf::Component {
@@ -19,6 +20,7 @@ public:
     static constexpr char kEscape = 27;
 
     tf::Ref<ConfirmDialog> confirm;
+    tf::Ref<RecordPanel> record;
     tf::Ref<SettingUI> settings;
     tf::Ref<CanvasManager> hud;
     // Leaves the level for the map; the scene flow supplies it.

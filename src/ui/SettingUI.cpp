@@ -1,4 +1,5 @@
 #include "ui/SettingUI.h"
+#include "ui/RecordPanel.h"
 
 #include <utility>
 
@@ -66,6 +67,15 @@ void SettingUI::Restart()
     restart_();
 }
 
+void SettingUI::WireRecord(tf::Button* button) { recordButton = button; }
+
+void SettingUI::ShowRecord()
+{
+    haptic::Light();
+    sound::Button();
+    if (record) record->Open();
+}
+
 void SettingUI::Close()
 {
     if (setting) FlipHolder();
@@ -113,6 +123,10 @@ void SettingUI::OnStart()
     if (restartButton)
         restartButton->onClick.AddListener([self] {
             if (self) self->Restart();
+        });
+    if (recordButton)
+        recordButton->onClick.AddListener([self] {
+            if (self) self->ShowRecord();
         });
 }
 

@@ -19,6 +19,8 @@ class Text;
 
 namespace tenfold {
 
+class RecordPanel;
+
 class SettingUI : public tf::Component {
 public:
     // The save-store key of the sound switch.
@@ -53,6 +55,10 @@ public:
     void Restart();
     // Closes the holder if it is open, and play goes on.
     void Close();
+    // The holder's record button opens the player's record over the game.
+    void WireRecord(tf::Button* button);
+    tf::Ref<RecordPanel> record;
+    void ShowRecord();
 
     bool SettingsState() const { return setting; }
     bool HapticState() const { return haptic; }
@@ -79,6 +85,7 @@ private:
     tf::Ref<tf::Button> homeButton;
     std::function<void()> home_;
     tf::Ref<tf::Button> restartButton;
+    tf::Ref<tf::Button> recordButton;
     std::function<void()> restart_;
     bool setting = false;
     bool haptic = true;

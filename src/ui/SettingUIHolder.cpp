@@ -95,7 +95,8 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     // button is a thumb's size (44 CSS px on the narrowest phone).
     constexpr float kRow = 150;
     constexpr float kWidth = 600;
-    const float rows = home ? 6 : 5;
+    // With the way to the map, the record too.
+    const float rows = home ? 7 : 5;
     tf::GameObject* holder = TopLeft(engine, kSettingsHolderObject, *root,
                                      {corner.x, corner.y - kButtonSize.y - kHolderGap}, {kWidth, kRow * rows});
     holder->AddComponent<tf::Image>("panel")->color = kHolderColour;
@@ -124,6 +125,13 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     tf::Button* languageButton = Pressable(*language);
     tf::Text* languageName = Label(engine, *language, "", 38, tf::Alignment::MiddleCenter);
     const bool withRestart = home && restart;
+    if (home) {
+        const float recordY = caption(5, "settings.record");
+        tf::GameObject* show = Centred(engine, kRecordButtonObject, *holder, {1, 1}, {-110, recordY}, {200, 136});
+        show->AddComponent<tf::Image>("pill")->color = kSwitchColour;
+        settings->WireRecord(Pressable(*show));
+        Label(engine, *show, "record.show", 38, tf::Alignment::MiddleCenter);
+    }
     if (home) {
         // Beside a restart the two ways out share the bottom row.
         const float x = restart ? 150.0f : 0.0f;

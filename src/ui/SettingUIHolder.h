@@ -18,6 +18,7 @@ inline constexpr const char* kHapticButtonObject = "HapticButton";
 inline constexpr const char* kSoundButtonObject = "SoundButton";
 inline constexpr const char* kHomeButtonObject = "HomeButton";
 inline constexpr const char* kRestartButtonObject = "RestartButton";
+inline constexpr const char* kRecordButtonObject = "RecordButton";
 inline constexpr const char* kReduceMotionButtonObject = "ReduceMotionButton";
 inline constexpr const char* kLargeTextButtonObject = "LargeTextButton";
 inline constexpr const char* kLanguageButtonObject = "LanguageButton";

@@ -8,6 +8,8 @@
 #include "platform/assets/SharedInt.h"
 #include "platform/services/SaveStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "rules/stacks/Container.h"
 #include "save/PlayerRecord.h"
 #include "support/GameSceneFixture.h"
@@ -15,6 +17,7 @@
 #include "ui/CanvasManager.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/PanelControl.h"
+#include "ui/RecordPanel.h"
 #include "ui/SettingUI.h"
 #include "ui/SettingUIHolder.h"
 
@@ -239,6 +242,10 @@ TEST_F(PlayControlsTest, TheRecordCountsAWinOnceAndALossBreaksTheRun)
     EXPECT_EQ(r.streak, 3);
     EXPECT_EQ(r.bestStreak, 3);
     EXPECT_EQ(PlayerRecord::BestStars(engine().saveStore(), 1), 3) << "four pieces left: three stars";
+    host.RunFor(3);
+    ASSERT_EQ(hud().Winpanel->Stars.size(), 3u);
+    for (const tf::Ref<tf::Image>& star : hud().Winpanel->Stars)
+        EXPECT_EQ(star->color, PanelControl::kStarLit) << "the win panel lights the three";
     EXPECT_EQ(r.stars, 3);
     // A later, poorer win never lowers the best, and adds nothing to the stars collected.
     EXPECT_EQ(PlayerRecord::RaiseBestStars(engine().saveStore(), 1, 1), 0);
@@ -259,6 +266,17 @@ TEST_F(PlayControlsTest, TheRecordCountsAWinOnceAndALossBreaksTheRun)
     EXPECT_EQ(r.streak, 0);
     EXPECT_EQ(r.bestStreak, 3);
     EXPECT_NEAR(r.WinRate(), 4.0 / 6, 1e-9);
+
+    // The settings of the next level show it.
+    Load();
+    Click(kSettingsButtonObject);
+    Click(kRecordButtonObject);
+    const RecordPanel& panel = *engine().FindObjectOfType<RecordPanel>();
+    ASSERT_TRUE(panel.IsOpen());
+    EXPECT_NE(panel.lines->text.find("6"), std::string::npos) << panel.lines->text;
+    EXPECT_NE(panel.lines->text.find("67"), std::string::npos) << "the win rate, " << panel.lines->text;
+    Click(kRecordCloseButtonObject);
+    EXPECT_FALSE(panel.IsOpen());
 }
 
 } // namespace
