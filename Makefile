@@ -29,11 +29,11 @@ soak: deps
 	@cmake --build --preset asan -j $(JOBS) --target tenfold-cli
 	@tools/soak build-asan/bin/tenfold-cli 10 random
 
-# Every shipped level, 120 games each with both policies (with 40 levels as many games as 400 a
-# level were with 12): no game may freeze or leave a stack busy, and the greedy policy must win
-# each level in some of its games. Then the difficulty curve: each level's greedy win rate over
-# 100 fixed seeds lies in its declared band, and the solver wins at least 9 of 10 fixed deals of
-# every level (the short form of the fairness check `make balance` makes over 100 deals).
+# Every shipped level, 120 games each with both policies: no game may freeze or leave a stack
+# busy, and the greedy policy must win each level in some of its games. Then the difficulty
+# curve: each level's greedy win rate over 100 fixed seeds lies in its declared band, the solver
+# wins at least 9 of 10 fixed deals of every level (the short form of the fairness check `make
+# balance` makes over 100 deals), and nine in ten of a month of daily levels do both.
 sim: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tenfold-cli curve_tests
@@ -41,9 +41,11 @@ sim: deps
 	@tools/soak build-release/bin/tenfold-cli 120 greedy --chunks 2 --need-wins
 	@ctest --test-dir build-release -L curve -j $(JOBS) --output-on-failure
 
-# The long soak: 100,000 games (1,250 per level and policy) on every core, seeded apart from
-# the games of `make sim`. Zero stuck games, dead stacks and broken invariants. Then 8,000 more
-# games whose level is captured at every rest, restored and played on: each ends as the whole game.
+# The long soak: 1,250 games per level and policy (250,000 with 100 levels) on every core, seeded
+# apart from the games of `make sim`. Zero stuck games, dead stacks and broken invariants. Then
+# 100 more games per level and policy whose level is captured at every rest, restored and played
+# on: each ends as the whole game. Then a year of daily levels: every one passes the checker,
+# and nine in ten lie in the normal band by the greedy player and are solver-fair.
 soak-long: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tenfold-cli
@@ -51,6 +53,7 @@ soak-long: deps
 	tools/soak build-release/bin/tenfold-cli 1250 random --chunks 8 --seed-base 1000000 || r=1; \
 	tools/soak build-release/bin/tenfold-cli 1250 greedy --chunks 8 --seed-base 1000000 || r=1; \
 	tools/roundtrip-soak build-release/bin/tenfold-cli 100 --seed-base 1000000 || r=1; \
+	build-release/bin/tenfold-cli generate --daily 2027-01-01 --days 365 --jobs $(JOBS) || r=1; \
 	exit $$r
 
 # The balance table of every level and the curve in docs/difficulty.png (500 games a level with
@@ -88,7 +91,7 @@ play: deps
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build-release/bin/tenfold --headless-demo; fi
 
 # The command-line tool alone, in a release build: build-release/bin/tenfold-cli (check, scenario,
-# sim, roundtrip, sound, balance).
+# sim, roundtrip, sound, balance, solve, generate).
 cli: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tenfold-cli

@@ -15,10 +15,12 @@
 #include <unistd.h>
 
 #include "config/ContentLoader.h"
+#include "config/LevelGenerator.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/audio/SoundBankLoader.h"
 #include "platform/audio/SoundSynth.h"
 #include "tools/Balance.h"
+#include "tools/Generator.h"
 #include "tools/RoundTrip.h"
 #include "tools/Scenario.h"
 #include "tools/ScenarioRunner.h"
@@ -49,6 +51,7 @@ int CheckRoundTrips(const Args& args);
 int WriteSound(const Args& args);
 int BalanceLevels(const Args& args);
 int SolveDeals(const Args& args);
+int GenerateLevel(const Args& args);
 
 const Command kCommands[] = {
     {"check", "[DIR]", "load and check the content in DIR (default: the shipped content)", &Check},
@@ -74,6 +77,16 @@ const Command kCommands[] = {
      "winning sequence of shots within SHOTS shots played (default 6000), keeping W0 lines a depth "
      "(default 4, 0: no narrow pass), then W (default 24) if that found none; print it as JSON",
      &SolveDeals},
+    {"generate",
+     "--difficulty BAND --seed S [--idea IDEA]... [--number N] [--reward R] [--games K] [--deals D] [--jobs J] | "
+     "--daily YYYY-MM-DD [--days N] [--jobs J]",
+     "make a level of BAND (easy, normal, hard, very hard) from seed S that shows every IDEA (half-built, "
+     "unwanted-colours, never-dealt, any-colour, short-columns, four-counters, few-pieces) and print it as a "
+     "levels file entry; it passes check, the greedy player wins K games (default 100) as level N (default: "
+     "the one after the last) within the band, and the solver at least 90% of D deals (default 10); with "
+     "--daily, print the day's level, or with --days measure N days of them and fail when fewer than 90% lie "
+     "in the normal band and are solver-fair",
+     &GenerateLevel},
 };
 
 // Said once under the commands: where the games' content comes from.
@@ -562,6 +575,119 @@ int SolveDeals(const Args& args)
     out["deals"] = each;
     std::cout << out.dump(2) << "\n";
     return errors == 0 ? kExitOk : kExitFault;
+}
+
+// "2027-01-31" as year, month and day; false for anything else.
+bool ParseDate(const std::string& text, int& y, int& m, int& d)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (text[i] < '0' || text[i] > '9') return false;
+    y = std::stoi(text.substr(0, 4));
+    m = std::stoi(text.substr(5, 2));
+    d = std::stoi(text.substr(8, 2));
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m >= 1 && m <= 12 && d >= 1 && d <= kDays[m - 1] &&
+           (m != 2 || d < 29 || (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)));
+}
+
+int GenerateLevel(const Args& args)
+{
+    tenfold::GeneratorOptions o;
+    bool haveBand = false, haveSeed = false;
+    long long reward = -1, days = 0;
+    std::string daily;
+    o.jobs = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+    for (size_t i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) {
+            std::cerr << "tenfold-cli generate: " << args[i] << " needs a value\n";
+            return kExitUsage;
+        }
+        const std::string& key = args[i];
+        const std::string& value = args[i + 1];
+        long long v = 0;
+        bool ok = true;
+        if (key == "--difficulty") {
+            ok = haveBand = tenfold::ParseDifficulty(value, o.band);
+        } else if (key == "--seed") {
+            ok = haveSeed = ParseInt(value, 0, std::numeric_limits<long long>::max() / 2, v);
+            o.seed = static_cast<std::uint64_t>(v);
+        } else if (key == "--idea") {
+            tenfold::LevelIdea idea{};
+            ok = tenfold::ParseLevelIdea(value, idea);
+            if (ok) o.ideas.push_back(idea);
+        } else if (key == "--number") {
+            ok = ParseInt(value, 2, 100000, v);
+            o.number = static_cast<int>(v);
+        } else if (key == "--reward") {
+            ok = ParseInt(value, 0, 10000, reward);
+        } else if (key == "--games") {
+            ok = ParseInt(value, 1, 100000, v);
+            o.games = static_cast<int>(v);
+        } else if (key == "--deals") {
+            ok = ParseInt(value, 1, 100000, v);
+            o.deals = static_cast<int>(v);
+        } else if (key == "--jobs") {
+            ok = ParseInt(value, 1, 1024, v);
+            o.jobs = static_cast<int>(v);
+        } else if (key == "--daily") {
+            int y = 0, m = 0, d = 0;
+            ok = ParseDate(value, y, m, d);
+            daily = value;
+        } else if (key == "--days") {
+            ok = ParseInt(value, 1, 100000, days);
+        } else {
+            std::cerr << "tenfold-cli generate: unknown option " << key << "\n";
+            return kExitUsage;
+        }
+        if (!ok) {
+            std::cerr << "tenfold-cli generate: bad value for " << key << ": " << value << "\n";
+            return kExitUsage;
+        }
+    }
+    const bool byBand = daily.empty() && haveBand && haveSeed && days == 0;
+    const bool byDate = !daily.empty() && !haveBand && !haveSeed;
+    if (!byBand && !byDate) {
+        std::cerr << "tenfold-cli generate: --difficulty and --seed, or --daily, are required\n";
+        return kExitUsage;
+    }
+    tenfold::GameContent content;
+    if (!LoadShippedContent(content)) return kExitFault;
+    if (!daily.empty()) {
+        int y = 0, m = 0, d = 0;
+        ParseDate(daily, y, m, d);
+        if (days == 0) {
+            std::cout << tenfold::LevelToJson(tenfold::DailyLevel(content, y, m, d)).dump(2) << "\n";
+            return kExitOk;
+        }
+        const tenfold::DailyShare s =
+            tenfold::MeasureDailyLevels(content, y, m, d, static_cast<int>(days), o.games, o.deals, o.jobs, &std::cerr);
+        nlohmann::ordered_json out;
+        out["from"] = daily;
+        out["days"] = s.days;
+        out["pass_check"] = s.checked;
+        out["in_normal_band"] = s.inBand;
+        out["solver_fair"] = s.fair;
+        out["in_band_and_fair"] = s.both;
+        out["share_percent"] = std::round(1000.0 * s.both / std::max(1, s.days)) / 10.0;
+        out["missed"] = s.misses;
+        std::cout << out.dump(2) << "\n";
+        return s.checked == s.days && s.both >= tenfold::kFairShare * s.days ? kExitOk : kExitFault;
+    }
+    tenfold::LevelData level;
+    tenfold::LevelVerdict verdict;
+    int attempt = 0;
+    std::string error;
+    if (!tenfold::GenerateMeasured(content, o, level, verdict, attempt, error, &std::cerr)) {
+        std::cerr << "tenfold-cli generate: " << error << "\n";
+        return kExitFault;
+    }
+    if (reward >= 0) level.Reward_Amound = static_cast<int>(reward);
+    nlohmann::ordered_json entry = tenfold::LevelToJson(level);
+    std::cout << entry.dump(2) << "\n";
+    std::cerr << "greedy won " << verdict.won << " of " << verdict.games << ", the solver " << verdict.solved << " of "
+              << verdict.deals << " deals (candidate " << attempt << ")\n";
+    return kExitOk;
 }
 
 int Dispatch(const Args& words)

@@ -31,7 +31,7 @@ bool HardOne(Difficulty d) { return d == Difficulty::Hard || d == Difficulty::Ve
 TEST(DifficultyCurve, DeclaredDifficultiesRiseAndFallAsDesigned)
 {
     const std::vector<LevelData>& levels = Shipped().Game.All_Level_Targets;
-    ASSERT_GE(levels.size(), 40u);
+    ASSERT_GE(levels.size(), 100u);
     int normal = 0, hard = 0, afterStart = 0;
     int sinceHard = 0;      // levels since the last hard one
     int sinceVeryHard = 10; // levels since the last very hard one
