@@ -46,7 +46,7 @@ TEST(CliSolve, ManyDealsOnSeveralProcessesAnswerAsEachDealAlone)
 
 TEST(CliSolve, RefusesOptionsItCannotHonour)
 {
-    for (const char* args : {"solve", "solve --level 3", "solve --seed 1", "solve --level 99 --seed 1",
+    for (const char* args : {"solve", "solve --level 3", "solve --seed 1", "solve --level 999 --seed 1",
                              "solve --level 1 --seed 1 --budget 0", "solve --level 1 --seed 1 --beam x",
                              "solve --level 1 --seed 1 --seeds", "solve --level 1 --seed 1 --frobnicate 2"}) {
         const tenfold::testing::CliResult r = RunCli(args);
