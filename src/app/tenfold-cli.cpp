@@ -82,7 +82,8 @@ const Command kCommands[] = {
      "--daily YYYY-MM-DD [--days N] [--jobs J]",
      "make a level of BAND (easy, normal, hard, very hard) from seed S that shows every IDEA (half-built, "
      "unwanted-colours, never-dealt, any-colour, short-columns, four-counters, few-pieces) and print it as a "
-     "levels file entry; it passes check, the greedy player wins K games (default 100) as level N (default: "
+     "levels file entry; it passes check, the greedy player wins K games (default 500, and the first 100 alone) as "
+     "level N (default: "
      "the one after the last) within the band, and the solver at least 90% of D deals (default 10); with "
      "--daily, print the day's level, or with --days measure N days of them and fail when fewer than 90% lie "
      "in the normal band and are solver-fair",

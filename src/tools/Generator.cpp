@@ -45,7 +45,13 @@ LevelVerdict MeasureLevel(const GameContent& content, const LevelData& level, in
     }
     v.games = s.games;
     v.won = s.won;
-    v.inBand = GreedyBand(level.difficulty).Holds(v.Rate());
+    const WinRateBand band = GreedyBand(level.difficulty);
+    v.inBand = band.Holds(v.Rate());
+    // The curve test plays the first of these games: they must lie in the band too.
+    if (v.inBand && games > kCurveGames) {
+        const SimSummary first = Simulator(c).Run(number, kCurveGames, BalanceSeed(number), Scenario::Policy::Greedy);
+        v.inBand = band.Holds(static_cast<double>(first.won) / kCurveGames);
+    }
 
     std::vector<unsigned long long> seeds;
     for (int g = 0; g < deals; ++g) seeds.push_back(BalanceSeed(number) + static_cast<unsigned long long>(g));

@@ -1,6 +1,7 @@
 // The level generator's measuring half: a generated level ships only once the greedy player's
 // win rate lies in its band and the solver wins nine deals in ten, both on the seeds the level
-// will be played on as level N (those of the balance tool and the curve test).
+// will be played on as level N (those of the balance tool and, the first of them, the curve
+// test).
 #pragma once
 
 #include <cstdint>
@@ -27,11 +28,14 @@ struct GeneratorOptions {
     std::uint64_t seed = 0;
     std::vector<LevelIdea> ideas;
     int number = 0;    // the level number it is measured as; 0: the one after the last shipped
-    int games = 100;   // greedy games, as many as the curve test plays
+    int games = 500;   // greedy games, as many as the balance tool plays
     int deals = 10;    // solver deals, as many as the fairness test searches
     int attempts = 40; // candidates tried before giving up
     int jobs = 1;      // processes the solver runs on
 };
+
+// Greedy games a level's curve test plays: the first of the balance tool's.
+inline constexpr int kCurveGames = 100;
 
 // Plays `level` as level `number` of `content` (standing in for the level of that number).
 LevelVerdict MeasureLevel(const GameContent& content, const LevelData& level, int number, int games, int deals,

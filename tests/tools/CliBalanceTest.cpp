@@ -55,8 +55,8 @@ TEST(CliBalance, PrintsOneRowPerChosenLevelAndDrawsTheCurve)
 
 TEST(CliBalance, RefusesOptionsItCannotHonour)
 {
-    for (const char* args : {"balance --levels 5-2", "balance --levels 999", "balance --levels x-3", "balance --games 0",
-                             "balance --jobs", "balance --frobnicate 1"}) {
+    for (const char* args : {"balance --levels 5-2", "balance --levels 999", "balance --levels x-3",
+                             "balance --games 0", "balance --jobs", "balance --frobnicate 1"}) {
         const Result r = RunCli(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_TRUE(r.out.empty()) << args;
