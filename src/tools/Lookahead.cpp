@@ -63,11 +63,12 @@ const ScenarioRunner::Stats& Lookahead::Play(int level, unsigned long long seed)
         result_ = bestStats;
     }
     if (error_.empty()) {
-        // The game as played: every chosen shot again, then the usual settle rather than the
-        // first rest, with the watch looking on.
+        // The game as played: every chosen shot again, on to the rest or the decision its last
+        // shot leads to (a long cascade may outlast any fixed time), then the usual settle, with
+        // the watch looking on.
         scenario.moves = moves_;
-        scenario.stopAtRest = false;
-        scenario.runSeconds = finalRunSeconds;
+        scenario.stopAtRest = true;
+        scenario.settleAfterRest = finalRunSeconds;
         runner_.onFrame = onFinalFrame;
         try {
             runner_.Run(scenario);

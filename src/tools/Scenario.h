@@ -31,6 +31,9 @@ struct Scenario {
     // Tools: instead of running `runSeconds` after the last move, stop as soon as the board is at
     // rest again (the next piece is offered) or the level is decided.
     bool stopAtRest = false;
+    // Tools: with stopAtRest, run this long more once the rest (or the decision) is reached, for
+    // the last completions and the outcome to settle.
+    double settleAfterRest = 0;
 
     // Tools: play a shipped level (1-based; 0 plays `level`), and after the scripted moves go on
     // choosing columns by a policy until the level is decided or the pieces run out.

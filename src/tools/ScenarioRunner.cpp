@@ -527,14 +527,16 @@ void ScenarioPlay::Finish()
 {
     // At rest: the next piece is offered, or the outcome is set (a level whose last tens are
     // still flying is decided but not yet won).
-    if (error.empty() && scenario_.stopAtRest)
+    if (error.empty() && scenario_.stopAtRest) {
         RunUntil(
             [this] {
                 const GridManager* g = grid_.get();
                 return !error.empty() || Offered() || SceneGone() || g->isGameWin || g->isGameFail;
             },
             offerTimeout_);
-    else if (error.empty())
+        if (error.empty() && scenario_.settleAfterRest > 0)
+            RunUntil([this] { return !error.empty(); }, scenario_.settleAfterRest);
+    } else if (error.empty())
         RunUntil([this] { return !error.empty(); }, scenario_.runSeconds);
     // Buttons still to be pressed get their chance, within the same allowance again.
     if (error.empty() && ButtonsLeft()) RunUntil([this] { return !ButtonsLeft() || !error.empty(); }, offerTimeout_);

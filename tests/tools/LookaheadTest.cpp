@@ -64,7 +64,9 @@ TEST(Lookahead, ReportsTheGamePlayedAfterTheUsualSettle)
     replay.shippedLevel = 1;
     replay.seed = 3;
     replay.moves = player.moves();
-    replay.runSeconds = player.finalRunSeconds;
+    // On to the rest or the decision the last shot leads to, then the usual settle.
+    replay.stopAtRest = true;
+    replay.settleAfterRest = player.finalRunSeconds;
     ScenarioRunner runner(content);
     runner.Run(replay);
     ASSERT_TRUE(runner.error().empty()) << runner.error();
