@@ -60,7 +60,8 @@ test("a new build replaces the cached one on the next visit, and plays offline a
     await ctx.page.reload();
     await h.started(ctx.page, 10);
     assert.equal(await ctx.page.title(), "Tenfold next");
-    assert.equal((await h.state(ctx.page)).scene, 2);
+    // Into the level, however many frames the scene change takes on this machine.
+    await h.until(ctx.page, (l, s) => s.scene === 2, "the game scene, offline");
     assert.deepEqual(ctx.errors.filter((e) => !/ERR_INTERNET_DISCONNECTED/.test(e)), []);
   } finally {
     await ctx.context.close();
