@@ -66,7 +66,8 @@ test("an offline reload after the first load still starts the game", async () =>
   await ctx.context.setOffline(true);
   await ctx.page.reload();
   await h.started(ctx.page, 10);
-  const s = await h.state(ctx.page);
+  // The game scene, however many frames the scene change takes on this machine.
+  const { s } = await h.until(ctx.page, (l2, s2) => s2.scene === 2 && s2.board.length > 0, "the game scene, offline");
   assert.equal(s.scene, 2, "the game scene runs");
   assert.ok(s.board.length > 0);
   assert.deepEqual(ctx.errors.filter((e) => !/ERR_INTERNET_DISCONNECTED/.test(e)), []);
