@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/ButtonAnimation.h"
+#include "ui/Overlay.h"
 
 namespace tenfold {
 
@@ -20,45 +21,19 @@ namespace {
 
 // Above the HUD, its panels and the tutorial; below the scene transition's cover.
 constexpr int kDialogSortOrder = 900;
-const tf::Color kShade = tf::Color::Black().WithAlpha(0.6f);
 const tf::Color kPanelColour = tf::Color::Rgba8(20, 24, 40, 240);
 // Deep enough for a white label to read at 4.5 : 1.
 const tf::Color kYesColour = tf::Color::Rgba8(30, 110, 40);
 const tf::Color kNoColour = tf::Color::Rgba8(58, 66, 92);
 
-tf::GameObject* Box(tf::Engine& engine, const char* name, tf::GameObject& parent, tf::Vec2 anchor, tf::Vec2 position,
-                    tf::Vec2 size)
-{
-    tf::GameObject* obj = engine.CreateObject(name, &parent.transform());
-    auto* rect = obj->AddComponent<tf::RectTransform>();
-    rect->anchorMin = anchor;
-    rect->anchorMax = anchor;
-    rect->SetAnchoredPosition(position);
-    rect->sizeDelta = size;
-    return obj;
-}
-
-tf::Text* Words(tf::Engine& engine, tf::GameObject& parent, float size)
-{
-    tf::GameObject* obj = engine.CreateObject("Label", &parent.transform());
-    auto* rect = obj->AddComponent<tf::RectTransform>();
-    rect->anchorMin = {0, 0};
-    rect->anchorMax = {1, 1};
-    rect->sizeDelta = {0, 0};
-    auto* label = obj->AddComponent<tf::Text>();
-    label->fontSize = size;
-    label->alignment = tf::Alignment::MiddleCenter;
-    return label;
-}
-
 tf::Button* Pill(tf::Engine& engine, const char* name, tf::GameObject& parent, float x, tf::Color colour,
                  tf::Text*& label)
 {
-    tf::GameObject* obj = Box(engine, name, parent, {0.5f, 0}, {x, 100}, {330, 120});
+    tf::GameObject* obj = OverlayBox(engine, name, parent, {0.5f, 0}, {x, 100}, {330, 136});
     obj->AddComponent<tf::Image>("pill")->color = colour;
     auto* button = obj->AddComponent<tf::Button>();
     obj->AddComponent<ButtonAnimation>();
-    label = Words(engine, *obj, 44);
+    label = OverlayWords(engine, *obj, 44, tf::Alignment::MiddleCenter);
     return button;
 }
 
@@ -98,26 +73,14 @@ bool ConfirmDialog::IsOpen() const { return body && body->activeSelf(); }
 ConfirmDialog* BuildConfirmDialog(tf::Engine& engine)
 {
     engine.BeginConstruction();
-    tf::GameObject* root = engine.CreateObject(kConfirmDialogObject);
-    tf::Canvas* canvas = root->AddComponent<tf::Canvas>();
-    canvas->sortOrder = kDialogSortOrder;
-    canvas->matchShorterSide = true;
-    auto* dialog = root->AddComponent<ConfirmDialog>();
+    const Overlay overlay = BuildOverlay(engine, kConfirmDialogObject, "ConfirmBody", kDialogSortOrder);
+    auto* dialog = overlay.root->AddComponent<ConfirmDialog>();
+    tf::GameObject* body = overlay.body;
 
-    tf::GameObject* body = engine.CreateObject("ConfirmBody", &root->transform());
-    auto* stretch = body->AddComponent<tf::RectTransform>();
-    stretch->anchorMin = {0, 0};
-    stretch->anchorMax = {1, 1};
-    stretch->sizeDelta = {0, 0};
-    // The shade takes every touch: nothing behind the question can be pressed.
-    auto* shade = body->AddComponent<tf::Image>();
-    shade->color = kShade;
-    shade->raycastTarget = true;
-
-    tf::GameObject* panel = Box(engine, "ConfirmPanel", *body, {0.5f, 0.5f}, {0, 0}, {820, 460});
+    tf::GameObject* panel = OverlayBox(engine, "ConfirmPanel", *body, {0.5f, 0.5f}, {0, 0}, {820, 460});
     panel->AddComponent<tf::Image>("panel")->color = kPanelColour;
-    tf::GameObject* words = Box(engine, "ConfirmQuestion", *panel, {0.5f, 1}, {0, -120}, {760, 190});
-    tf::Text* question = Words(engine, *words, 48);
+    tf::GameObject* words = OverlayBox(engine, "ConfirmQuestion", *panel, {0.5f, 1}, {0, -120}, {760, 190});
+    tf::Text* question = OverlayWords(engine, *words, 48, tf::Alignment::MiddleCenter);
     tf::Text* yesLabel = nullptr;
     tf::Text* noLabel = nullptr;
     tf::Button* yes = Pill(engine, kConfirmYesButtonObject, *panel, 185, kYesColour, yesLabel);
@@ -130,8 +93,6 @@ ConfirmDialog* BuildConfirmDialog(tf::Engine& engine)
     no->onClick.AddListener([self] {
         if (self) self->No();
     });
-    body->SetActive(false);
-
     dialog->body = body;
     dialog->question = question;
     dialog->yesLabel = yesLabel;
