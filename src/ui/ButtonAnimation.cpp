@@ -41,6 +41,11 @@ bool ButtonAnimation::ButtonInteractable() const { return button_ && button_->in
 void ButtonAnimation::ScaleTo(float size, tf::Ease ease)
 {
     scaling_.Kill();
+    // Tweens wait while play is paused; a press in the open settings still shows at once.
+    if (engine().playPaused()) {
+        transform().SetLocalScale({size, size, size});
+        return;
+    }
     scaling_ = engine().tweens().Scale(transform(), size, _Duration).SetEase(ease);
 }
 

@@ -117,5 +117,20 @@ TEST_F(ButtonAnimationTest, AButtonThatStopsBeingInteractableWhileHeldStaysDownO
     EXPECT_NEAR(Scale(), 0.85f, 1e-6f);
 }
 
+TEST_F(ButtonAnimationTest, WhilePlayIsPausedAPressShowsAtOnce)
+{
+    // The settings' buttons are pressed with play paused, when no tween runs.
+    host.engine().SetPlayPaused(true);
+    host.PointerPress(Centre());
+    Frames(1);
+    EXPECT_NEAR(Scale(), 0.85f, 1e-6f);
+    host.PointerRelease(Centre());
+    Frames(1);
+    EXPECT_NEAR(Scale(), 1.0f, 1e-6f);
+    host.engine().SetPlayPaused(false);
+    Frames(30);
+    EXPECT_NEAR(Scale(), 1.0f, 1e-6f) << "nothing left to play out once play goes on";
+}
+
 } // namespace
 } // namespace tenfold
