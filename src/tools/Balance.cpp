@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tools/ChildRun.h"
+
 namespace tenfold {
 
 namespace {
@@ -71,46 +73,12 @@ SimSummary FromJson(const nlohmann::json& j)
 // Runs one unit in a child process and hands back the read end of its pipe.
 pid_t Launch(const GameContent& content, const Unit& u, const SolverBudget& budget, int& readFd)
 {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return -1;
-    }
-    if (pid == 0) {
-        close(fds[0]);
-        const std::string text =
-            u.solver ? SolveLevel(content, u.level, u.games, budget).ToJson().dump()
-                     : Simulator(content).Run(u.level, u.games, BalanceSeed(u.level), u.policy).ToJson().dump();
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
-            if (n <= 0 && errno != EINTR) _exit(3);
-            if (n > 0) done += static_cast<size_t>(n);
-        }
-        close(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    readFd = fds[0];
-    return pid;
-}
-
-std::string ReadAll(int fd)
-{
-    std::string text;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n > 0)
-            text.append(buf, static_cast<size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
-    close(fd);
-    return text;
+    return RunInChild(
+        [&] {
+            return u.solver ? SolveLevel(content, u.level, u.games, budget).ToJson().dump()
+                            : Simulator(content).Run(u.level, u.games, BalanceSeed(u.level), u.policy).ToJson().dump();
+        },
+        readFd);
 }
 
 std::string Percent(double share)

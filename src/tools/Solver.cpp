@@ -18,6 +18,7 @@
 #include "rules/pieces/InputControl.h"
 #include "rules/pieces/PieceController.h"
 #include "rules/stacks/Container.h"
+#include "tools/ChildRun.h"
 #include "tools/Lookahead.h"
 #include "tools/StateReport.h"
 
@@ -110,33 +111,6 @@ int AllowanceOf(const GameContent& content, const Scenario& start)
     return static_cast<size_t>(start.shippedLevel) <= levels.size()
                ? levels[static_cast<size_t>(start.shippedLevel - 1)].Total_No_Puzzles_Allowed
                : 0;
-}
-
-// Writes all of `text` to `fd`; false when the pipe broke.
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n <= 0 && errno != EINTR) return false;
-        if (n > 0) done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string ReadAll(int fd)
-{
-    std::string text;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n > 0)
-            text.append(buf, static_cast<size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
-    close(fd);
-    return text;
 }
 
 } // namespace
@@ -298,27 +272,16 @@ bool SolveDeals(const GameContent& content, int level, const std::vector<unsigne
     };
     while (done < seeds.size()) {
         while (next < seeds.size() && static_cast<int>(running.size()) < std::max(1, jobs)) {
-            int fds[2];
-            if (pipe(fds) != 0) {
-                error = "could not open a pipe";
-                stopAll();
-                return false;
-            }
-            const pid_t pid = fork();
+            int readFd = -1;
+            const size_t deal = next;
+            const pid_t pid =
+                RunInChild([&] { return Solver(content).Solve(level, seeds[deal], budget).ToJson().dump(); }, readFd);
             if (pid < 0) {
-                close(fds[0]);
-                close(fds[1]);
                 error = "could not start a run";
                 stopAll();
                 return false;
             }
-            if (pid == 0) {
-                close(fds[0]);
-                const SolveResult r = Solver(content).Solve(level, seeds[next], budget);
-                _exit(WriteAll(fds[1], r.ToJson().dump()) ? 0 : 3);
-            }
-            close(fds[1]);
-            running[pid] = {next++, fds[0]};
+            running[pid] = {next++, readFd};
         }
         // An answer is far smaller than a pipe holds: the child never blocks on it, so the
         // first to finish is taken first and its core goes to the next deal.

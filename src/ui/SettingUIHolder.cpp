@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "ui/ButtonAnimation.h"
 #include "ui/LocalizedText.h"
+#include "ui/Overlay.h"
 #include "ui/SettingUI.h"
 
 namespace tenfold {
@@ -31,18 +32,6 @@ tf::GameObject* TopLeft(tf::Engine& engine, const char* name, tf::GameObject& pa
     rect->anchorMin = {0, 1};
     rect->anchorMax = {0, 1};
     rect->pivot = {0, 1};
-    rect->SetAnchoredPosition(position);
-    rect->sizeDelta = size;
-    return obj;
-}
-
-tf::GameObject* Centred(tf::Engine& engine, const char* name, tf::GameObject& parent, tf::Vec2 anchor,
-                        tf::Vec2 position, tf::Vec2 size)
-{
-    tf::GameObject* obj = engine.CreateObject(name, &parent.transform());
-    auto* rect = obj->AddComponent<tf::RectTransform>();
-    rect->anchorMin = anchor;
-    rect->anchorMax = anchor;
     rect->SetAnchoredPosition(position);
     rect->sizeDelta = size;
     return obj;
@@ -102,16 +91,16 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     holder->AddComponent<tf::Image>("panel")->color = kHolderColour;
     const auto caption = [&](int index, const char* key) {
         const float y = -kRow * (static_cast<float>(index) + 0.5f);
-        tf::GameObject* text = Centred(engine, "Caption", *holder, {0, 1}, {200, y}, {360, 130});
+        tf::GameObject* text = OverlayBox(engine, "Caption", *holder, {0, 1}, {200, y}, {360, 130});
         Label(engine, *text, key, 38, tf::Alignment::MiddleLeft);
         return y;
     };
     auto row = [&](int index, const char* key, const char* backingName, const char* buttonName) {
         const float y = caption(index, key);
-        tf::GameObject* backing = Centred(engine, backingName, *holder, {1, 1}, {-105, y}, {170, 140});
+        tf::GameObject* backing = OverlayBox(engine, backingName, *holder, {1, 1}, {-105, y}, {170, 140});
         backing->AddComponent<tf::Image>("pill")->color = kSwitchColour;
         // The button's own picture is the one that follows the switch.
-        tf::GameObject* button = Centred(engine, buttonName, *backing, {0.5f, 0.5f}, {}, {134, 134});
+        tf::GameObject* button = OverlayBox(engine, buttonName, *backing, {0.5f, 0.5f}, {}, {134, 134});
         button->AddComponent<tf::Image>(kHapticOnPicture);
         return Pressable(*button);
     };
@@ -120,14 +109,15 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
     tf::Button* motionButton = row(2, "settings.reduce_motion", "ReduceMotionSwitch", kReduceMotionButtonObject);
     tf::Button* textButton = row(3, "settings.large_text", "LargeTextSwitch", kLargeTextButtonObject);
     const float languageY = caption(4, "settings.language");
-    tf::GameObject* language = Centred(engine, kLanguageButtonObject, *holder, {1, 1}, {-135, languageY}, {250, 136});
+    tf::GameObject* language =
+        OverlayBox(engine, kLanguageButtonObject, *holder, {1, 1}, {-135, languageY}, {250, 136});
     language->AddComponent<tf::Image>("pill")->color = kSwitchColour;
     tf::Button* languageButton = Pressable(*language);
     tf::Text* languageName = Label(engine, *language, "", 38, tf::Alignment::MiddleCenter);
     const bool withRestart = home && restart;
     if (home) {
         const float recordY = caption(5, "settings.record");
-        tf::GameObject* show = Centred(engine, kRecordButtonObject, *holder, {1, 1}, {-110, recordY}, {200, 136});
+        tf::GameObject* show = OverlayBox(engine, kRecordButtonObject, *holder, {1, 1}, {-110, recordY}, {200, 136});
         show->AddComponent<tf::Image>("pill")->color = kSwitchColour;
         settings->WireRecord(Pressable(*show));
         Label(engine, *show, "record.show", 38, tf::Alignment::MiddleCenter);
@@ -136,14 +126,15 @@ SettingUI* BuildSettingUI(tf::Engine& engine, tf::GameObject& parent, tf::Vec2 c
         // Beside a restart the two ways out share the bottom row.
         const float x = restart ? 150.0f : 0.0f;
         const tf::Vec2 size = restart ? tf::Vec2{280, 136} : tf::Vec2{440, 136};
-        tf::GameObject* map = Centred(engine, kHomeButtonObject, *holder, {0.5f, 0}, {x, kRow / 2}, size);
+        tf::GameObject* map = OverlayBox(engine, kHomeButtonObject, *holder, {0.5f, 0}, {x, kRow / 2}, size);
         map->AddComponent<tf::Image>("pill")->color = kButtonColour;
         tf::Button* homeButton = Pressable(*map);
         Label(engine, *map, "settings.map", restart ? 38 : 42, tf::Alignment::MiddleCenter);
         settings->WireHome(homeButton, std::move(home));
     }
     if (withRestart) {
-        tf::GameObject* again = Centred(engine, kRestartButtonObject, *holder, {0.5f, 0}, {-150, kRow / 2}, {280, 136});
+        tf::GameObject* again =
+            OverlayBox(engine, kRestartButtonObject, *holder, {0.5f, 0}, {-150, kRow / 2}, {280, 136});
         again->AddComponent<tf::Image>("pill")->color = kButtonColour;
         tf::Button* restartButton = Pressable(*again);
         Label(engine, *again, "settings.restart", 38, tf::Alignment::MiddleCenter);
