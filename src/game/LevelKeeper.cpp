@@ -122,9 +122,13 @@ int LevelKeeper::UndosLeft() const
 bool LevelKeeper::CanUndo() const
 {
     const GridManager* gm = grid.get();
-    if (!gm || !gEnabled || gHistory.size() < 2 || UndosLeft() <= 0) return false;
-    if (hud && hud->WinComing()) return false;
-    return gm->AtRest();
+    return gm && UndoPossible(gm->AtRest());
+}
+
+bool LevelKeeper::UndoPossible(bool atRest) const
+{
+    if (!atRest || !grid || !gEnabled || gHistory.size() < 2 || UndosLeft() <= 0) return false;
+    return !(hud && hud->WinComing());
 }
 
 bool LevelKeeper::Undo()
@@ -153,9 +157,11 @@ bool LevelKeeper::Undo()
 
 void LevelKeeper::ShowUndo()
 {
-    if (undoButton) {
-        const bool can = CanUndo();
-        undoButton->interactable = can;
+    // The rest this frame found (the board is not looked through again); touched on a change.
+    const int can = UndoPossible(wasAtRest_) ? 1 : 0;
+    if (undoButton && can != shownCan_) {
+        shownCan_ = can;
+        undoButton->interactable = can != 0;
         // Faded while there is nothing to take back.
         tf::GameObject& obj = undoButton->gameObject();
         tf::AlphaGroup* fade = obj.GetComponent<tf::AlphaGroup>();

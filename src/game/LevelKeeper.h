@@ -56,10 +56,12 @@ private:
     // first lost (a restart or a way out before that counts for nothing).
     void NoteOutcome(const GridManager& gm);
     void ShowUndo();
+    bool UndoPossible(bool atRest) const;
 
     bool wasAtRest_ = false;
     bool decidedSeen_ = false;
     int shownUndos_ = -1;
+    int shownCan_ = -1;
     bool winCounted_ = false;
     bool lossCounted_ = false;
     int tensCounted_ = 0;
