@@ -30,6 +30,15 @@ constexpr float kBackdropOut = 0.5f;
 
 void GoalIndicator::OnUpdate()
 {
+    if (engine().playPaused()) {
+        // Settings opened while the backdrop still fades out after play began: the fade would
+        // wait with them and darken the whole screen, so it ends now.
+        if (!pending_ && Bg && Bg->alpha() > 0) {
+            engine().tweens().KillTweensOf(Bg->gameObject());
+            Bg->SetAlpha(0);
+        }
+        return;
+    }
     if (pending_ && engine().input().PointerUp()) Skip();
 }
 

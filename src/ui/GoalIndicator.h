@@ -45,6 +45,7 @@ public:
     tf::Routine Disablepanel(float dur, std::function<void()> callback);
     // A tap while the panel shows skips the rest of it: play begins at once.
     void OnUpdate() override;
+    bool UpdatesWhilePlayPaused() const override { return true; }
     void Skip();
     bool Showing() const { return pending_ != nullptr; }
 
