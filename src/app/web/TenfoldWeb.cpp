@@ -101,6 +101,8 @@ struct WebGame {
 
 WebGame* gGame = nullptr;
 
+constexpr double kSoundAfterSeconds = 1.0;
+
 // Debug pages see the game's log; others only the faults the save store reports itself.
 // Lines are followed by their number, so the echo goes on once the log is full and drops its
 // oldest line with each new one.
@@ -144,6 +146,9 @@ ordered_json Layout(WebGame& game)
     out["context_lost"] = host.contextLost();
     const tf::Audio& audio = engine.audio();
     out["audio"] = {{"device", audio.audible()}, {"running", host.audioRunning()}, {"paused", audio.paused()}};
+    // The transition's cover hides the scene (it is up at the start and between scenes).
+    const tf::GameObject* cover = engine.FindObject("Overlay");
+    out["covered"] = cover && cover->activeInHierarchy();
     out["scale"] = s;
     out["width"] = engine.input().screenWidth() / s;
     out["height"] = engine.input().screenHeight() / s;
@@ -218,12 +223,16 @@ void StartSound(WebGame& game)
 
 void Frame(bool drawn)
 {
-    static bool first = true;
-    if (first && drawn) {
-        first = false;
+    static bool shown = false, sounding = false;
+    if (!shown && drawn) {
+        shown = true;
         tf_page_frame();
-        // The first picture does not wait for the sound: it opens, and the bank is synthesized,
-        // after it (no sound can be heard before the player's first touch anyway).
+    } else if (shown && !sounding &&
+               (!drawn || gGame->engine.input().PointerHeld() || gGame->host->gameClock() > kSoundAfterSeconds)) {
+        // Opening the audio and synthesizing the bank make one long frame. No sound is heard
+        // before the player's first touch, so it waits for a still frame, that touch or a second
+        // of play, and never holds back the first pictures.
+        sounding = true;
         StartSound(*gGame);
     }
     if (gGame->debug) EchoLog(*gGame);
@@ -315,7 +324,12 @@ int main()
         if (!aa.empty())
             options.antialias = aa == "0" ? tf::WebHost::Options::Antialias::Off : tf::WebHost::Options::Antialias::On;
     }
+    // The boot scene starts under the transition's opaque black cover, so the first picture is
+    // drawn before the renderer paints its pictures and glyphs.
+    options.firstPictureFlat = true;
+    options.firstPicture = tf::Color::Black();
     game.host = std::make_unique<tf::WebHost>(engine, options);
+    game.host->onRendererFailed = [](const std::string& error) { tf_page_fail("webgl", error.c_str()); };
     game.host->onRenderer = [&game](tf::Renderer& r) {
         tenfold::RegisterColourSprites(r.sprites(), game.content);
         tenfold::LocalizedText::fits = tenfold::LocalizedText::FitBy(r.font());
