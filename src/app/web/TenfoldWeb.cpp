@@ -24,10 +24,12 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RedrawGate.h"
 #include "platform/hosts/web/LocalSaveStore.h"
 #include "platform/hosts/web/VibrationHaptics.h"
 #include "platform/hosts/web/WebHost.h"
 #include "platform/input/Input.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -81,6 +83,28 @@ EM_JS(void, tf_console_line, (int error, const char* text), {
         console.log(UTF8ToString(text));
 });
 
+// The glyphs the build sends apart (FontAtlas::AddLater), fetched under this build's id (the
+// query the page loaded this script with) and handed to tf_web_glyphs; a failed fetch hands over
+// nothing and says why.
+EM_JS(void, tf_fetch_later_glyphs, (), {
+    var query = (typeof _scriptDir == "string" && _scriptDir.indexOf("?") >= 0)
+                    ? _scriptDir.slice(_scriptDir.indexOf("?"))
+                    : "";
+    fetch(locateFile("tenfold-glyphs.bin") + query)
+        .then(function(r) {
+            if (!r.ok) throw new Error("HTTP " + r.status);
+            return r.arrayBuffer();
+        })
+        .then(
+            function(buffer) {
+                var bytes = new Uint8Array(buffer);
+                var at = _malloc(Math.max(1, bytes.length));
+                HEAPU8.set(bytes, at);
+                _tf_web_glyphs(at, bytes.length);
+            },
+            function(e) { console.error("Tenfold: the later glyphs could not be fetched: " + e); });
+});
+
 std::string PageSetting(const char* name)
 {
     char* raw = tf_page_setting(name);
@@ -95,6 +119,10 @@ struct WebGame {
     tf::Engine engine;
     std::unique_ptr<tf::WebHost> host;
     bool debug = false;
+    // The glyphs sent apart, once fetched: every renderer (a new one after a lost context too)
+    // gets them.
+    std::vector<unsigned char> laterGlyphs;
+    bool laterAsked = false;
     // The number (counted from the first line ever written) of the next log line to echo.
     std::uint64_t logShown = 0;
 };
@@ -221,12 +249,20 @@ void StartSound(WebGame& game)
     audio.recordCapacity = 20000;
 }
 
+void FetchLaterGlyphs(WebGame& game)
+{
+    if (game.laterAsked || tf::FontAtlas::LaterSize() == 0) return;
+    game.laterAsked = true;
+    tf_fetch_later_glyphs();
+}
+
 void Frame(bool drawn)
 {
     static bool shown = false, sounding = false;
     if (!shown && drawn) {
         shown = true;
         tf_page_frame();
+        FetchLaterGlyphs(*gGame);
     } else if (shown && !sounding &&
                (!drawn || gGame->engine.input().PointerHeld() || gGame->host->gameClock() > kSoundAfterSeconds)) {
         // Opening the audio and synthesizing the bank make one long frame. No sound is heard
@@ -262,6 +298,18 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_layout()
     text =
         gGame && gGame->host ? Layout(*gGame).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "null";
     return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void tf_web_glyphs(unsigned char* bytes, int size)
+{
+    if (gGame) {
+        gGame->laterGlyphs.assign(bytes, bytes + size);
+        tf::Renderer* r = gGame->host ? gGame->host->renderer() : nullptr;
+        if (r && !r->AddLaterGlyphs(bytes, static_cast<size_t>(size)))
+            tf_console_line(1, "Tenfold: the later glyphs do not fit this build's atlas");
+        tf::RedrawGate::NoteChange();
+    }
+    std::free(bytes);
 }
 
 // The game's frame times since the last call, ms (a JSON array), for the web benchmark.
@@ -331,6 +379,7 @@ int main()
     game.host = std::make_unique<tf::WebHost>(engine, options);
     game.host->onRendererFailed = [](const std::string& error) { tf_page_fail("webgl", error.c_str()); };
     game.host->onRenderer = [&game](tf::Renderer& r) {
+        if (!game.laterGlyphs.empty()) r.AddLaterGlyphs(game.laterGlyphs.data(), game.laterGlyphs.size());
         tenfold::RegisterColourSprites(r.sprites(), game.content);
         tenfold::LocalizedText::fits = tenfold::LocalizedText::FitBy(r.font());
     };
@@ -343,6 +392,9 @@ int main()
     }
     game.host->SyncScreenSize(); // the camera and the canvases frame themselves to it as the scene is built
     engine.LoadSceneNow(tenfold::kBootSceneIndex);
+    // A player who reads Cyrillic needs those glyphs for the first screen: they are asked for at
+    // once; everyone else's wait for the first frame.
+    if (tenfold::Texts::Language() == "ru") FetchLaterGlyphs(game);
     game.host->Start();
     return 0;
 }
