@@ -55,19 +55,29 @@ const quantile = (xs, q) => {
   return s[Math.min(s.length - 1, Math.max(0, Math.ceil(q * s.length) - 1))];
 };
 
-// One cold load: a fresh profile (no cache, no worker), timed to the first drawn frame.
-async function coldStart(browser, url) {
+// One cold load: a fresh profile (no cache, no worker), timed to the first drawn frame, and, on
+// the game's page, to the first frame its opening cover no longer hides the scene. The payload
+// counts what the page asked for before its first frame.
+async function coldStart(browser, url, game) {
   const ctx = await h.phonePage(browser);
   const bodies = [];
   ctx.page.on("response", (r) => bodies.push(r.body().then((b) => ({ url: r.url(), b }), () => null)));
   await ctx.page.goto(url);
   await ctx.page.waitForFunction(() => window.tenfold.firstFrameMs !== null, null, { timeout: h.LONG, polling: 5 });
   const ms = await ctx.page.evaluate(() => window.tenfold.firstFrameMs);
-  const got = (await Promise.all(bodies)).filter(Boolean);
+  let sightMs = NaN;
+  if (game) {
+    await ctx.page.waitForFunction(() => { const l = window.tenfold.layout(); return l && !l.covered; }, null,
+      { timeout: h.LONG, polling: "raf" });
+    sightMs = await ctx.page.evaluate(() => performance.now());
+  }
+  const before = new Set(await ctx.page.evaluate((t) => [location.href, ...performance.getEntriesByType("resource")
+    .filter((e) => e.startTime <= t).map((e) => e.name)], ms));
+  const got = (await Promise.all(bodies)).filter((x) => x && before.has(x.url));
   const gzip = got.reduce((n, { b }) => n + zlib.gzipSync(b, { level: 9 }).length, 0);
   if (ctx.errors.length) throw new Error(`${url}: ${ctx.errors.join("; ")}`);
   await ctx.context.close();
-  return { ms, gzip };
+  return { ms, sightMs, gzip };
 }
 
 const tutorialDone = { DataOnboardingStatus: h.bool(true), DataLevelNo: h.int(1), DataLevelShowNo: h.int(1) };
@@ -124,14 +134,15 @@ async function main() {
     const loads = new Map([floor, ...sites].map((s) => [s.label, []]));
     if (o.runs > 0) {
     for (let r = 0; r < o.runs; ++r)
-      for (const s of [floor, ...sites]) loads.get(s.label).push(await coldStart(browser, s.url));
+      for (const s of [floor, ...sites]) loads.get(s.label).push(await coldStart(browser, s.url, s !== floor));
     const floorMs = median(loads.get("floor").map((x) => x.ms));
     console.log(`web: cold first frame, median of ${o.runs}, 390x844 at DPR 3, swiftshader`);
     for (const s of [floor, ...sites]) {
       const l = loads.get(s.label);
       const ms = median(l.map((x) => x.ms));
       console.log(`  ${s.label.padEnd(10)} ${ms.toFixed(0).padStart(6)} ms (${l.map((x) => x.ms.toFixed(0)).join(", ")})` +
-        `  ${(ms / floorMs).toFixed(2)}x the floor  ${(median(l.map((x) => x.gzip)) / KiB).toFixed(1)} KiB gzip fetched`);
+        `  ${(ms / floorMs).toFixed(2)}x the floor  ${(median(l.map((x) => x.gzip)) / KiB).toFixed(1)} KiB gzip ` +
+        `fetched before it` + (s === floor ? "" : `; scene uncovered at ${median(l.map((x) => x.sightMs)).toFixed(0)} ms`));
     }
     }
     console.log(`web: the game's frame callback while pieces ${o.skip + 1} to ${o.skip + o.moves} of level 1 (seed 3) fly, land and merge`);

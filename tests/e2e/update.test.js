@@ -28,14 +28,14 @@ test("a new build replaces the cached one on the next visit, and plays offline a
   });
   // What the page fetched under the build's id, by file.
   const fetched = [];
-  ctx.page.on("request", (r) => { const m = /\/(tenfold\.(?:js|wasm))\?v=(\w+)/.exec(r.url()); if (m) fetched.push(`${m[1]}@${m[2]}`); });
+  ctx.page.on("request", (r) => { const m = /\/(tenfold(?:\.js|\.wasm|-glyphs\.bin))\?v=(\w+)/.exec(r.url()); if (m) fetched.push(`${m[1]}@${m[2]}`); });
   try {
     await ctx.page.goto(own.url);
     await h.started(ctx.page);
     const first = await controlled();
     assert.equal(first.length, 1);
     const build = first[0].replace("tenfold-", "");
-    assert.deepEqual(fetched.sort(), [`tenfold.js@${build}`, `tenfold.wasm@${build}`], "the page asks for its own build's files");
+    assert.deepEqual(fetched.sort(), [`tenfold-glyphs.bin@${build}`, `tenfold.js@${build}`, `tenfold.wasm@${build}`], "the page asks for its own build's files");
     // The next build: another page and another build id, in the page and in the worker.
     const rewrite = (file, edit) => fs.writeFileSync(path.join(dir, file), edit(fs.readFileSync(path.join(dir, file), "utf8")));
     rewrite("index.html", (t) => t.replace("<title>Tenfold</title>", "<title>Tenfold next</title>").split(build).join("next"));
@@ -45,7 +45,7 @@ test("a new build replaces the cached one on the next visit, and plays offline a
     await ctx.page.reload();
     await h.started(ctx.page);
     assert.equal(await ctx.page.title(), "Tenfold next");
-    assert.deepEqual(fetched.sort(), ["tenfold.js@next", "tenfold.wasm@next"]);
+    assert.deepEqual(fetched.sort(), ["tenfold-glyphs.bin@next", "tenfold.js@next", "tenfold.wasm@next"]);
     // Headless Chromium takes about a minute to look at the new worker, however it is asked.
     await h.pageUntil(ctx.page, async () => (await caches.keys()).join() === "tenfold-next", null,
       "the new build's cache alone", 50000);

@@ -48,6 +48,37 @@ TEST_F(FontAtlasTest, EveryPrintableCharacterHasAnInkedGlyphInsideTheAtlas)
     }
 }
 
+// A build may send the Cyrillic glyphs apart: they lie on rows of their own, below every other
+// glyph, and unpack there like the rest.
+TEST_F(FontAtlasTest, CyrillicGlyphsLieBelowEveryOtherAndAreInked)
+{
+    const std::vector<unsigned char> distances = FontAtlas::BakedDistances();
+    int cyrillic = 0;
+    for (int i = 0; i < kBakedFont.glyphCount; ++i) {
+        const BakedGlyph& g = kBakedGlyphs[i];
+        if (g.w == 0) continue;
+        SCOPED_TRACE(g.codepoint);
+        const bool later = g.codepoint >= 0x400 && g.codepoint < 0x530;
+        if (later) {
+            ++cyrillic;
+            EXPECT_GE(g.y, kBakedLaterRow);
+        } else {
+            EXPECT_LE(g.y + g.h, kBakedLaterRow);
+        }
+        int inked = 0;
+        for (int y = 0; y < g.h; ++y)
+            for (int x = 0; x < g.w; ++x)
+                inked +=
+                    distances[static_cast<size_t>((g.y + y) * kBakedFont.atlasWidth + g.x + x)] > kBakedFont.onEdge;
+        EXPECT_GT(inked, 0);
+    }
+    EXPECT_GT(cyrillic, 20) << "the Russian texts' letters are baked";
+    // This build links them all: nothing is left to add.
+    EXPECT_TRUE(font.complete());
+    EXPECT_EQ(FontAtlas::LaterSize(), 0u);
+    EXPECT_TRUE(font.AddLater(nullptr, 0));
+}
+
 TEST_F(FontAtlasTest, AMissingCharacterFallsBackToTheQuestionMark)
 {
     EXPECT_FALSE(font.Has(0x4E2D));

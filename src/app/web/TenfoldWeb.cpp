@@ -24,10 +24,12 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RedrawGate.h"
 #include "platform/hosts/web/LocalSaveStore.h"
 #include "platform/hosts/web/VibrationHaptics.h"
 #include "platform/hosts/web/WebHost.h"
 #include "platform/input/Input.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -81,6 +83,28 @@ EM_JS(void, tf_console_line, (int error, const char* text), {
         console.log(UTF8ToString(text));
 });
 
+// The glyphs the build sends apart (FontAtlas::AddLater), fetched under this build's id (the
+// query the page loaded this script with) and handed to tf_web_glyphs; a failed fetch hands over
+// nothing and says why.
+EM_JS(void, tf_fetch_later_glyphs, (), {
+    var query = (typeof _scriptDir == "string" && _scriptDir.indexOf("?") >= 0)
+                    ? _scriptDir.slice(_scriptDir.indexOf("?"))
+                    : "";
+    fetch(locateFile("tenfold-glyphs.bin") + query)
+        .then(function(r) {
+            if (!r.ok) throw new Error("HTTP " + r.status);
+            return r.arrayBuffer();
+        })
+        .then(
+            function(buffer) {
+                var bytes = new Uint8Array(buffer);
+                var at = _malloc(Math.max(1, bytes.length));
+                HEAPU8.set(bytes, at);
+                _tf_web_glyphs(at, bytes.length);
+            },
+            function(e) { console.error("Tenfold: the later glyphs could not be fetched: " + e); });
+});
+
 std::string PageSetting(const char* name)
 {
     char* raw = tf_page_setting(name);
@@ -95,11 +119,17 @@ struct WebGame {
     tf::Engine engine;
     std::unique_ptr<tf::WebHost> host;
     bool debug = false;
+    // The glyphs sent apart, once fetched: every renderer (a new one after a lost context too)
+    // gets them.
+    std::vector<unsigned char> laterGlyphs;
+    bool laterAsked = false;
     // The number (counted from the first line ever written) of the next log line to echo.
     std::uint64_t logShown = 0;
 };
 
 WebGame* gGame = nullptr;
+
+constexpr double kSoundAfterSeconds = 1.0;
 
 // Debug pages see the game's log; others only the faults the save store reports itself.
 // Lines are followed by their number, so the echo goes on once the log is full and drops its
@@ -144,6 +174,9 @@ ordered_json Layout(WebGame& game)
     out["context_lost"] = host.contextLost();
     const tf::Audio& audio = engine.audio();
     out["audio"] = {{"device", audio.audible()}, {"running", host.audioRunning()}, {"paused", audio.paused()}};
+    // The transition's cover hides the scene (it is up at the start and between scenes).
+    const tf::GameObject* cover = engine.FindObject("Overlay");
+    out["covered"] = cover && cover->activeInHierarchy();
     out["scale"] = s;
     out["width"] = engine.input().screenWidth() / s;
     out["height"] = engine.input().screenHeight() / s;
@@ -216,14 +249,26 @@ void StartSound(WebGame& game)
     audio.recordCapacity = 20000;
 }
 
+void FetchLaterGlyphs(WebGame& game)
+{
+    if (game.laterAsked || tf::FontAtlas::LaterSize() == 0) return;
+    game.laterAsked = true;
+    tf_fetch_later_glyphs();
+}
+
 void Frame(bool drawn)
 {
-    static bool first = true;
-    if (first && drawn) {
-        first = false;
+    static bool shown = false, sounding = false;
+    if (!shown && drawn) {
+        shown = true;
         tf_page_frame();
-        // The first picture does not wait for the sound: it opens, and the bank is synthesized,
-        // after it (no sound can be heard before the player's first touch anyway).
+        FetchLaterGlyphs(*gGame);
+    } else if (shown && !sounding &&
+               (!drawn || gGame->engine.input().PointerHeld() || gGame->host->gameClock() > kSoundAfterSeconds)) {
+        // Opening the audio and synthesizing the bank make one long frame. No sound is heard
+        // before the player's first touch, so it waits for a still frame, that touch or a second
+        // of play, and never holds back the first pictures.
+        sounding = true;
         StartSound(*gGame);
     }
     if (gGame->debug) EchoLog(*gGame);
@@ -253,6 +298,18 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_layout()
     text =
         gGame && gGame->host ? Layout(*gGame).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "null";
     return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void tf_web_glyphs(unsigned char* bytes, int size)
+{
+    if (gGame) {
+        gGame->laterGlyphs.assign(bytes, bytes + size);
+        tf::Renderer* r = gGame->host ? gGame->host->renderer() : nullptr;
+        if (r && !r->AddLaterGlyphs(bytes, static_cast<size_t>(size)))
+            tf_console_line(1, "Tenfold: the later glyphs do not fit this build's atlas");
+        tf::RedrawGate::NoteChange();
+    }
+    std::free(bytes);
 }
 
 // The game's frame times since the last call, ms (a JSON array), for the web benchmark.
@@ -315,8 +372,14 @@ int main()
         if (!aa.empty())
             options.antialias = aa == "0" ? tf::WebHost::Options::Antialias::Off : tf::WebHost::Options::Antialias::On;
     }
+    // The boot scene starts under the transition's opaque black cover, so the first picture is
+    // drawn before the renderer paints its pictures and glyphs.
+    options.firstPictureFlat = true;
+    options.firstPicture = tf::Color::Black();
     game.host = std::make_unique<tf::WebHost>(engine, options);
+    game.host->onRendererFailed = [](const std::string& error) { tf_page_fail("webgl", error.c_str()); };
     game.host->onRenderer = [&game](tf::Renderer& r) {
+        if (!game.laterGlyphs.empty()) r.AddLaterGlyphs(game.laterGlyphs.data(), game.laterGlyphs.size());
         tenfold::RegisterColourSprites(r.sprites(), game.content);
         tenfold::LocalizedText::fits = tenfold::LocalizedText::FitBy(r.font());
     };
@@ -329,6 +392,9 @@ int main()
     }
     game.host->SyncScreenSize(); // the camera and the canvases frame themselves to it as the scene is built
     engine.LoadSceneNow(tenfold::kBootSceneIndex);
+    // A player who reads Cyrillic needs those glyphs for the first screen: they are asked for at
+    // once; everyone else's wait for the first frame.
+    if (tenfold::Texts::Language() == "ru") FetchLaterGlyphs(game);
     game.host->Start();
     return 0;
 }

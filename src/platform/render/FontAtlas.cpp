@@ -4,19 +4,58 @@
 
 namespace tf {
 
+namespace {
+
+// Unpacks `rows` packed rows into the atlas from row `first` on (a part starts its prediction
+// afresh), handing each row to `put`.
+template <typename Put>
+void UnpackRows(const unsigned char* packed, int first, int rows, Put&& put)
+{
+    const int w = kBakedFont.atlasWidth;
+    std::vector<unsigned char> kept(2 * static_cast<size_t>(w));
+    for (int i = 0; i < rows; ++i) {
+        unsigned char* row = &kept[static_cast<size_t>(i % 2) * static_cast<size_t>(w)];
+        const unsigned char* above = i > 0 ? &kept[static_cast<size_t>((i + 1) % 2) * static_cast<size_t>(w)] : nullptr;
+        UnpackBakedRow(&packed[static_cast<size_t>(i) * static_cast<size_t>(w)], above, w, row);
+        put(first + i, row);
+    }
+}
+
+} // namespace
+
 FontAtlas::FontAtlas(TextureAtlas& atlas) : atlas_(atlas)
 {
     for (int i = 0; i < kBakedFont.glyphCount; ++i) index_[static_cast<std::uint32_t>(kBakedGlyphs[i].codepoint)] = i;
     region_ = atlas_.Allocate(kBakedFont.atlasWidth, kBakedFont.atlasHeight, 2);
     if (!region_.valid()) return;
-    const int w = kBakedFont.atlasWidth;
-    std::vector<unsigned char> rows(2 * static_cast<size_t>(w));
-    for (int y = 0; y < kBakedFont.atlasHeight; ++y) {
-        unsigned char* row = &rows[static_cast<size_t>(y % 2) * static_cast<size_t>(w)];
-        const unsigned char* above = y > 0 ? &rows[static_cast<size_t>((y + 1) % 2) * static_cast<size_t>(w)] : nullptr;
-        UnpackBakedRow(&kBakedAtlasPacked[static_cast<size_t>(y) * static_cast<size_t>(w)], above, w, row);
-        for (int x = 0; x < w; ++x) atlas_.SetPixel(region_.x + x, region_.y + y, 255, 255, 255, row[x]);
-    }
+    const int upper = std::min(kBakedAtlasPackedRows, kBakedLaterRow);
+    UnpackRows(kBakedAtlasPacked, 0, upper, [this](int y, const unsigned char* row) { Put(y, row); });
+    if (kBakedAtlasPackedRows > upper)
+        UnpackRows(&kBakedAtlasPacked[static_cast<size_t>(upper) * static_cast<size_t>(kBakedFont.atlasWidth)], upper,
+                   kBakedAtlasPackedRows - upper, [this](int y, const unsigned char* row) { Put(y, row); });
+    complete_ = kBakedAtlasPackedRows >= kBakedFont.atlasHeight;
+}
+
+void FontAtlas::Put(int y, const unsigned char* row)
+{
+    for (int x = 0; x < kBakedFont.atlasWidth; ++x)
+        atlas_.SetPixel(region_.x + x, region_.y + y, 255, 255, 255, row[x]);
+}
+
+size_t FontAtlas::LaterSize()
+{
+    return static_cast<size_t>(kBakedFont.atlasHeight - kBakedAtlasPackedRows) *
+           static_cast<size_t>(kBakedFont.atlasWidth);
+}
+
+bool FontAtlas::AddLater(const unsigned char* packed, size_t size)
+{
+    if (complete_) return true;
+    if (!region_.valid() || size != LaterSize()) return false;
+    UnpackRows(packed, kBakedAtlasPackedRows, kBakedFont.atlasHeight - kBakedAtlasPackedRows,
+               [this](int y, const unsigned char* row) { Put(y, row); });
+    complete_ = true;
+    return true;
 }
 
 const BakedGlyph& FontAtlas::Glyph(std::uint32_t codepoint) const
@@ -103,9 +142,10 @@ std::vector<unsigned char> FontAtlas::BakedDistances()
 {
     const auto w = static_cast<size_t>(kBakedFont.atlasWidth);
     std::vector<unsigned char> out(w * static_cast<size_t>(kBakedFont.atlasHeight));
-    for (size_t y = 0; y * w < out.size(); ++y)
-        UnpackBakedRow(&kBakedAtlasPacked[y * w], y > 0 ? &out[(y - 1) * w] : nullptr, static_cast<int>(w),
-                       &out[y * w]);
+    auto put = [&out, w](int y, const unsigned char* row) { std::copy_n(row, w, &out[static_cast<size_t>(y) * w]); };
+    const int upper = std::min(kBakedAtlasPackedRows, kBakedLaterRow);
+    UnpackRows(kBakedAtlasPacked, 0, upper, put);
+    UnpackRows(&kBakedAtlasPacked[static_cast<size_t>(upper) * w], upper, kBakedAtlasPackedRows - upper, put);
     return out;
 }
 

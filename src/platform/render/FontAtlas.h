@@ -2,6 +2,7 @@
 // measuring, wrapping and quad layout that labels and interface text use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,12 @@ public:
     const BakedGlyph& Glyph(std::uint32_t codepoint) const;
     bool Has(std::uint32_t codepoint) const { return index_.count(codepoint) != 0; }
     bool placed() const { return region_.valid(); }
+    // Every glyph's pixels are in the atlas. A build that sends the later glyphs apart
+    // (kBakedLaterRow) has them blank until AddLater is handed their packed rows, LaterSize()
+    // bytes; false when the bytes do not fit. The atlas is then to be uploaded again.
+    bool complete() const { return complete_; }
+    static size_t LaterSize();
+    bool AddLater(const unsigned char* packed, size_t size);
 
     // Sizes are the text's font size, in whatever units the caller draws in.
     float Ascent(float size) const { return kBakedFont.ascent * size / kBakedFont.pixelHeight; }
@@ -46,12 +53,16 @@ public:
     float DistancePerPixel() const { return kBakedFont.distanceScale / 255.0f; }
 
     static std::vector<std::uint32_t> Decode(std::string_view utf8);
-    // The baked atlas's distance bytes, unpacked (atlasWidth x atlasHeight, top row first).
+    // The baked atlas's distance bytes, unpacked (atlasWidth x atlasHeight, top row first; rows
+    // sent apart are zero).
     static std::vector<unsigned char> BakedDistances();
 
 private:
+    void Put(int y, const unsigned char* row);
+
     TextureAtlas& atlas_;
     AtlasRegion region_;
+    bool complete_ = false;
     std::unordered_map<std::uint32_t, int> index_;
 };
 

@@ -34,6 +34,11 @@ extern const unsigned char kBakedAtlas[];
 // between the distance and its prediction from the left, upper and upper-left neighbours
 // (left + upper - upper-left, clamped to a byte; missing neighbours are 0).
 extern const unsigned char kBakedAtlasPacked[];
+// The first atlas row of the glyphs a build may send apart (the Cyrillic script's; the atlas's
+// height when there are none), and the rows kBakedAtlasPacked holds: all of them, or those above
+// kBakedLaterRow when the rest ship apart. Each part is packed from its own rows only.
+extern const int kBakedLaterRow;
+extern const int kBakedAtlasPackedRows;
 
 // One row of the atlas packed, and unpacked; `above` is the row above (unpacked), null for the top.
 inline int PredictBaked(const unsigned char* row, const unsigned char* above, int x)

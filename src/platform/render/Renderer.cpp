@@ -63,6 +63,14 @@ bool Renderer::Init(std::string& error)
     return ready_;
 }
 
+bool Renderer::AddLaterGlyphs(const unsigned char* packed, size_t size)
+{
+    if (font_.complete()) return true;
+    if (!font_.AddLater(packed, size)) return false;
+    if (ready_) atlas_.Upload();
+    return true;
+}
+
 void Renderer::Observe(Engine& engine)
 {
     if (observed_ != &engine || engine.frameCount() < observedFrame_) {

@@ -56,6 +56,9 @@ public:
     bool EffectsLive() const { return particles_.count() > 0 || trails_.ribbonCount() > 0; }
     SpriteLibrary& sprites() { return sprites_; }
     const FontAtlas& font() const { return font_; }
+    // The glyphs a build sends apart (FontAtlas::AddLater), into the atlas and onto the GPU; false
+    // when the bytes do not fit.
+    bool AddLaterGlyphs(const unsigned char* packed, size_t size);
     const MeshLibrary& meshes() const { return meshes_; }
     const TextureAtlas& atlas() const { return atlas_; }
     // Where the last frame drew each count label's digits, screen pixels (origin bottom-left).

@@ -101,6 +101,7 @@ void SpriteBatch::Begin(const Mat4& matrix, GLuint texture, RenderStats* stats)
     matrix_ = matrix;
     texture_ = texture;
     stats_ = stats;
+    bound_ = false;
     vertices_.clear();
     indices_.clear();
 }
@@ -157,26 +158,30 @@ void SpriteBatch::Flush()
         vertices_.clear();
         return;
     }
-    program_.Use();
-    glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, matrix_.m);
-    glUniform1i(uAtlas_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (!bound_) {
+        // Once a pass: every call is a trip out of WebAssembly and through the browser's checks.
+        program_.Use();
+        glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, matrix_.m);
+        glUniform1i(uAtlas_, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+        for (GLuint slot = 0; slot < 6; ++slot) glEnableVertexAttribArray(slot);
+        auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, position)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, uv)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(SpriteVertex, color)));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(SpriteVertex, color2)));
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, shape)));
+        glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, mode)));
+        bound_ = true;
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(SpriteVertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint16_t)),
                  indices_.data(), GL_STREAM_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
-    for (GLuint slot = 0; slot < 6; ++slot) glEnableVertexAttribArray(slot);
-    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, position)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(SpriteVertex, color)));
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(SpriteVertex, color2)));
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, shape)));
-    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, mode)));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     if (stats_) {
         ++stats_->drawCalls;

@@ -48,10 +48,16 @@ public:
     void AddQuad(const SpriteVertex (&v)[4]) { AddFan(v, 4); }
     // A strip of quads: pairs of vertices along a ribbon.
     void AddStrip(const std::vector<SpriteVertex>& pairs);
-    // Draws what was collected with the current blend, depth and scissor state.
+    // Draws what was collected with the current blend, depth and scissor state. The program,
+    // texture, buffers and attributes are set up by the first flush after Begin and kept for the
+    // following ones, so nothing else may bind GL buffers or programs in between.
     void Flush();
     // A new matrix takes effect from the next flush.
-    void SetMatrix(const Mat4& matrix) { matrix_ = matrix; }
+    void SetMatrix(const Mat4& matrix)
+    {
+        matrix_ = matrix;
+        bound_ = false;
+    }
     size_t pendingVertices() const { return vertices_.size(); }
 
     static SpriteVertex Vertex(Vec3 p, float u, float v, Color c, SpriteMode mode);
@@ -67,6 +73,7 @@ private:
     std::vector<SpriteVertex> vertices_;
     std::vector<std::uint16_t> indices_;
     RenderStats* stats_ = nullptr;
+    bool bound_ = false; // the GL state Flush sets up is in place
 };
 
 } // namespace tf

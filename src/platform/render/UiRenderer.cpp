@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -100,19 +101,33 @@ void UiRenderer::SetClip(const Clip& clip)
 void UiRenderer::Visit(GameObject& obj, float alpha, const Clip& clip)
 {
     if (!obj.activeSelf() || obj.IsPendingDestroy()) return;
-    for (const auto& c : obj.components())
-        if (const auto* g = dynamic_cast<const AlphaGroup*>(c.get()); g && g->enabled) alpha *= g->alpha();
+    // The interface's components are told apart by their exact type: the classes are final, so
+    // the type answers what a cast would, and in one linked program each type has one type_info,
+    // so its address is the answer: no cast's search (and name compares) on each miss, for every
+    // component of every element in every frame.
+    const RectTransform* rt = nullptr;
+    for (const auto& c : obj.components()) {
+        const std::type_info& type = typeid(*c);
+        if (&type == &typeid(AlphaGroup)) {
+            if (c->enabled) alpha *= static_cast<const AlphaGroup&>(*c).alpha();
+        } else if (!rt && &type == &typeid(RectTransform)) {
+            rt = static_cast<const RectTransform*>(c.get());
+        }
+    }
     if (alpha <= 0) return;
-    const RectTransform* rt = obj.GetComponent<RectTransform>();
     if (rt && rt->enabled) rt->Sync();
     for (const auto& c : obj.components()) {
         if (!c->enabled) continue;
-        if (const auto* image = dynamic_cast<const Image*>(c.get()); image && rt) {
+        const std::type_info& type = typeid(*c);
+        if (&type == &typeid(Image)) {
+            if (!rt) continue;
             SetClip(clip);
-            DrawImage(*image, *rt, alpha);
-        } else if (const auto* text = dynamic_cast<const Text*>(c.get()); text && text->visible) {
+            DrawImage(static_cast<const Image&>(*c), *rt, alpha);
+        } else if (&type == &typeid(Text)) {
+            const auto& text = static_cast<const Text&>(*c);
+            if (!text.visible) continue;
             SetClip(clip);
-            DrawText(*text, rt, alpha);
+            DrawText(text, rt, alpha);
         }
     }
     Clip inner = clip;

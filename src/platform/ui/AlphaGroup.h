@@ -12,7 +12,7 @@ namespace tf {
 
 class GameObject;
 
-class AlphaGroup : public Component, public Fadable {
+class AlphaGroup final : public Component, public Fadable {
 public:
     // Buttons in the subtree can be clicked.
     bool interactable = true;

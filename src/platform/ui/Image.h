@@ -11,7 +11,7 @@
 
 namespace tf {
 
-class Image : public Component, public Fadable {
+class Image final : public Component, public Fadable {
 public:
     enum class FillMethod {
         Horizontal, // from the left edge

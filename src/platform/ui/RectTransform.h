@@ -50,7 +50,7 @@ private:
     RectTransform* owner_;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     RectTransform() = default;
     ~RectTransform() override;

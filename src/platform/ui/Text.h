@@ -13,7 +13,7 @@
 
 namespace tf {
 
-class Text : public Component, public Fadable {
+class Text final : public Component, public Fadable {
 public:
     explicit Text(std::string initial = {}) : text(std::move(initial)) {}
 

@@ -148,6 +148,15 @@ EM_JS(void, tf_web_listen_leave, (), {
         });
 });
 
+// The canvas's page size is read (a layout query of the page) only after it may have changed: the
+// element resized, or the window did (which also follows a changed pixel ratio).
+EM_JS(void, tf_web_listen_resize, (const char* canvas), {
+    var changed = function() { _tf_web_resized(); };
+    window.addEventListener("resize", changed);
+    var element = document.querySelector(UTF8ToString(canvas));
+    if (element && typeof ResizeObserver != "undefined") new ResizeObserver(changed).observe(element);
+});
+
 // A restored context has none of the extensions that were turned on in the lost one.
 EM_JS(void, tf_web_reenable_extensions, (int handle), {
     var context = GL.contexts[handle];
@@ -163,6 +172,11 @@ EM_JS(void, tf_web_reenable_extensions, (int handle), {
 extern "C" EMSCRIPTEN_KEEPALIVE void tf_web_leave()
 {
     if (tf::gHost) tf::gHost->Leave();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tf_web_resized()
+{
+    if (tf::gHost) tf::gHost->Resized();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tf_web_audio_state(int running)
@@ -205,7 +219,7 @@ bool WebHost::CreateContext(std::string& error)
     }
     context_ = static_cast<int>(ctx);
     emscripten_webgl_make_context_current(ctx);
-    return MakeRenderer(error);
+    return options_.firstPictureFlat || MakeRenderer(error);
 }
 
 bool WebHost::MakeRenderer(std::string& error)
@@ -231,18 +245,22 @@ double WebHost::PixelRatio() const
 
 void WebHost::SyncScreenSize()
 {
+    resized_ = false;
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(options_.canvas.c_str(), &cssW, &cssH);
     const double ratio = PixelRatio();
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     scale_ = cssW > 0 ? static_cast<float>(w / cssW) : 1.0f;
-    if (w == width_ && h == height_) return;
+    if (w == width_ && h == height_ && !canvasPending_) return;
     sawEvents_ = true; // a resized canvas is blank until drawn
     width_ = w;
     height_ = h;
-    emscripten_set_canvas_element_size(options_.canvas.c_str(), w, h);
     engine_.input().SetScreenSize(w, h);
+    // A flat first picture looks the same stretched from the canvas's first size, so the drawing
+    // buffer is reallocated at its size only after it.
+    canvasPending_ = options_.firstPictureFlat && !firstShown_;
+    if (!canvasPending_) emscripten_set_canvas_element_size(options_.canvas.c_str(), w, h);
 }
 
 void WebHost::Start()
@@ -262,6 +280,7 @@ void WebHost::Start()
     emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, OnContextRestored);
     tf_web_listen_leave();
     tf_web_listen_back();
+    tf_web_listen_resize(canvas);
     SyncScreenSize();
     SyncAudio();
     lastMs_ = -1;
@@ -287,7 +306,26 @@ bool WebHost::Frame(double nowMs)
     lastMs_ = nowMs;
     const double began = emscripten_get_now();
 
-    SyncScreenSize();
+    if (options_.firstPictureFlat && !firstShown_) {
+        // The first picture, flat: no step and no renderer yet (see Options::firstPictureFlat).
+        firstShown_ = true;
+        const Color c = options_.firstPicture;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ++drawn_;
+        frameTimes_[frameTimeCount_++ % frameTimes_.size()] = static_cast<float>(emscripten_get_now() - began);
+        if (onFrame) onFrame(true);
+        return true;
+    }
+    if (resized_ || canvasPending_) SyncScreenSize();
+    if (!renderer_ && !contextLost_ && !failed_) {
+        std::string error;
+        if (!MakeRenderer(error)) {
+            failed_ = true;
+            if (onRendererFailed) onRendererFailed(error);
+            return false;
+        }
+    }
     engine_.Step(dt);
     ++stepped_;
     gameClock_ += dt;

@@ -18,6 +18,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/RedrawGate.h"
+#include "platform/ui/Color.h"
 
 namespace tf {
 
@@ -40,6 +41,12 @@ public:
         // off at two or more drawing pixels a page pixel, where the edges look the same without
         // it, and keeps it on below, where stair steps would show.
         enum class Antialias { Auto, On, Off } antialias = Antialias::Auto;
+        // When the game's first picture is known to be one flat colour (its scene starts under
+        // an opaque cover), the first animation frame only clears the canvas to it; the renderer
+        // (its pictures painted, its glyphs unpacked) is made in the next frame, before the game
+        // is first stepped, while the cover still hides the scene.
+        bool firstPictureFlat = false;
+        Color firstPicture = Color::Black();
     };
 
     WebHost(Engine& engine, Options options);
@@ -58,6 +65,9 @@ public:
     // Listens to the page and starts the frame loop; returns at once.
     void Start();
 
+    // Called when the renderer cannot be made after the first frame (see firstPictureFlat), with
+    // the reason; the page then shows no game.
+    std::function<void(const std::string& error)> onRendererFailed;
     // Called with each new renderer (the first and every one rebuilt after a lost context).
     std::function<void(Renderer&)> onRenderer;
     // Called after each frame the game stepped, saying whether it was drawn.
@@ -105,6 +115,8 @@ public:
     void Leave();
     void ContextLost();
     void ContextRestored();
+    // The canvas or the window changed size: the next frame reads the canvas's size again.
+    void Resized() { resized_ = true; }
 
 private:
     // Drawing-buffer pixels per page pixel: the device's, capped.
@@ -128,7 +140,11 @@ private:
     bool left_ = false;
     bool contextLost_ = false;
     bool audioRunning_ = false;
-    bool sawEvents_ = false; // input, resizing, a restored context: the next frame is drawn
+    bool resized_ = true;
+    bool firstShown_ = false; // the flat first picture is on the canvas
+    bool failed_ = false;
+    bool canvasPending_ = false; // the drawing buffer still has its first size
+    bool sawEvents_ = false;     // input, resizing, a restored context: the next frame is drawn
     double lastMs_ = -1;
     double gameClock_ = 0; // the frame times handed to the engine, summed
     std::uint64_t stepped_ = 0;
