@@ -65,24 +65,16 @@ GameSceneHook gSceneHook;
 
 void SetGameSceneHook(GameSceneHook hook) { gSceneHook = std::move(hook); }
 
-void BuildGameScene(tf::Engine& engine, const GameContent& content)
+BoardParts BuildBoard(tf::Engine& engine, const GameContent& content, bool forPlay)
 {
     const GameSceneValues& scene = content.Scene;
-    // Creation steps wait until the whole scene is wired, then run in creation order: the board
-    // controller's comes first because everything after it uses the board.
-    engine.BeginConstruction();
-
+    BoardParts parts;
     tf::GameObject* boardObject = engine.CreateObject("GridManager");
     GridManager* gridManager = boardObject->AddComponent<GridManager>();
     // Before the drag input in every frame: it sees the rest the last frame ended in before a
     // touch in this one can pick the piece up.
-    LevelKeeper* keeper = boardObject->AddComponent<LevelKeeper>();
+    if (forPlay) parts.keeper = boardObject->AddComponent<LevelKeeper>();
     InputControl* input = boardObject->AddComponent<InputControl>();
-
-    tf::GameObject* cameraObject = engine.CreateObject("Main Camera");
-    cameraObject->transform().SetPosition(scene.CameraPosition);
-    cameraObject->transform().SetEulerAngles(scene.CameraEuler);
-    cameraObject->AddComponent<tf::Camera>()->fieldOfView = scene.CameraFieldOfView;
 
     tf::Transform* holder = MakePoint(engine, "Container_Holder", {});
     tf::Transform* nextHold = MakePoint(engine, "NextHoldPos", scene.NextHoldPos);
@@ -96,7 +88,7 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     gridManager->TotalCoins = &tf::AssetRegistry::Int(kTotalCoinsAsset);
     gridManager->ShootShape = &tf::AssetRegistry::Signal(kShootShapeSignal);
     gridManager->MergeComplete = &tf::AssetRegistry::Signal(kMergeCompleteSignal);
-    boardObject->AddComponent<SignalSounds>()->Listen(gridManager->ShootShape, gridManager->MergeComplete);
+    if (forPlay) boardObject->AddComponent<SignalSounds>()->Listen(gridManager->ShootShape, gridManager->MergeComplete);
     gridManager->ApplySceneValues(scene);
     gridManager->Container_Holder = holder;
     gridManager->CellPrefab = MakeCellTemplate({scene.CellSize, scene.CellOffsetPos});
@@ -122,6 +114,29 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
 
     input->_GridManager = gridManager;
     input->_CoinSpawner = dealer;
+    parts.grid = gridManager;
+    parts.input = input;
+    parts.dealer = dealer;
+    parts.nextHold = nextHold;
+    return parts;
+}
+
+void BuildGameScene(tf::Engine& engine, const GameContent& content)
+{
+    const GameSceneValues& scene = content.Scene;
+    // Creation steps wait until the whole scene is wired, then run in creation order: the board
+    // controller's comes first because everything after it uses the board.
+    engine.BeginConstruction();
+
+    const BoardParts board = BuildBoard(engine, content, true);
+    GridManager* gridManager = board.grid;
+    LevelKeeper* keeper = board.keeper;
+    tf::Transform* nextHold = board.nextHold;
+
+    tf::GameObject* cameraObject = engine.CreateObject("Main Camera");
+    cameraObject->transform().SetPosition(scene.CameraPosition);
+    cameraObject->transform().SetEulerAngles(scene.CameraEuler);
+    cameraObject->AddComponent<tf::Camera>()->fieldOfView = scene.CameraFieldOfView;
 
     // With the tutorial done, the HUD's goal panel starts play 2.75 s after the scene starts.
     CanvasManager* hud = BuildGameHud(engine, *gridManager);

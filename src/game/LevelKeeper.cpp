@@ -137,6 +137,8 @@ bool LevelKeeper::Undo()
     GridManager* gm = grid.get();
     LevelState back = gHistory[gHistory.size() - 2];
     back.undosUsed = gm->UndosUsed + 1;
+    // A hint once shown stays spent.
+    back.hintsUsed = gm->HintsUsed;
     // Coins are the player's, not the level's: an undo neither refunds nor charges them.
     back.coins = gm->TotalCoins ? gm->TotalCoins->Get() : back.coins;
     std::string error;
