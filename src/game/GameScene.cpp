@@ -1,4 +1,5 @@
 #include "game/GameScene.h"
+#include "game/HintGiver.h"
 #include "game/LevelKeeper.h"
 #include "ui/OnboardingOverlay.h"
 #include "ui/SettingUIHolder.h"
@@ -123,6 +124,12 @@ BoardParts BuildBoard(tf::Engine& engine, const GameContent& content, bool forPl
 
 void BuildGameScene(tf::Engine& engine, const GameContent& content)
 {
+    BuildGameScene(engine, std::make_shared<const GameContent>(content));
+}
+
+void BuildGameScene(tf::Engine& engine, const std::shared_ptr<const GameContent>& shared)
+{
+    const GameContent& content = *shared;
     const GameSceneValues& scene = content.Scene;
     // Creation steps wait until the whole scene is wired, then run in creation order: the board
     // controller's comes first because everything after it uses the board.
@@ -211,6 +218,25 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
         }
     }
 
+    // A hint for the piece in hand: the search plays on the content the scene was built from.
+    if (tf::GameObject* hintObject = engine.FindObject(kHintButtonName)) {
+        HintGiver* hints = engine.CreateObject("HintGiver")->AddComponent<HintGiver>();
+        hints->grid = gridManager;
+        hints->input = board.input;
+        hints->keeper = keeper;
+        hints->hud = hud;
+        hints->content = shared;
+        hints->button = hintObject->GetComponent<tf::Button>();
+        if (tf::GameObject* count = engine.FindObject(kHintCountName)) hints->count = count->GetComponent<tf::Text>();
+        hints->marker = engine.FindObject(kHintMarkerName);
+        if (hints->button) {
+            const tf::Ref<HintGiver> hintsRef(hints);
+            hints->button->onClick.AddListener([hintsRef] {
+                if (hintsRef) hintsRef->Ask();
+            });
+        }
+    }
+
     // The HUD is the rules' screen; the level loader, where there is one, their flow.
     gridManager->Flow = LevelLoader::Instance();
 
@@ -230,7 +256,7 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
 void RegisterGameScenes(tf::Engine& engine, const GameContent& content)
 {
     auto shared = std::make_shared<const GameContent>(content);
-    engine.RegisterScene(kGameSceneIndex, kGameSceneName, [shared](tf::Engine& e) { BuildGameScene(e, *shared); });
+    engine.RegisterScene(kGameSceneIndex, kGameSceneName, [shared](tf::Engine& e) { BuildGameScene(e, shared); });
 }
 
 } // namespace tenfold

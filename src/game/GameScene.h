@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "config/AssetNames.h"
 #include "config/GameContent.h"
@@ -21,6 +22,7 @@ using GameSceneHook = std::function<void(tf::Engine&, GridManager&)>;
 void SetGameSceneHook(GameSceneHook hook);
 
 void BuildGameScene(tf::Engine& engine, const GameContent& content);
+void BuildGameScene(tf::Engine& engine, const std::shared_ptr<const GameContent>& content);
 
 // The board and what plays on it: the board controller with its drag input, the dealer and the
 // piece slots. For play it keeps the level and sounds the shots; without, it is the rules alone

@@ -5,9 +5,14 @@
 #include <memory>
 
 #include "config/AssetNames.h"
+#include "game/HintGiver.h"
 #include "game/HintSearch.h"
+#include "game/LevelKeeper.h"
 #include "platform/assets/SharedInt.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "support/GameSceneFixture.h"
+#include "ui/GameHudLayout.h"
 
 namespace tenfold {
 namespace {
@@ -19,6 +24,27 @@ using testing::Target;
 
 class HintTest : public GameSceneFixture {
 protected:
+    HintTest() { LevelKeeper::SetEnabled(true); }
+    ~HintTest() override { LevelKeeper::SetEnabled(false); }
+
+    LevelKeeper& keeper() { return *engine().FindObjectOfType<LevelKeeper>(); }
+    HintGiver& hints() { return *engine().FindObjectOfType<HintGiver>(); }
+    tf::Button& button() { return *engine().FindObject(kHintButtonName)->GetComponent<tf::Button>(); }
+    std::string CountShown() { return engine().FindObject(kHintCountName)->GetComponent<tf::Text>()->text; }
+    // Presses the button and runs until the arrow shows (or the search gives up); the most work
+    // any frame did on the way.
+    int AskAndWait()
+    {
+        button().Click();
+        int most = 0;
+        for (int frame = 0; frame < 600 && hints().ShownColumn() < 0; ++frame) {
+            host.Step();
+            most = std::max(most, hints().WorkLastFrame());
+            if (!hints().Searching() && hints().ShownColumn() < 0) break;
+        }
+        return most;
+    }
+
     // Two red stacks wait at the back of columns 2 and 3, with blue stacks beside them in front
     // and to the left, so only a red shot into column 2 makes three red stacks touch, which
     // completes the target.
@@ -109,6 +135,79 @@ TEST_F(HintTest, WhatTheSearchPlaysNeverReachesTheGameOnScreen)
     // The game plays on from the same rest.
     EXPECT_EQ(gm().Capture(), rest);
     EXPECT_FALSE(gm().isGameWin);
+}
+
+TEST_F(HintTest, TheButtonStandsTheArrowOverTheColumnWithinAFramesShareOfWorkUntilThePieceIsShot)
+{
+    OneColumnWins();
+    Load();
+    ASSERT_TRUE(RunUntilWaiting());
+    host.Step();
+    EXPECT_TRUE(button().interactable);
+    EXPECT_EQ(CountShown(), "1");
+
+    EXPECT_LE(AskAndWait(), HintGiver::kUnitsPerFrame);
+    EXPECT_EQ(hints().ShownColumn(), 2);
+    EXPECT_TRUE(engine().FindObject(kHintMarkerName)->activeSelf());
+    EXPECT_EQ(gm().HintsUsed, 1);
+    host.Step();
+    EXPECT_EQ(CountShown(), "0");
+    EXPECT_FALSE(button().interactable) << "one hint a level";
+
+    // The hinted shot wins; the arrow goes with the piece.
+    Press(540);
+    DragTo(ColumnX(2));
+    Release();
+    host.Step();
+    EXPECT_EQ(hints().ShownColumn(), -1);
+    EXPECT_FALSE(engine().FindObject(kHintMarkerName)->activeSelf());
+    EXPECT_TRUE(host.RunUntil([this] { return gm().isGameWin; }, 10));
+}
+
+TEST_F(HintTest, NoHintDuringAShotNorPastTheLevelsCountAndASpentOneStaysSpentThroughAnUndo)
+{
+    LevelData& level = content.Game.All_Level_Targets[0];
+    level.Total_No_Puzzles_Allowed = 6;
+    level.Hints = 2;
+    Load();
+    ASSERT_TRUE(RunUntilWaiting());
+    host.Step();
+    EXPECT_EQ(CountShown(), "2");
+    AskAndWait();
+    ASSERT_GE(hints().ShownColumn(), 0);
+
+    // A shot in flight: nothing to ask.
+    Press(540);
+    DragTo(ColumnX(0));
+    Release();
+    host.StepFrames(3);
+    EXPECT_FALSE(hints().CanAsk());
+    EXPECT_FALSE(hints().Ask());
+
+    ASSERT_TRUE(RunUntilWaiting());
+    host.Step();
+    EXPECT_TRUE(hints().CanAsk());
+    AskAndWait();
+    EXPECT_EQ(gm().HintsUsed, 2);
+    EXPECT_FALSE(hints().CanAsk()) << "the level's two are spent";
+
+    // The undo takes the shot back, not the hints.
+    ASSERT_TRUE(keeper().Undo());
+    host.Step();
+    ASSERT_TRUE(RunUntilWaiting());
+    EXPECT_EQ(gm().HintsUsed, 2);
+    EXPECT_EQ(gm().Capture()->hintsUsed, 2);
+}
+
+TEST_F(HintTest, ALevelWithoutHintsOffersNone)
+{
+    content.Game.All_Level_Targets[0].Hints = 0;
+    Load();
+    ASSERT_TRUE(RunUntilWaiting());
+    host.Step();
+    EXPECT_FALSE(button().interactable);
+    EXPECT_FALSE(hints().Ask());
+    EXPECT_EQ(CountShown(), "0");
 }
 
 } // namespace

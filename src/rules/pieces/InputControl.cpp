@@ -15,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
+#include "platform/ui/UIEventSystem.h"
 #include "rules/stacks/Container.h"
 
 namespace tenfold {
@@ -51,7 +52,10 @@ void InputControl::OnUpdate()
     if (input.PointerDown()) {
         if (!isDragging && canMoveShape && ObjectToMove) {
             lastMousePosition = {pointer.x, pointer.y, 0};
-            if (pointer.y <= static_cast<float>(input.screenHeight() / 2)) {
+            // A press on a button of the HUD (the undo or hint beside a short landscape board)
+            // is the button's, not a grab of the piece.
+            const tf::UIEventSystem* ui = tf::UIEventSystem::current();
+            if (pointer.y <= static_cast<float>(input.screenHeight() / 2) && !(ui && ui->Raycast(pointer).button)) {
                 currentObjectInMovement = ObjectToMove;
                 isDragging = true;
                 ObjectToMove = nullptr;
