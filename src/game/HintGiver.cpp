@@ -11,20 +11,19 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TweenEngine.h"
-#include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "rules/board/GridManager.h"
 #include "rules/pieces/InputControl.h"
 #include "rules/pieces/PieceController.h"
+#include "ui/ButtonAnimation.h"
 #include "ui/CanvasManager.h"
 
 namespace tenfold {
 
 namespace {
 
-constexpr float kUnavailableAlpha = 0.45f;
 // Canvas units the arrow stands above the landing cell, and how far it bobs.
 constexpr float kLift = 70;
 constexpr float kBob = 22;
@@ -153,11 +152,7 @@ void HintGiver::ShowButton()
         const int can = keeping && (AskPossible(k->AtRestThisFrame()) || search_) ? 1 : 0;
         if (can != shownCan_) {
             shownCan_ = can;
-            button->interactable = can != 0;
-            tf::GameObject& obj = button->gameObject();
-            tf::AlphaGroup* fade = obj.GetComponent<tf::AlphaGroup>();
-            if (!fade) fade = obj.AddComponent<tf::AlphaGroup>();
-            fade->SetAlpha(can ? 1.0f : kUnavailableAlpha);
+            ShowAvailable(*button, can != 0);
         }
     }
     const int left = HintsLeft();
