@@ -343,6 +343,9 @@ void ContentChecker::Levels()
         if (level.Undos < 0 || level.Undos > kMaxUndos)
             Error(f, at + ".undos",
                   "a level allows 0 to " + std::to_string(kMaxUndos) + " undos, found " + std::to_string(level.Undos));
+        if (level.Hints < 0 || level.Hints > kMaxHints)
+            Error(f, at + ".hints",
+                  "a level allows 0 to " + std::to_string(kMaxHints) + " hints, found " + std::to_string(level.Hints));
         if (level.Reward_Amound < 0 || level.Reward_Amound > kMaxReward)
             Error(f, at + ".Reward_Amound",
                   "a reward lies between 0 and " + std::to_string(kMaxReward) + " coins, found " +

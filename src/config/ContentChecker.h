@@ -40,6 +40,7 @@ public:
     static constexpr int kMaxReward = 10000;
     // Enough to take back every shot of a long level; more is a typing slip.
     static constexpr int kMaxUndos = 99;
+    static constexpr int kMaxHints = 99;
     static constexpr int kMaxPlayOnCost = 1000000;
     // World units: far beyond any layout, well inside a float's exact range.
     static constexpr float kMaxLength = 1000;

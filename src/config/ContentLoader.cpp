@@ -150,6 +150,7 @@ void ReadLevels(ContentReader& r, const std::vector<ColorData>& colors, const Co
         }
         level.AllPreBoardDatas = ReadBoard(l, colors, anyColor);
         l.Int("undos", level.Undos);
+        l.Int("hints", level.Hints);
         // Optional: a level without one shows no badge and is held to no band of win rates.
         std::string difficulty;
         if (l.String("difficulty", difficulty) && !ParseDifficulty(difficulty, level.difficulty))

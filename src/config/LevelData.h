@@ -21,6 +21,9 @@ struct LevelData {
     // Shots the player may take back in this level; content may give another count.
     static constexpr int kDefaultUndos = 3;
     int Undos = kDefaultUndos;
+    // Hints the player may ask for in this level; content may give another count.
+    static constexpr int kDefaultHints = 1;
+    int Hints = kDefaultHints;
     // Pieces left at the win that earn two and three stars; set by the balance tool.
     StarThresholds stars = {};
 };

@@ -278,6 +278,7 @@ nlohmann::ordered_json LevelToJson(const LevelData& l)
     j["Total_No_Puzzles_Allowed"] = l.Total_No_Puzzles_Allowed;
     j["Reward_Amound"] = l.Reward_Amound;
     if (l.Undos != LevelData::kDefaultUndos) j["undos"] = l.Undos;
+    if (l.Hints != LevelData::kDefaultHints) j["hints"] = l.Hints;
     j["targets"] = nlohmann::ordered_json::array();
     for (const TargetCoinData& t : l.TargetCoins)
         j["targets"].push_back({{"color", t.CoinTypeNeeded.ColorNo}, {"count", t.Count}});

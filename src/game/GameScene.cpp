@@ -1,4 +1,5 @@
 #include "game/GameScene.h"
+#include "game/HintGiver.h"
 #include "game/LevelKeeper.h"
 #include "ui/OnboardingOverlay.h"
 #include "ui/SettingUIHolder.h"
@@ -65,24 +66,16 @@ GameSceneHook gSceneHook;
 
 void SetGameSceneHook(GameSceneHook hook) { gSceneHook = std::move(hook); }
 
-void BuildGameScene(tf::Engine& engine, const GameContent& content)
+BoardParts BuildBoard(tf::Engine& engine, const GameContent& content, bool forPlay)
 {
     const GameSceneValues& scene = content.Scene;
-    // Creation steps wait until the whole scene is wired, then run in creation order: the board
-    // controller's comes first because everything after it uses the board.
-    engine.BeginConstruction();
-
+    BoardParts parts;
     tf::GameObject* boardObject = engine.CreateObject("GridManager");
     GridManager* gridManager = boardObject->AddComponent<GridManager>();
     // Before the drag input in every frame: it sees the rest the last frame ended in before a
     // touch in this one can pick the piece up.
-    LevelKeeper* keeper = boardObject->AddComponent<LevelKeeper>();
+    if (forPlay) parts.keeper = boardObject->AddComponent<LevelKeeper>();
     InputControl* input = boardObject->AddComponent<InputControl>();
-
-    tf::GameObject* cameraObject = engine.CreateObject("Main Camera");
-    cameraObject->transform().SetPosition(scene.CameraPosition);
-    cameraObject->transform().SetEulerAngles(scene.CameraEuler);
-    cameraObject->AddComponent<tf::Camera>()->fieldOfView = scene.CameraFieldOfView;
 
     tf::Transform* holder = MakePoint(engine, "Container_Holder", {});
     tf::Transform* nextHold = MakePoint(engine, "NextHoldPos", scene.NextHoldPos);
@@ -96,7 +89,7 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     gridManager->TotalCoins = &tf::AssetRegistry::Int(kTotalCoinsAsset);
     gridManager->ShootShape = &tf::AssetRegistry::Signal(kShootShapeSignal);
     gridManager->MergeComplete = &tf::AssetRegistry::Signal(kMergeCompleteSignal);
-    boardObject->AddComponent<SignalSounds>()->Listen(gridManager->ShootShape, gridManager->MergeComplete);
+    if (forPlay) boardObject->AddComponent<SignalSounds>()->Listen(gridManager->ShootShape, gridManager->MergeComplete);
     gridManager->ApplySceneValues(scene);
     gridManager->Container_Holder = holder;
     gridManager->CellPrefab = MakeCellTemplate({scene.CellSize, scene.CellOffsetPos});
@@ -122,6 +115,35 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
 
     input->_GridManager = gridManager;
     input->_CoinSpawner = dealer;
+    parts.grid = gridManager;
+    parts.input = input;
+    parts.dealer = dealer;
+    parts.nextHold = nextHold;
+    return parts;
+}
+
+void BuildGameScene(tf::Engine& engine, const GameContent& content)
+{
+    BuildGameScene(engine, std::make_shared<const GameContent>(content));
+}
+
+void BuildGameScene(tf::Engine& engine, const std::shared_ptr<const GameContent>& shared)
+{
+    const GameContent& content = *shared;
+    const GameSceneValues& scene = content.Scene;
+    // Creation steps wait until the whole scene is wired, then run in creation order: the board
+    // controller's comes first because everything after it uses the board.
+    engine.BeginConstruction();
+
+    const BoardParts board = BuildBoard(engine, content, true);
+    GridManager* gridManager = board.grid;
+    LevelKeeper* keeper = board.keeper;
+    tf::Transform* nextHold = board.nextHold;
+
+    tf::GameObject* cameraObject = engine.CreateObject("Main Camera");
+    cameraObject->transform().SetPosition(scene.CameraPosition);
+    cameraObject->transform().SetEulerAngles(scene.CameraEuler);
+    cameraObject->AddComponent<tf::Camera>()->fieldOfView = scene.CameraFieldOfView;
 
     // With the tutorial done, the HUD's goal panel starts play 2.75 s after the scene starts.
     CanvasManager* hud = BuildGameHud(engine, *gridManager);
@@ -196,6 +218,25 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
         }
     }
 
+    // A hint for the piece in hand: the search plays on the content the scene was built from.
+    if (tf::GameObject* hintObject = engine.FindObject(kHintButtonName)) {
+        HintGiver* hints = engine.CreateObject("HintGiver")->AddComponent<HintGiver>();
+        hints->grid = gridManager;
+        hints->input = board.input;
+        hints->keeper = keeper;
+        hints->hud = hud;
+        hints->content = shared;
+        hints->button = hintObject->GetComponent<tf::Button>();
+        if (tf::GameObject* count = engine.FindObject(kHintCountName)) hints->count = count->GetComponent<tf::Text>();
+        hints->marker = engine.FindObject(kHintMarkerName);
+        if (hints->button) {
+            const tf::Ref<HintGiver> hintsRef(hints);
+            hints->button->onClick.AddListener([hintsRef] {
+                if (hintsRef) hintsRef->Ask();
+            });
+        }
+    }
+
     // The HUD is the rules' screen; the level loader, where there is one, their flow.
     gridManager->Flow = LevelLoader::Instance();
 
@@ -215,7 +256,7 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
 void RegisterGameScenes(tf::Engine& engine, const GameContent& content)
 {
     auto shared = std::make_shared<const GameContent>(content);
-    engine.RegisterScene(kGameSceneIndex, kGameSceneName, [shared](tf::Engine& e) { BuildGameScene(e, *shared); });
+    engine.RegisterScene(kGameSceneIndex, kGameSceneName, [shared](tf::Engine& e) { BuildGameScene(e, shared); });
 }
 
 } // namespace tenfold

@@ -12,12 +12,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/SaveStore.h"
-#include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "rules/board/GridManager.h"
 #include "save/BoardItemSaveData.h"
 #include "save/PlayerRecord.h"
+#include "ui/ButtonAnimation.h"
 #include "ui/CanvasManager.h"
 
 namespace tenfold {
@@ -30,8 +30,6 @@ thread_local bool gEnabled = true;
 thread_local std::vector<LevelState> gHistory;
 // The scene is being reloaded for an undo: its first rest is the top of the history already.
 thread_local bool gUndoing = false;
-
-constexpr float kUnavailableAlpha = 0.45f;
 
 BoardItemSaveData Record() { return BoardItemSaveData(BoardItemSaveData::kDefaultSaveName); }
 
@@ -137,6 +135,8 @@ bool LevelKeeper::Undo()
     GridManager* gm = grid.get();
     LevelState back = gHistory[gHistory.size() - 2];
     back.undosUsed = gm->UndosUsed + 1;
+    // A hint once shown stays spent.
+    back.hintsUsed = gm->HintsUsed;
     // Coins are the player's, not the level's: an undo neither refunds nor charges them.
     back.coins = gm->TotalCoins ? gm->TotalCoins->Get() : back.coins;
     std::string error;
@@ -161,12 +161,8 @@ void LevelKeeper::ShowUndo()
     const int can = UndoPossible(wasAtRest_) ? 1 : 0;
     if (undoButton && can != shownCan_) {
         shownCan_ = can;
-        undoButton->interactable = can != 0;
         // Faded while there is nothing to take back.
-        tf::GameObject& obj = undoButton->gameObject();
-        tf::AlphaGroup* fade = obj.GetComponent<tf::AlphaGroup>();
-        if (!fade) fade = obj.AddComponent<tf::AlphaGroup>();
-        fade->SetAlpha(can ? 1.0f : kUnavailableAlpha);
+        ShowAvailable(*undoButton, can != 0);
     }
     const int left = UndosLeft();
     if (undoCount && left != shownUndos_) {

@@ -49,6 +49,8 @@ public:
     // The history a new level starts with is empty; an undo's reload keeps it.
     static void ForgetHistory();
     static int HistorySize();
+    // The level stood at rest when this frame's keeping looked (false while keeping is off).
+    bool AtRestThisFrame() const { return wasAtRest_; }
 
 private:
     void Keep(const LevelState& state);

@@ -213,6 +213,7 @@ ordered_json LevelState::ToJson() const
     // Written only when set, so a plain level reads as it always has.
     if (replay) j["replay"] = true;
     if (undosUsed != 0) j["undosUsed"] = undosUsed;
+    if (hintsUsed != 0) j["hintsUsed"] = hintsUsed;
     return j;
 }
 
@@ -277,6 +278,7 @@ std::optional<LevelState> LevelState::FromJson(const json& j, std::string& error
     // Later additions: absent in older records.
     if (j.contains("replay")) r.Bool(j, "replay", "level state", s.replay);
     if (j.contains("undosUsed")) r.Int(j, "undosUsed", "level state", s.undosUsed, 0);
+    if (j.contains("hintsUsed")) r.Int(j, "hintsUsed", "level state", s.hintsUsed, 0);
     if (!r.ok()) return std::nullopt;
     return s;
 }

@@ -58,6 +58,8 @@ struct LevelState {
     bool replay = false;
     // Undos the player has spent on this level so far.
     int undosUsed = 0;
+    // Hints the player has asked for on this level so far.
+    int hintsUsed = 0;
 
     nlohmann::ordered_json ToJson() const;
     // The value, or nullopt with `error` naming the field and what is wrong with it.

@@ -382,7 +382,7 @@ std::optional<std::string> Scenario::ButtonObject(const std::string& button)
         {"map", "HomeButton"},           {"restart", "RestartButton"},
         {"confirm", "ConfirmYesButton"}, {"cancel", "ConfirmNoButton"},
         {"undo", "UndoButton"},          {"tap", ""},
-        {"record", "RecordButton"},
+        {"record", "RecordButton"},      {"hint", "HintButton"},
     };
     for (const auto& [key, object] : kButtons)
         if (button == key) return std::string(object);

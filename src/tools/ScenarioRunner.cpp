@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/GameScene.h"
+#include "game/HintGiver.h"
 #include "game/LevelKeeper.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
@@ -606,7 +607,11 @@ ordered_json ScenarioPlay::Report()
         out["level_played"] = grid->CurrentLevelDataNo + 1;
         out["replay"] = grid->Replaying();
         out["undos_used"] = grid->UndosUsed;
+        out["hints_used"] = grid->HintsUsed;
     }
+    // The column the hint's arrow stands over at the end, or -1.
+    const HintGiver* hints = engine_.FindObjectOfType<HintGiver>();
+    out["hint_column"] = hints ? hints->ShownColumn() : -1;
     out["level_kept"] = engine_.saveStore().HasKey(BoardItemSaveData::kDefaultSaveName);
     out["saved"] = StateReport::Saved(engine_);
     out["log"] = StateReport::LogLines(engine_);

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "game/HintSearch.h"
 #include "platform/core/Engine.h"
 #include "rules/LevelState.h"
 #include "rules/PlayState.h"
@@ -49,21 +50,12 @@ struct Reached {
 // The board of a live game measured as the runner measures it at the end of a run.
 ScenarioRunner::Stats Measure(const GridManager& grid)
 {
+    const BoardMeasure m = MeasureBoard(grid);
     ScenarioRunner::Stats s;
-    for (const PlayState::Target& t : grid.play.targets()) s.targetsLeft += std::max(0, t.remaining);
-    s.tens = grid.coinTally.tens;
-    for (const tf::Ref<CellBase>& c : grid.All_Tiles) {
-        if (!c) continue;
-        const Container* stack = c->itemAdded ? c->ObjPlaced.get() : nullptr;
-        if (!stack) {
-            ++s.emptyCells;
-            continue;
-        }
-        for (const tf::Ref<CellBase>& nb : c->NeighboursList)
-            if (nb && nb.get() > c.get() && nb->itemAdded && nb->ObjPlaced &&
-                nb->ObjPlaced->CoinData.Coin_Color_Id == stack->CoinData.Coin_Color_Id)
-                ++s.sameColourPairs;
-    }
+    s.targetsLeft = m.targetsLeft;
+    s.tens = m.tens;
+    s.emptyCells = m.emptyCells;
+    s.sameColourPairs = m.sameColourPairs;
     return s;
 }
 

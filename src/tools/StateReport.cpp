@@ -39,13 +39,7 @@ int SameColourNeighbours(const CellBase* cell, int color)
 
 } // namespace
 
-std::vector<int> ReachableColumns(const PieceController& piece, int columns)
-{
-    std::vector<int> out;
-    for (int c = 0; c < columns; ++c)
-        if ((piece.col_1.empty() || c >= 1) && (piece.col_3.empty() || c + 1 < columns)) out.push_back(c);
-    return out;
-}
+std::vector<int> ReachableColumns(const PieceController& piece, int columns) { return piece.ReachableColumns(columns); }
 
 double Round4(double v) { return std::round(v * 10000.0) / 10000.0; }
 

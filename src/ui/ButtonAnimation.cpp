@@ -4,9 +4,23 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 
 namespace tenfold {
+
+namespace {
+constexpr float kUnavailableAlpha = 0.45f;
+} // namespace
+
+void ShowAvailable(tf::Button& button, bool available)
+{
+    button.interactable = available;
+    tf::GameObject& obj = button.gameObject();
+    tf::AlphaGroup* fade = obj.GetComponent<tf::AlphaGroup>();
+    if (!fade) fade = obj.AddComponent<tf::AlphaGroup>();
+    fade->SetAlpha(available ? 1.0f : kUnavailableAlpha);
+}
 
 void ButtonAnimation::OnCreate()
 {

@@ -13,6 +13,10 @@ class Button;
 
 namespace tenfold {
 
+// A HUD button that cannot be pressed now (an undo with nothing to take back, a hint during a
+// merge) is faded and does not answer; one that can is shown whole.
+void ShowAvailable(tf::Button& button, bool available);
+
 class ButtonAnimation : public tf::Component {
 public:
     float Size_Down = 0.85f;

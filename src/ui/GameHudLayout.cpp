@@ -49,6 +49,7 @@ const tf::Color kRetry = tf::Color::Rgba8(160, 62, 0);
 const tf::Color kGlow = tf::Color::Rgba8(255, 226, 120, 200);
 const tf::Color kPill = tf::Color::Rgba8(18, 22, 40, 200);
 const tf::Color kUndo = tf::Color::Rgba8(58, 96, 180);
+const tf::Color kHint = tf::Color::Rgba8(214, 150, 40);
 
 constexpr tf::Vec2 kButtonSize{360, 160};
 
@@ -169,6 +170,21 @@ void BuildInGamePanel(tf::Engine& engine, tf::GameObject& canvas, CanvasManager&
     arrow->transform().SetLocalEulerAngles({0, 0, 180}); // pointing back
     arrangement->undoButton = undo;
     arrangement->undoCountText = Label(engine, kUndoCountName, *undo, Centred({0, -40}, {130, 56}), 44, "3");
+
+    // A hint for the piece in hand, its uses left on it, and the arrow it stands over the column
+    // with; laid out here, wired elsewhere.
+    tf::GameObject* hint = Element(engine, kHintButtonName, *basics, {{0, 1}, {0, 1}, {0, 1}, {40, -320}, {150, 150}});
+    Picture(*hint, "button", kHint, true);
+    hint->AddComponent<tf::Button>();
+    tf::GameObject* pointer = Element(engine, "HintIcon", *hint, Centred({0, 22}, {80, 80}));
+    Picture(*pointer, "hand");
+    arrangement->hintButton = hint;
+    Label(engine, kHintCountName, *hint, Centred({0, -40}, {130, 56}), 44, "1");
+    tf::GameObject* marker = Element(engine, kHintMarkerName, *panel, Centred({}, {130, 130}));
+    tf::GameObject* bob = Element(engine, "HintArrow", *marker, kStretch);
+    bob->transform().SetLocalEulerAngles({0, 0, -90}); // pointing down at the column
+    Picture(*bob, "arrow", tf::Color::Rgba8(255, 214, 90));
+    marker->SetActive(false);
 
     tf::GameObject* targets =
         Element(engine, "Target_UI_HoldPos", *panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {460, 180}});

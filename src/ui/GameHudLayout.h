@@ -19,6 +19,10 @@ inline constexpr const char* kGoalPanelName = "GoalPanel";
 // The undo button and the count of undos left on it (see HudArrangement).
 inline constexpr const char* kUndoButtonName = "UndoButton";
 inline constexpr const char* kUndoCountName = "UndoCount";
+// The hint button, the count of hints left on it, and the arrow it puts over the hinted column.
+inline constexpr const char* kHintButtonName = "HintButton";
+inline constexpr const char* kHintCountName = "HintCount";
+inline constexpr const char* kHintMarkerName = "HintMarker";
 // Each panel's content stands on one of these, scaled to fit a short screen.
 inline constexpr const char* kPanelFitName = "Fit";
 

@@ -115,12 +115,14 @@ void HudArrangement::Arrange(tf::Vec2 size)
     // A completed ten's path bends out to the left before it turns to its counter: the left of
     // the counters' row (and, at the sides, the left column under the settings) is kept for it.
     if (sideways_) {
-        // Left: the settings and the targets; right: the coins, the level, the pieces, undo.
+        // Left: the settings and the targets; right: the coins, the level, the pieces, undo, hint.
         Pin(coinPill.get(), topRight, {-kEdge, -kEdge}, kPillSize);
         Pin(levelPill.get(), topRight, {-kEdge, -kEdge - kPillSize.y - kGap}, kPillSize);
         const float piecesTop = kEdge + 2 * (kPillSize.y + kGap);
         Pin(pieceCounter.get(), topRight, {-kEdge - (kColumn - kPiecesSize.x) / 2, -piecesTop}, kPiecesSize);
-        Pin(undoButton.get(), topRight, {-kEdge - (kColumn - kUndoSize.x) / 2, -piecesTop - kPiecesSize.y - kGap},
+        const float undoTop = piecesTop + kPiecesSize.y + kGap;
+        Pin(undoButton.get(), topRight, {-kEdge - (kColumn - kUndoSize.x) / 2, -undoTop}, kUndoSize);
+        Pin(hintButton.get(), topRight, {-kEdge - (kColumn - kUndoSize.x) / 2, -undoTop - kUndoSize.y - kGap},
             kUndoSize);
         // The holder opens beside the left column, over the board rather than over the HUD.
         if (holder) {
@@ -128,13 +130,15 @@ void HudArrangement::Arrange(tf::Vec2 size)
             if (rt) rt->SetAnchoredPosition({kSide + kHolderGap, -kEdge});
         }
     } else {
-        // The top row: the settings, the level, undo and the coins; under it the counters in the
-        // middle and the piece count at the right.
+        // The top row: the settings, the level, undo and the coins; under it the hint at the left,
+        // the counters in the middle and the piece count at the right.
         const float middle = (kRow1 - kPillSize.y) / 2;
         Pin(levelPill.get(), topLeft, {kEdge + kSettingsSize.x + kGap, -kEdge - middle}, kLevelSize);
         Pin(coinPill.get(), topRight, {-kEdge, -kEdge - middle}, kPillSize);
         Pin(undoButton.get(), topRight, {-kEdge - kPillSize.x - kGap, -kEdge - (kRow1 - kUndoSize.y) / 2}, kUndoSize);
         Pin(pieceCounter.get(), topRight, {-kEdge, -kRow2}, kPiecesSize);
+        // The hint under the settings, left of the counters.
+        Pin(hintButton.get(), topLeft, {kEdge + (kSettingsSize.x - kUndoSize.x) / 2, -kRow2}, kUndoSize);
         // The holder opens below the band, over the sky and the board rather than a counter.
         if (holder) {
             tf::RectTransform* rt = holder->GetComponent<tf::RectTransform>();

@@ -39,6 +39,7 @@ public:
     tf::Ref<tf::GameObject> coinPill;
     tf::Ref<tf::GameObject> pieceCounter;
     tf::Ref<tf::GameObject> undoButton;
+    tf::Ref<tf::GameObject> hintButton;
     tf::Ref<tf::Text> undoCountText;
     tf::Ref<tf::Text> nextLabel;
     tf::Transform* targets = nullptr;

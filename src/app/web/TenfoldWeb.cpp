@@ -20,6 +20,7 @@
 #include "config/Texts.h"
 #include "feel/Preferences.h"
 #include "game/GameScene.h"
+#include "game/HintGiver.h"
 #include "platform/assets/ContentLoader.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Camera.h"
@@ -184,7 +185,7 @@ ordered_json Layout(WebGame& game)
     // The buttons a player could press now: shown, opaque and interactable.
     ordered_json buttons = ordered_json::object();
     for (const char* name : {"play_on", "next", "retry", "continue", "haptic", "settings", "play", "restart", "confirm",
-                             "cancel", "undo", "map"}) {
+                             "cancel", "undo", "map", "hint"}) {
         tf::GameObject* obj = engine.FindObject(tenfold::Scenario::ButtonObject(name).value_or(""));
         if (!obj || !obj->activeInHierarchy()) continue;
         const tf::Button* b = obj->GetComponent<tf::Button>();
@@ -235,6 +236,9 @@ ordered_json Layout(WebGame& game)
         }
     }
     out["piece"] = piece;
+    // The column the hint's arrow stands over, or -1.
+    const tenfold::HintGiver* hints = engine.FindObjectOfType<tenfold::HintGiver>();
+    out["hint_column"] = hints ? hints->ShownColumn() : -1;
     return out;
 }
 

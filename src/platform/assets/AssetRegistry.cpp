@@ -5,15 +5,44 @@
 
 namespace tf {
 
+template <class T>
+using AssetTable = std::map<std::string, std::unique_ptr<T>>;
+
+struct AssetRealm::Tables {
+    AssetTable<SharedInt> ints;
+    AssetTable<SharedBool> bools;
+    AssetTable<GameSignal> signals;
+};
+
 namespace {
+
+thread_local AssetRealm::Tables* gRealm = nullptr;
+
+template <class T>
+AssetTable<T>& RealmTable(AssetRealm::Tables& t);
+template <>
+AssetTable<SharedInt>& RealmTable(AssetRealm::Tables& t)
+{
+    return t.ints;
+}
+template <>
+AssetTable<SharedBool>& RealmTable(AssetRealm::Tables& t)
+{
+    return t.bools;
+}
+template <>
+AssetTable<GameSignal>& RealmTable(AssetRealm::Tables& t)
+{
+    return t.signals;
+}
 
 // Function-local so that a static object of another file can use the registry while it is
 // being constructed. The map's nodes never move, and the assets are held by pointer besides.
 template <class T>
-std::map<std::string, std::unique_ptr<T>>& Table()
+AssetTable<T>& Table()
 {
-    static std::map<std::string, std::unique_ptr<T>> table;
-    return table;
+    static AssetTable<T> table;
+    return gRealm ? RealmTable<T>(*gRealm) : table;
 }
 
 template <class T, class... Init>
@@ -61,5 +90,12 @@ void AssetRegistry::ResetAll()
     for (auto& [name, asset] : Table<SharedBool>()) asset->Reset();
     for (auto& [name, asset] : Table<GameSignal>()) asset->Reset();
 }
+
+AssetRealm::AssetRealm() : tables_(std::make_unique<Tables>()) {}
+AssetRealm::~AssetRealm() = default;
+
+// A scope puts back the realm it found open, so scopes nest.
+AssetRealm::Scope::Scope(AssetRealm& realm) : before_(gRealm) { gRealm = realm.tables_.get(); }
+AssetRealm::Scope::~Scope() { gRealm = before_; }
 
 } // namespace tf

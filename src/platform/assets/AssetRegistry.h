@@ -3,6 +3,7 @@
 // engine and scene; references to them stay valid until the process ends.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,34 @@ public:
     static void ResetAll();
 
     AssetRegistry() = delete;
+};
+
+// A private set of assets for a world that runs beside the game's own (the hint search plays
+// shots in an engine of its own): while a Scope is open on this thread, every lookup by name
+// reaches the realm's assets instead of the process-wide ones.
+class AssetRealm {
+public:
+    AssetRealm();
+    ~AssetRealm();
+    AssetRealm(const AssetRealm&) = delete;
+    AssetRealm& operator=(const AssetRealm&) = delete;
+
+    struct Tables;
+
+    class Scope {
+    public:
+        explicit Scope(AssetRealm& realm);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Tables* before_;
+    };
+
+private:
+    friend class AssetRegistry;
+    std::unique_ptr<Tables> tables_;
 };
 
 } // namespace tf

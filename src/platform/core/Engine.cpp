@@ -53,6 +53,9 @@ Engine& Engine::Current()
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
+Engine::CurrentScope::CurrentScope(Engine& engine) : before_(gCurrent) { gCurrent = &engine; }
+Engine::CurrentScope::~CurrentScope() { gCurrent = before_; }
+
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent)
 {
     Transform::NoteChange();

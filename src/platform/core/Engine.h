@@ -67,6 +67,18 @@ public:
     // The engine game code runs in; there is one at a time.
     static Engine& Current();
     static bool HasCurrent();
+    // Makes `engine` the current one until the scope closes: for a second engine run for a while
+    // beside the game's (the hint search), whose frames must reach their own engine.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(Engine& engine);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        Engine* before_;
+    };
 
     // Objects.
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);

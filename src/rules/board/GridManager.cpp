@@ -98,6 +98,7 @@ void GridManager::OnCreate()
             play.secondChancesUsed = restoring_->secondChancesUsed;
             TutorialStep = restoring_->tutorialStep;
             UndosUsed = restoring_->undosUsed;
+            HintsUsed = restoring_->hintsUsed;
         }
     }
 
@@ -273,6 +274,7 @@ LevelState GridManager::Snapshot() const
     s.tutorialDone = !OnboardingStatus || OnboardingStatus->Get();
     s.tutorialStep = TutorialStep;
     s.undosUsed = UndosUsed;
+    s.hintsUsed = HintsUsed;
     return s;
 }
 

@@ -60,6 +60,8 @@ public:
     bool Replaying() const { return replaying_; }
     // Undos spent on this level; the screen counts them, the level state keeps them.
     int UndosUsed = 0;
+    // Hints asked for on this level, kept the same way.
+    int HintsUsed = 0;
     // The screen: the HUD, through the one view the rules have of it.
     tf::Ref<PlayView> CanvasManager;
     // The scene flow (the level loader); absent in a scene started on its own.

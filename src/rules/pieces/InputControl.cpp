@@ -1,5 +1,6 @@
 #include "rules/pieces/InputControl.h"
 
+#include "rules/board/CellBase.h"
 #include "rules/board/GridManager.h"
 #include "rules/pieces/CoinSpawner.h"
 #include "rules/pieces/PieceController.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
+#include "platform/ui/UIEventSystem.h"
 #include "rules/stacks/Container.h"
 
 namespace tenfold {
@@ -50,7 +52,10 @@ void InputControl::OnUpdate()
     if (input.PointerDown()) {
         if (!isDragging && canMoveShape && ObjectToMove) {
             lastMousePosition = {pointer.x, pointer.y, 0};
-            if (pointer.y <= static_cast<float>(input.screenHeight() / 2)) {
+            // A press on a button of the HUD (the undo or hint beside a short landscape board)
+            // is the button's, not a grab of the piece.
+            const tf::UIEventSystem* ui = tf::UIEventSystem::current();
+            if (pointer.y <= static_cast<float>(input.screenHeight() / 2) && !(ui && ui->Raycast(pointer).button)) {
                 currentObjectInMovement = ObjectToMove;
                 isDragging = true;
                 ObjectToMove = nullptr;
@@ -127,6 +132,34 @@ void InputControl::Release(PieceController& piece)
     if (_GridManager->ShootShape) _GridManager->ShootShape->Raise();
     piece.ShootShape();
     StartRoutine(Settle());
+}
+
+bool InputControl::ShootAt(int column)
+{
+    PieceController* piece = ObjectToMove.get();
+    GridManager* gm = _GridManager.get();
+    if (!piece || !gm || !canMoveShape || isDragging || InputLocked()) return false;
+    if (column < 0 || column >= static_cast<int>(gm->Allcolumns.size())) return false;
+    const std::vector<tf::Ref<CellBase>>& cells = gm->Allcolumns[static_cast<size_t>(column)].allCellsinColumn;
+    const Container* centre = piece->CenterObject.get();
+    if (cells.empty() || !cells[0] || !centre) return false;
+    // The centre stack's ray goes up the column's first cell.
+    tf::Transform& t = piece->transform();
+    const tf::Vec3 at = t.position();
+    const float dx = cells[0]->transform().position().x - (centre->transform().position().x + centre->RayOffset.x);
+    t.SetPosition({at.x + dx, at.y, at.z});
+    currentObjectInMovement = ObjectToMove;
+    ObjectToMove = nullptr;
+    isDragging = true;
+    Grab(*piece);
+    Release(*piece);
+    if (piece->isShot()) return true;
+    // Refused: the piece is offered again where it was.
+    t.SetPosition(at);
+    ObjectToMove = currentObjectInMovement;
+    currentObjectInMovement = nullptr;
+    isDragging = false;
+    return false;
 }
 
 bool InputControl::BoardAtRest() const

@@ -40,6 +40,11 @@ public:
     // Screen pixels the finger travels for one world unit of the piece's travel on its row.
     float PixelsPerUnit(const PieceController& piece) const;
 
+    // Fires the offered piece into `column` as a drag there and a release would, without the
+    // finger's path: for the hint search, which only needs where the shot leads. False when no
+    // piece is offered, the input is locked or the piece cannot enter that column.
+    bool ShootAt(int column);
+
 private:
     float DragFraction() const;
     void Grab(PieceController& piece);

@@ -50,6 +50,14 @@ void PieceController::PreviewLandingCells()
     preview(col_3, centre + 1);
 }
 
+std::vector<int> PieceController::ReachableColumns(int columns) const
+{
+    std::vector<int> out;
+    for (int c = 0; c < columns; ++c)
+        if ((col_1.empty() || c >= 1) && (col_3.empty() || c + 1 < columns)) out.push_back(c);
+    return out;
+}
+
 void PieceController::ShoorNormalRay()
 {
     if (CenterObject) CenterObject->ShootRay();

@@ -40,6 +40,8 @@ public:
     // A release that fails this is refused, so no stack is ever fired without a column.
     bool CanShoot() const;
     bool isShot() const { return shot_; }
+    // The columns of a board `columns` wide that this piece can enter: its side stacks stay on it.
+    std::vector<int> ReachableColumns(int columns) const;
     // The cells lit as landing places: one per stack that has a free cell to come to rest in.
     const std::vector<tf::Ref<CellBase>>& previewCells() const { return previewCells_; }
 
