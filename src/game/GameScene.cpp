@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "config/AssetNames.h"
+#include "config/DailyLevel.h"
 #include "feel/SignalSounds.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/Camera.h"
@@ -93,6 +94,8 @@ void BuildGameScene(tf::Engine& engine, const GameContent& content)
     gridManager->OnboardingStatus = &tf::AssetRegistry::Bool(kOnboardingStatusAsset);
     gridManager->LevelNo = &tf::AssetRegistry::Int(kLevelNoAsset, 1);
     gridManager->ReplayLevel = &tf::AssetRegistry::Int(kReplayLevelAsset, 0);
+    gridManager->DailyDate = &tf::AssetRegistry::Int(kDailyDateAsset, 0);
+    LevelKeeper::PrepareDaily(*gridManager, content, engine.saveStore());
     gridManager->TotalCoins = &tf::AssetRegistry::Int(kTotalCoinsAsset);
     gridManager->ShootShape = &tf::AssetRegistry::Signal(kShootShapeSignal);
     gridManager->MergeComplete = &tf::AssetRegistry::Signal(kMergeCompleteSignal);

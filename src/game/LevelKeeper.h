@@ -11,6 +11,7 @@
 
 namespace tf {
 class Button;
+class SaveStore;
 class Text;
 } // namespace tf
 
@@ -18,6 +19,7 @@ namespace tenfold {
 
 class CanvasManager;
 class GridManager;
+struct GameContent;
 
 // The HUD's undo button and the count on it, by their object names.
 inline constexpr const char* kUndoButtonObject = "UndoButton";
@@ -49,6 +51,9 @@ public:
     // The history a new level starts with is empty; an undo's reload keeps it.
     static void ForgetHistory();
     static int HistorySize();
+    // Before the scene's creation steps: when the map chose the day's level, makes it for its date
+    // and marks the game practice if that day's try is already counted.
+    static void PrepareDaily(GridManager& gm, const GameContent& content, const tf::SaveStore& store);
 
 private:
     void Keep(const LevelState& state);

@@ -66,7 +66,16 @@ public:
     tf::Ref<tf::Text> failReasonText;
     tf::Ref<tf::Text> secondChanceText;
 
+    // The day's level, on either panel: a Share button for its result, and a short note once the
+    // text went to the clipboard. Made when first needed.
+    tf::Ref<tf::GameObject> ShareButton;
+    tf::Ref<tf::GameObject> ShareToast;
+    // The panels' parts in canvas units: where the button stands in the panel's body.
+    static constexpr float kShareY = -165;
+
     void OnStart() override;
+    // Hands the day's result on (the share sheet or the clipboard) and says so when copied.
+    void Share();
 
     void OpenPanel();
     // Closed: parts at scale 0, backdrop transparent, buttons not pressable.
@@ -79,6 +88,7 @@ private:
     void FailChain();
     void SpawnAndDummyTargets();
     GridManager* Grid() const;
+    void ShowShare();
     // Tweens the object's scale to 1 with the panels' pop; `then` runs when it has grown.
     void Pop(const tf::Ref<tf::GameObject>& obj, float seconds, std::function<void()> then = {});
     // A button takes presses only once it has popped in fully.
