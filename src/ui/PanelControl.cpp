@@ -37,11 +37,9 @@ void ScaleNow(const tf::Ref<tf::GameObject>& obj)
 }
 
 const tf::Color kShareColour = tf::Color::Rgba8(46, 84, 170);
-const tf::Color kToastInk = tf::Color::Rgba8(40, 44, 70);
-constexpr tf::Vec2 kShareSize{380, 104};
-// The note shows this long, then fades.
-constexpr float kToastSeconds = 1.6f;
-constexpr float kToastFade = 0.4f;
+constexpr tf::Vec2 kShareSize{360, 90};
+// How long the caption says the text was copied.
+constexpr float kCopiedSeconds = 1.6f;
 
 void Activate(const tf::Ref<tf::GameObject>& obj, bool on)
 {
@@ -232,15 +230,17 @@ void PanelControl::ShowShare()
     }
     tf::GameObject* body = (_PanelType == PanelType::FailPanel ? Container2 : Container).get();
     if (!body) return;
+    const float y = _PanelType == PanelType::FailPanel ? kShareFailY : kShareWinY;
     tf::RectTransform* button =
-        tf::CreateUIElement(engine(), "ShareButton", &body->transform(), {.position = {0, kShareY}, .size = kShareSize});
+        tf::CreateUIElement(engine(), "ShareButton", &body->transform(), {.position = {0, y}, .size = kShareSize});
     button->gameObject().AddComponent<tf::Image>("button")->color = kShareColour;
     tf::RectTransform* caption = tf::CreateUIElement(engine(), "Label", &button->transform(),
                                                      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
     tf::Text* label = caption->gameObject().AddComponent<tf::Text>();
-    label->fontSize = 52;
+    label->fontSize = 50;
     label->alignment = tf::Alignment::MiddleCenter;
     LocalizedText::Set(*label, "share.button");
+    ShareCaption = tf::Ref<tf::Text>(label);
     const tf::Ref<PanelControl> self(this);
     tf::Button* press = button->gameObject().AddComponent<tf::Button>();
     // Pressable once the panel has popped in, with its other buttons.
@@ -249,17 +249,14 @@ void PanelControl::ShowShare()
         if (self) self->Share();
     });
     ShareButton = tf::Ref<tf::GameObject>(&button->gameObject());
+}
 
-    // Beside the button, where the panel leaves room, so that it covers nothing.
-    tf::RectTransform* toast = tf::CreateUIElement(engine(), "ShareToast", &body->transform(),
-                                                   {.position = {0, kShareY - 78}, .size = {600, 50}});
-    tf::Text* note = toast->gameObject().AddComponent<tf::Text>();
-    note->fontSize = 38;
-    note->alignment = tf::Alignment::MiddleCenter;
-    note->color = kToastInk;
-    LocalizedText::Set(*note, "share.copied");
-    toast->gameObject().AddComponent<tf::AlphaGroup>()->SetAlpha(0);
-    ShareToast = tf::Ref<tf::GameObject>(&toast->gameObject());
+tf::Routine PanelControl::SayCopied()
+{
+    if (!ShareCaption) co_return;
+    LocalizedText::Set(*ShareCaption, "share.copied");
+    co_await tf::Seconds(kCopiedSeconds);
+    if (ShareCaption) LocalizedText::Set(*ShareCaption, "share.button");
 }
 
 void PanelControl::Share()
@@ -273,13 +270,9 @@ void PanelControl::Share()
     facts.piecesLeft = gm->PiecesNotShot();
     facts.tenColours = gm->TenColours;
     const tf::ShareResult result = tf::ShareText(DailyShareText(facts, gm->GameData.AllColorData));
-    if (result != tf::ShareResult::Copied || !ShareToast) return;
-    tf::AlphaGroup* fade = ShareToast->GetComponent<tf::AlphaGroup>();
-    if (!fade) return;
-    tf::TweenEngine& tweens = engine().tweens();
-    tweens.KillTweensOf(*ShareToast);
-    fade->SetAlpha(1);
-    tweens.Fade(*fade, 0.0f, kToastFade).SetDelay(kToastSeconds);
+    if (result != tf::ShareResult::Copied) return;
+    StopAllRoutines();
+    StartRoutine(SayCopied());
 }
 
 void PanelControl::SpawnAndDummyTargets()
