@@ -125,9 +125,9 @@ void LevelKeeper::NoteOutcome(const GridManager& gm)
     if (won) {
         // A second chance that then won is one level played, won, after a broken run.
         // The day's level is none of the map's: it has no best stars of its own.
-        const int gained = gm.Daily() != 0
-                               ? 0
-                               : PlayerRecord::RaiseBestStars(store, gm.CurrentLevelDataNo + 1, gm.outcome().WinStars());
+        const int gained =
+            gm.Daily() != 0 ? 0
+                            : PlayerRecord::RaiseBestStars(store, gm.CurrentLevelDataNo + 1, gm.outcome().WinStars());
         record.Won(tens, gained, lossCounted_);
         winCounted_ = true;
     } else {

@@ -405,7 +405,8 @@ void MapManager::ShowDaily()
     const DailyDay day = DailyRecord::Day(store, today);
     if (DailyStarsRow) DailyStarsRow->SetActive(day.result == DailyResult::Won);
     for (size_t i = 0; i < DailyStars.size(); ++i)
-        if (tf::Image* star = DailyStars[i].get()) star->color = static_cast<int>(i) < day.stars ? kStarLit : kStarUnlit;
+        if (tf::Image* star = DailyStars[i].get())
+            star->color = static_cast<int>(i) < day.stars ? kStarLit : kStarUnlit;
     if (DailyStateText) {
         DailyStateText->gameObject().SetActive(day.result != DailyResult::Won);
         LocalizedText::Set(*DailyStateText, day.result == DailyResult::Lost ? "map.daily_lost" : "map.daily_new");

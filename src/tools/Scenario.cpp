@@ -393,8 +393,8 @@ std::optional<std::string> Scenario::ButtonObject(const std::string& button)
         {"map", "HomeButton"},           {"restart", "RestartButton"},
         {"confirm", "ConfirmYesButton"}, {"cancel", "ConfirmNoButton"},
         {"undo", "UndoButton"},          {"tap", ""},
-        {"record", "RecordButton"},
-        {"daily", "DailyButton"},        {"share", "ShareButton"},
+        {"record", "RecordButton"},      {"daily", "DailyButton"},
+        {"share", "ShareButton"},
     };
     for (const auto& [key, object] : kButtons)
         if (button == key) return std::string(object);

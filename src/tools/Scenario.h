@@ -55,8 +55,9 @@ struct Scenario {
     // "retry", "continue", "haptic", "settings", "play", "sound", "map" (the settings' way to the
     // map), "restart" (the settings' restart), "confirm" and "cancel" (the question asked before
     // a restart or a Play on), "undo", "replay_N" (the map icon of level N, a won level to play
-    // again), "daily" (the map's Daily entry), "share" (a result panel's Share button), and "tap": a tap on the screen while a break shows that a tap skips (the goal
-    // panel, the win panel and its count-up, the map's won-level sequence).
+    // again), "daily" (the map's Daily entry), "share" (a result panel's Share button), and
+    // "tap": a tap on the screen while a break shows that a tap skips (the goal panel, the win
+    // panel and its count-up, the map's won-level sequence).
     std::vector<std::string> buttons;
     // Per button: pressed only once this many moves have been played, and before the next move
     // (an entry {"button": "undo", "after_moves": 2}); -1 for a plain entry, pressed as soon as it

@@ -234,8 +234,8 @@ void PanelControl::ShowShare()
     tf::RectTransform* button =
         tf::CreateUIElement(engine(), "ShareButton", &body->transform(), {.position = {0, y}, .size = kShareSize});
     button->gameObject().AddComponent<tf::Image>("button")->color = kShareColour;
-    tf::RectTransform* caption = tf::CreateUIElement(engine(), "Label", &button->transform(),
-                                                     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+    tf::RectTransform* caption =
+        tf::CreateUIElement(engine(), "Label", &button->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
     tf::Text* label = caption->gameObject().AddComponent<tf::Text>();
     label->fontSize = 50;
     label->alignment = tf::Alignment::MiddleCenter;

@@ -46,8 +46,7 @@ TEST_F(DailyShareTest, TheTextForAFixedGameIsExactlyWhatIsShared)
          "Tenfold daily 2028-02-29\n\u2606\u2606\u2606 Lost\n\U0001F7E7"},
         {"lost before any ten", {{2027, 3, 9}, false, 2, 0, {}}, "Tenfold daily 2027-03-09\n\u2606\u2606\u2606 Lost"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DailyShareText(c.facts, Shipped().Game.AllColorData), c.text) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(DailyShareText(c.facts, Shipped().Game.AllColorData), c.text) << c.name;
 }
 
 TEST_F(DailyShareTest, EveryShippedColourHasASymbolOfItsOwn)

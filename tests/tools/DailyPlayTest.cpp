@@ -81,10 +81,10 @@ TEST(DailyPlayTest, OneTryADayCountsAndALaterOneIsPracticeThatChangesNothing)
     EXPECT_EQ(again["daily"], kDay);
     EXPECT_EQ(again["practice"], true);
     EXPECT_NE(again["outcome"], "playing");
-    for (const std::string& key : {resultKey, std::string(DailyRecord::StarsKey({2027, 1, 2})),
-                                  std::string(DailyRecord::kRunKey), std::string("RecordPlayed"),
-                                  std::string("RecordWon"), std::string("RecordStreak"), std::string("DataLevelNo"),
-                                  std::string("DataTotalCoins")})
+    for (const std::string& key :
+         {resultKey, std::string(DailyRecord::StarsKey({2027, 1, 2})), std::string(DailyRecord::kRunKey),
+          std::string("RecordPlayed"), std::string("RecordWon"), std::string("RecordStreak"),
+          std::string("DataLevelNo"), std::string("DataTotalCoins")})
         EXPECT_EQ(Saved(again, key, -1), Saved(first, key, -1)) << key << " moved in a practice try";
 }
 

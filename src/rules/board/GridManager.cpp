@@ -77,8 +77,7 @@ void GridManager::OnCreate()
     TenColours.clear();
     if (daily_ != 0) {
         CurrentLevelTargetData = DailyLevelData;
-    } else if (CurrentLevelDataNo >= 0 &&
-               static_cast<size_t>(CurrentLevelDataNo) < GameData.All_Level_Targets.size()) {
+    } else if (CurrentLevelDataNo >= 0 && static_cast<size_t>(CurrentLevelDataNo) < GameData.All_Level_Targets.size()) {
         CurrentLevelTargetData = GameData.All_Level_Targets[static_cast<size_t>(CurrentLevelDataNo)];
     } else {
         // Refused rather than guessed: an empty level deals nothing and asks for nothing.

@@ -18,7 +18,7 @@ EM_JS(int, tf_share_text, (const char* text), {
     window.tenfoldShared = t;
     var touch = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
     if (touch && navigator.share) {
-        navigator.share({text : t}).catch(function(e) {});
+        navigator.share({text : t}).catch(function(e){});
         return 1;
     }
     if (navigator.clipboard && navigator.clipboard.writeText) {
@@ -45,9 +45,12 @@ void InstallWebShare()
 {
     SetShareHandler([](const std::string& text) {
         switch (tf_share_text(text.c_str())) {
-        case 1: return ShareResult::Shared;
-        case 2: return ShareResult::Copied;
-        default: return ShareResult::Failed;
+        case 1:
+            return ShareResult::Shared;
+        case 2:
+            return ShareResult::Copied;
+        default:
+            return ShareResult::Failed;
         }
     });
     if (char* fixed = tf_share_fixed_day()) {
