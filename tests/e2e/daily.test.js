@@ -23,6 +23,20 @@ const unit = (l) => Math.min(l.width, l.height) / 1080;
 // The Daily entry stands at the right end of the map's top bar (290 x 180, 14 from the edge).
 const dailyEntry = (l) => ({ x: l.width - (14 + 145) * unit(l), y: 100 * unit(l) });
 
+// The shot leaves the hand. Under load a lift sent between two of the page's frames has gone
+// unseen once in a long level; lifting again is what a finger would do.
+async function released(ctx) {
+  const gone = (l) => !l.piece || l.piece.shot || !l.piece.held;
+  for (let lift = 0; ; ++lift) {
+    try {
+      return await h.until(ctx.page, gone, "the shot", 600);
+    } catch (e) {
+      if (lift >= 3) throw e;
+      await h.touch(ctx.cdp, "touchEnd", []);
+    }
+  }
+}
+
 async function openDaily(ctx, practice) {
   const map = await h.until(ctx.page, (l, s) => s.scene === 1 && s.frames > 60, "the map");
   const at = dailyEntry(map.l);
@@ -46,7 +60,7 @@ test("the Daily entry plays the day's level, and its counted result survives a r
     if (s.outcome !== "playing") break;
     assert.ok(moves++ < 80, "the level is decided within its pieces");
     await h.aimAndRelease(ctx, l.piece.greedy);
-    await h.until(ctx.page, (l2) => !l2.piece || l2.piece.shot || !l2.piece.held);
+    await released(ctx);
   }
   const decided = await h.state(ctx.page);
   const won = decided.outcome === "won";
