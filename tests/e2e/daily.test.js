@@ -23,16 +23,17 @@ const unit = (l) => Math.min(l.width, l.height) / 1080;
 // The Daily entry stands at the right end of the map's top bar (290 x 180, 14 from the edge).
 const dailyEntry = (l) => ({ x: l.width - (14 + 145) * unit(l), y: 100 * unit(l) });
 
-// The shot leaves the hand. Under load a lift sent between two of the page's frames has gone
-// unseen once in a long level; lifting again is what a finger would do.
-async function released(ctx) {
+// Shoots the piece in hand into `column`. A lift in a frame where the board still settles a ten
+// goes unseen and the piece stays picked up; as the game means it, the next touch carries on with
+// the same drag.
+async function shoot(ctx, column) {
   const gone = (l) => !l.piece || l.piece.shot || !l.piece.held;
-  for (let lift = 0; ; ++lift) {
+  for (let touch = 0; ; ++touch) {
+    await h.aimAndRelease(ctx, column);
     try {
       return await h.until(ctx.page, gone, "the shot", 600);
     } catch (e) {
-      if (lift >= 3) throw e;
-      await h.touch(ctx.cdp, "touchEnd", []);
+      if (touch >= 3) throw e;
     }
   }
 }
@@ -59,8 +60,7 @@ test("the Daily entry plays the day's level, and its counted result survives a r
     const { l, s } = await h.until(ctx.page, (l2, s2) => offered(l2) || s2.outcome !== "playing");
     if (s.outcome !== "playing") break;
     assert.ok(moves++ < 80, "the level is decided within its pieces");
-    await h.aimAndRelease(ctx, l.piece.greedy);
-    await released(ctx);
+    await shoot(ctx, l.piece.greedy);
   }
   const decided = await h.state(ctx.page);
   const won = decided.outcome === "won";
