@@ -109,7 +109,7 @@ web-build: deps
 # the longest first; the minute-long update test has a file of its own, so nothing waits behind it.
 E2E_FILES = tests/e2e/update.test.js tests/e2e/web-level.test.js tests/e2e/web-drag.test.js tests/e2e/storage.test.js \
 	tests/e2e/web-sound.test.js tests/e2e/web-frames.test.js tests/e2e/web.test.js tests/e2e/fill.test.js \
-	tests/e2e/resume.test.js tests/e2e/hint.test.js
+	tests/e2e/resume.test.js tests/e2e/hint.test.js tests/e2e/daily.test.js
 e2e: web-build
 	@node --test --test-concurrency=$(JOBS) $(E2E_FILES)
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "config/AssetNames.h"
+#include "config/DailyLevel.h"
 #include "feel/SignalSounds.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/Camera.h"
@@ -86,6 +87,8 @@ BoardParts BuildBoard(tf::Engine& engine, const GameContent& content, bool forPl
     gridManager->OnboardingStatus = &tf::AssetRegistry::Bool(kOnboardingStatusAsset);
     gridManager->LevelNo = &tf::AssetRegistry::Int(kLevelNoAsset, 1);
     gridManager->ReplayLevel = &tf::AssetRegistry::Int(kReplayLevelAsset, 0);
+    gridManager->DailyDate = &tf::AssetRegistry::Int(kDailyDateAsset, 0);
+    LevelKeeper::PrepareDaily(*gridManager, content, engine.saveStore());
     gridManager->TotalCoins = &tf::AssetRegistry::Int(kTotalCoinsAsset);
     gridManager->ShootShape = &tf::AssetRegistry::Signal(kShootShapeSignal);
     gridManager->MergeComplete = &tf::AssetRegistry::Signal(kMergeCompleteSignal);

@@ -173,6 +173,7 @@ void HintSearch::Build()
     // The values the board reads, as the game had them at the rest; the realm's own.
     tf::AssetRegistry::Int(kLevelNoAsset, 1).Set(rest_.level);
     tf::AssetRegistry::Int(kReplayLevelAsset, 0).Set(rest_.replay ? rest_.level : 0);
+    tf::AssetRegistry::Int(kDailyDateAsset, 0).Set(rest_.daily);
     tf::AssetRegistry::Int(kTotalCoinsAsset).Set(rest_.coins);
     tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(rest_.tutorialDone);
     std::string error;

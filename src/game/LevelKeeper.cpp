@@ -1,9 +1,13 @@
 #include "game/LevelKeeper.h"
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "config/AssetNames.h"
+#include "config/GameContent.h"
+#include "config/LevelGenerator.h"
 #include "feel/GameHaptics.h"
 #include "feel/GameSounds.h"
 #include "platform/assets/SharedBool.h"
@@ -12,10 +16,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/SaveStore.h"
+#include "platform/services/Today.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "rules/board/GridManager.h"
 #include "save/BoardItemSaveData.h"
+#include "save/DailyRecord.h"
 #include "save/PlayerRecord.h"
 #include "ui/ButtonAnimation.h"
 #include "ui/CanvasManager.h"
@@ -39,6 +45,26 @@ void LevelKeeper::SetEnabled(bool on) { gEnabled = on; }
 bool LevelKeeper::Enabled() { return gEnabled; }
 void LevelKeeper::ForgetHistory() { gHistory.clear(); }
 int LevelKeeper::HistorySize() { return static_cast<int>(gHistory.size()); }
+
+void LevelKeeper::PrepareDaily(GridManager& gm, const GameContent& content, const tf::SaveStore& store)
+{
+    const int key = gm.DailyDate ? gm.DailyDate->Get() : 0;
+    tf::CalendarDay day;
+    if (key == 0) return;
+    if (!tf::DayFromKey(key, day)) {
+        tf::GameLog().Error("LevelKeeper: " + std::to_string(key) + " is no date for a daily level");
+        gm.DailyDate->Set(0);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    gm.DailyLevelData = DailyLevel(content, day.year, day.month, day.day);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    gm.DailyPractice = DailyRecord::Day(store, day).Counted();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.1f", ms);
+    tf::GameLog().Info("Daily level " + tf::FormatCalendarDay(day) + (gm.DailyPractice ? " (practice)" : "") +
+                       ": made in " + took + " ms");
+}
 
 void LevelKeeper::OnStart()
 {
@@ -85,9 +111,21 @@ void LevelKeeper::NoteOutcome(const GridManager& gm)
     PlayerRecord record = PlayerRecord::Load(store);
     const int tens = gm.coinTally.tens - tensCounted_;
     tensCounted_ = gm.coinTally.tens;
+    if (gm.Daily() != 0) {
+        tf::CalendarDay day;
+        // A practice try of the day's level counts for nothing; the counted one for the day too.
+        if (gm.DailyPractice || !tf::DayFromKey(gm.Daily(), day)) {
+            (won ? winCounted_ : lossCounted_) = true;
+            return;
+        }
+        DailyRecord::Count(store, day, won, gm.outcome().WinStars());
+    }
     if (won) {
         // A second chance that then won is one level played, won, after a broken run.
-        const int gained = PlayerRecord::RaiseBestStars(store, gm.CurrentLevelDataNo + 1, gm.outcome().WinStars());
+        // The day's level is none of the map's: it has no best stars of its own.
+        const int gained =
+            gm.Daily() != 0 ? 0
+                            : PlayerRecord::RaiseBestStars(store, gm.CurrentLevelDataNo + 1, gm.outcome().WinStars());
         record.Won(tens, gained, lossCounted_);
         winCounted_ = true;
     } else {

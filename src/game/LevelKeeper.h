@@ -11,6 +11,7 @@
 
 namespace tf {
 class Button;
+class SaveStore;
 class Text;
 } // namespace tf
 
@@ -18,6 +19,7 @@ namespace tenfold {
 
 class CanvasManager;
 class GridManager;
+struct GameContent;
 
 // The HUD's undo button and the count on it, by their object names.
 inline constexpr const char* kUndoButtonObject = "UndoButton";
@@ -51,6 +53,9 @@ public:
     static int HistorySize();
     // The level stood at rest when this frame's keeping looked (false while keeping is off).
     bool AtRestThisFrame() const { return wasAtRest_; }
+    // Before the scene's creation steps: when the map chose the day's level, makes it for its date
+    // and marks the game practice if that day's try is already counted.
+    static void PrepareDaily(GridManager& gm, const GameContent& content, const tf::SaveStore& store);
 
 private:
     void Keep(const LevelState& state);

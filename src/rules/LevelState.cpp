@@ -214,6 +214,8 @@ ordered_json LevelState::ToJson() const
     if (replay) j["replay"] = true;
     if (undosUsed != 0) j["undosUsed"] = undosUsed;
     if (hintsUsed != 0) j["hintsUsed"] = hintsUsed;
+    if (daily != 0) j["daily"] = daily;
+    if (!tenColours.empty()) j["tens"] = tenColours;
     return j;
 }
 
@@ -279,6 +281,15 @@ std::optional<LevelState> LevelState::FromJson(const json& j, std::string& error
     if (j.contains("replay")) r.Bool(j, "replay", "level state", s.replay);
     if (j.contains("undosUsed")) r.Int(j, "undosUsed", "level state", s.undosUsed, 0);
     if (j.contains("hintsUsed")) r.Int(j, "hintsUsed", "level state", s.hintsUsed, 0);
+    if (j.contains("daily")) r.Int(j, "daily", "level state", s.daily, 0);
+    if (const json* tens = j.contains("tens") ? r.List(j, "tens", "level state") : nullptr)
+        for (size_t i = 0; i < tens->size() && r.ok(); ++i) {
+            const json& colour = (*tens)[i];
+            if (!colour.is_number_integer() || colour.get<long long>() < 0 || colour.get<long long>() > 1000)
+                r.Fail("level state.tens[" + std::to_string(i) + "]", "is not a colour id");
+            else
+                s.tenColours.push_back(colour.get<int>());
+        }
     if (!r.ok()) return std::nullopt;
     return s;
 }

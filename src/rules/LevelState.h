@@ -60,6 +60,11 @@ struct LevelState {
     int undosUsed = 0;
     // Hints the player has asked for on this level so far.
     int hintsUsed = 0;
+    // The daily level of this date (its day key, 20270102; 0 for none): `level` stays the saved
+    // level, which the daily game leaves where it is.
+    int daily = 0;
+    // The colour of each ten completed so far, in order: the daily result's line to share.
+    std::vector<int> tenColours;
 
     nlohmann::ordered_json ToJson() const;
     // The value, or nullopt with `error` naming the field and what is wrong with it.

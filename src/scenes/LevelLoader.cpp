@@ -1,6 +1,7 @@
 #include "scenes/LevelLoader.h"
 
 #include "config/AssetNames.h"
+#include "config/DailyLevel.h"
 #include "config/DebugKeys.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/SharedBool.h"
@@ -47,7 +48,7 @@ bool LevelLoader::ContinueStoredLevel(int levelNo)
     if (!level) return false;
     // A record of another level than the saved one (a second game on the save moved on) is
     // not this player's level in progress.
-    if (!level->replay && level->level != levelNo) {
+    if (!level->replay && level->daily == 0 && level->level != levelNo) {
         record.ClearLevel();
         return false;
     }
@@ -59,6 +60,7 @@ bool LevelLoader::ContinueStoredLevel(int levelNo)
         return false;
     }
     tf::AssetRegistry::Int(kReplayLevelAsset, 0).Set(level->replay ? level->level : 0);
+    tf::AssetRegistry::Int(kDailyDateAsset, 0).Set(level->daily);
     if (HomeStatusINT) HomeStatusINT->Set(2);
     LoadScene(kGameSceneIndex);
     return true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/AssetNames.h"
+#include "config/DailyLevel.h"
 #include "config/LevelLoop.h"
 #include "feel/GameHaptics.h"
 #include "feel/GameSounds.h"
@@ -15,6 +16,7 @@
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
 #include "platform/services/SaveStore.h"
+#include "platform/services/Today.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIElement.h"
 #include "platform/ui/UIEventSystem.h"
+#include "save/DailyRecord.h"
 #include "save/PlayerRecord.h"
 #include "scenes/LevelLoader.h"
 #include "scenes/MapIcon.h"
@@ -43,6 +46,8 @@ constexpr float kStepSize = 26;
 constexpr float kCircleClear = 122;
 const tf::Color kStepWalked = tf::Color::Rgba8(255, 204, 80);
 const tf::Color kStepAhead = tf::Color::Rgba8(120, 132, 170);
+const tf::Color kStarLit = tf::Color::Rgba8(247, 176, 20);
+const tf::Color kStarUnlit = tf::Color::Rgba8(20, 24, 44, 160);
 
 // Around the Play button in its corner of a landscape screen.
 constexpr float kSideMargin = 60;
@@ -52,6 +57,9 @@ float WaveAt(int levelNo) { return kWave * std::sin(kWaveStep * static_cast<floa
 
 void MapManager::OnCreate()
 {
+    // On the map nothing is being played: what is played next is chosen here.
+    tf::AssetRegistry::Int(kDailyDateAsset, 0).Set(0);
+    ShowDaily();
     LevelInfosList.clear();
     const std::vector<::tenfold::LevelData>& levels = LevelData.All_Level_Targets;
     LevelInfosList.insert(LevelInfosList.end(), levels.begin(), levels.end());
@@ -388,6 +396,38 @@ void MapManager::SkipAnimation()
         current->RefreshVisualforCurrent();
         ScrolltoItem(RectOf(current), 0, {});
     }
+}
+
+void MapManager::ShowDaily()
+{
+    const tf::SaveStore& store = engine().saveStore();
+    const tf::CalendarDay today = tf::LocalToday();
+    const DailyDay day = DailyRecord::Day(store, today);
+    if (DailyStarsRow) DailyStarsRow->SetActive(day.result == DailyResult::Won);
+    for (size_t i = 0; i < DailyStars.size(); ++i)
+        if (tf::Image* star = DailyStars[i].get())
+            star->color = static_cast<int>(i) < day.stars ? kStarLit : kStarUnlit;
+    if (DailyStateText) {
+        DailyStateText->gameObject().SetActive(day.result != DailyResult::Won);
+        LocalizedText::Set(*DailyStateText, day.result == DailyResult::Lost ? "map.daily_lost" : "map.daily_new");
+    }
+    const int run = DailyRecord::Run(store, today);
+    if (DailyRunText) {
+        DailyRunText->gameObject().SetActive(run > 0);
+        LocalizedText::Set(*DailyRunText, "map.daily_run", {{"n", std::to_string(run)}});
+    }
+}
+
+void MapManager::PlayDaily()
+{
+    haptic::Light();
+    sound::Button();
+    tf::AssetRegistry::Int(kReplayLevelAsset, 0).Set(0);
+    tf::AssetRegistry::Int(kDailyDateAsset, 0).Set(tf::DayKey(tf::LocalToday()));
+    if (LevelLoader* loader = LevelLoader::Instance())
+        loader->LoadGameLevel();
+    else
+        tf::GameLog().Error("MapManager: no LevelLoader to start the level");
 }
 
 void MapManager::PlayButton()

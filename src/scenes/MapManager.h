@@ -16,10 +16,12 @@
 #include "platform/tween/TweenHandle.h"
 
 namespace tf {
+class Image;
 class RectTransform;
 class ScrollView;
 class SharedInt;
 class Text;
+class GameObject;
 class Transform;
 } // namespace tf
 
@@ -56,6 +58,12 @@ public:
     float ViewTop = 0, ViewBottom = 0, IconPitch = 0;
     // On a landscape screen the Play button moves to the bottom right corner, off the path.
     tf::Ref<tf::RectTransform> PlayButtonRect;
+    // The day's level: its entry shows the day's state (not played, lost, or won with its stars)
+    // and the run of days played.
+    tf::Ref<tf::Text> DailyStateText;
+    tf::Ref<tf::Text> DailyRunText;
+    tf::Ref<tf::GameObject> DailyStarsRow;
+    std::vector<tf::Ref<tf::Image>> DailyStars;
     static constexpr float kStartDelay = 0.25f;
     static constexpr float kFirstJumpDelay = 0.01f;
     static constexpr float kScrollSeconds = 0.5f;
@@ -84,6 +92,11 @@ public:
     void PlayButton();
     // Plays the won level at map position `position` again; progress stays where it is.
     void ReplayLevel(int position);
+    // Plays the day's level (of the player's local date); progress stays where it is. Once the
+    // day's try is counted, the next ones are practice.
+    void PlayDaily();
+    // The entry's state from the save, for today.
+    void ShowDaily();
     // The won-level sequence is playing; a tap skips to its end.
     bool Animating() const;
     // Started up and still: no scroll or won-level sequence moves the icons.

@@ -1,5 +1,7 @@
 #include "scenes/MapScene.h"
 
+#include <vector>
+
 #include "config/AssetNames.h"
 #include "feel/Preferences.h"
 #include "platform/assets/AssetRegistry.h"
@@ -35,6 +37,8 @@ constexpr float kContentBottom = 520;
 constexpr float kTopBarHeight = 200;
 constexpr tf::Vec2 kPlaySize{520, 170};
 constexpr float kPlayLift = 110;
+constexpr tf::Vec2 kDailySize{290, 180};
+const tf::Color kDailyColour = tf::Color::Rgba8(58, 92, 176);
 
 const tf::Color kBackground = tf::Color::Rgba8(34, 44, 78);
 const tf::Color kBar = tf::Color::Rgba8(18, 22, 40, 230);
@@ -165,6 +169,32 @@ void BuildMapScene(tf::Engine& engine, const GameData& game)
         Element(engine, "LevelNoText", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {480, 0}}, &bar->transform());
     tf::Text* levelText = Label(level->gameObject(), 64, tf::Alignment::MiddleCenter);
 
+    // The day's level, at the bar's right end: its state under its name, and the run of days.
+    tf::RectTransform* daily =
+        Element(engine, "DailyButton", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, kDailySize}, &bar->transform());
+    daily->gameObject().AddComponent<tf::Image>("pill")->color = kDailyColour;
+    tf::Button* dailyButton = daily->gameObject().AddComponent<tf::Button>();
+    tf::RectTransform* dailyTitle =
+        Element(engine, "Title", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-24, 64}}, &daily->transform());
+    LocalizedText::Set(*Label(dailyTitle->gameObject(), 48, tf::Alignment::MiddleCenter), "map.daily");
+    tf::RectTransform* dailyState =
+        Element(engine, "State", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -8}, {-24, 52}}, &daily->transform());
+    tf::Text* dailyStateText = Label(dailyState->gameObject(), 36, tf::Alignment::MiddleCenter);
+    tf::RectTransform* dailyStars =
+        Element(engine, "Stars", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -8}, {180, 52}}, &daily->transform());
+    std::vector<tf::Ref<tf::Image>> dailyStarImages;
+    for (int i = 0; i < 3; ++i) {
+        tf::RectTransform* star =
+            Element(engine, "Star", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {(i - 1) * 56.0f, 0}, {50, 50}},
+                    &dailyStars->transform());
+        tf::Image* picture = star->gameObject().AddComponent<tf::Image>("star");
+        picture->raycastTarget = false;
+        dailyStarImages.emplace_back(picture);
+    }
+    tf::RectTransform* dailyRun =
+        Element(engine, "Run", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-24, 44}}, &daily->transform());
+    tf::Text* dailyRunText = Label(dailyRun->gameObject(), 32, tf::Alignment::MiddleCenter);
+
     tf::RectTransform* play =
         Element(engine, "PlayButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kPlayLift}, kPlaySize}, canvas);
     play->gameObject().AddComponent<tf::Image>("map/play-button");
@@ -189,10 +219,17 @@ void BuildMapScene(tf::Engine& engine, const GameData& game)
     map->ViewBottom = kPlayLift + kPlaySize.y;
     map->IconPitch = kIconSize.y + kIconSpacing;
     map->PlayButtonRect = tf::Ref<tf::RectTransform>(play);
+    map->DailyStateText = tf::Ref<tf::Text>(dailyStateText);
+    map->DailyRunText = tf::Ref<tf::Text>(dailyRunText);
+    map->DailyStarsRow = tf::Ref<tf::GameObject>(&dailyStars->gameObject());
+    map->DailyStars = dailyStarImages;
 
     const tf::Ref<MapManager> mapRef(map);
     playButton->onClick.AddListener([mapRef] {
         if (mapRef) mapRef->PlayButton();
+    });
+    dailyButton->onClick.AddListener([mapRef] {
+        if (mapRef) mapRef->PlayDaily();
     });
     engine.EndConstruction();
 }

@@ -8,6 +8,7 @@
 
 #include "config/ContentChecker.h"
 #include "platform/assets/JsonFile.h"
+#include "platform/services/Today.h"
 
 namespace tenfold {
 
@@ -176,6 +177,16 @@ void ReadShippedPlay(Reader& r, const json& doc, const GameContent& content, Sce
         else
             r.Fail("scenario.policy", "expected \"random\" or \"greedy\"");
     }
+    if (doc.contains("daily")) {
+        tf::CalendarDay day;
+        const json& d = doc["daily"];
+        if (!d.is_string() || !tf::ParseCalendarDay(d.get<std::string>(), day))
+            r.Fail("scenario.daily", "expected a date as \"2027-01-02\"");
+        else if (s.shippedLevel > 0)
+            r.Fail("scenario", "give either \"daily\" or \"shipped_level\", not both");
+        else
+            s.daily = tf::FormatCalendarDay(day);
+    }
     if (doc.contains("keep_level")) {
         if (!doc["keep_level"].is_boolean())
             r.Fail("scenario.keep_level", "expected true or false");
@@ -209,7 +220,7 @@ void ReadButtons(Reader& r, const json& doc, Scenario& s)
         }
         if (!b.is_string() || !Scenario::ButtonObject(b.get<std::string>()))
             r.Fail(at, "expected one of play_on, next, retry, continue, haptic, settings, play, sound, map, restart, "
-                       "confirm, cancel, undo, tap, record, replay_N; found " +
+                       "confirm, cancel, undo, tap, record, daily, share, replay_N; found " +
                            Reader::Describe(b));
         else {
             s.buttons.push_back(b.get<std::string>());
@@ -286,7 +297,7 @@ void ReadPreBoard(Reader& r, const json& lv, int columns, int rows, LevelData& l
 
 void ReadLevel(Reader& r, const json& doc, int columns, int rows, Scenario& s)
 {
-    if (s.shippedLevel > 0 || s.startAtBoot) {
+    if (s.shippedLevel > 0 || s.startAtBoot || !s.daily.empty()) {
         if (doc.contains("level")) r.Fail("scenario", "give either \"level\" or \"shipped_level\", not both");
         return;
     }
@@ -383,6 +394,7 @@ std::optional<std::string> Scenario::ButtonObject(const std::string& button)
         {"confirm", "ConfirmYesButton"}, {"cancel", "ConfirmNoButton"},
         {"undo", "UndoButton"},          {"tap", ""},
         {"record", "RecordButton"},      {"hint", "HintButton"},
+        {"daily", "DailyButton"},        {"share", "ShareButton"},
     };
     for (const auto& [key, object] : kButtons)
         if (button == key) return std::string(object);

@@ -43,6 +43,11 @@ struct Scenario {
     enum class Policy { None, Random, Greedy, Lookahead };
     Policy policy = Policy::None;
 
+    // The daily level of this date ("2027-01-02"; "" for none), played as the map's Daily entry
+    // plays it, with the shipped levels. With a start at boot the date is only the player's
+    // today, for the map's Daily entry ("daily" among the buttons).
+    std::string daily;
+
     // Start at the boot scene, as a player launching the game, with progress from the save store
     // (coins and tutorial then come from the save, not from this file).
     bool startAtBoot = false;
@@ -50,8 +55,9 @@ struct Scenario {
     // "retry", "continue", "haptic", "settings", "play", "sound", "map" (the settings' way to the
     // map), "restart" (the settings' restart), "confirm" and "cancel" (the question asked before
     // a restart or a Play on), "undo", "replay_N" (the map icon of level N, a won level to play
-    // again), and "tap": a tap on the screen while a break shows that a tap skips (the goal
-    // panel, the win panel and its count-up, the map's won-level sequence).
+    // again), "daily" (the map's Daily entry), "share" (a result panel's Share button), and
+    // "tap": a tap on the screen while a break shows that a tap skips (the goal panel, the win
+    // panel and its count-up, the map's won-level sequence).
     std::vector<std::string> buttons;
     // Per button: pressed only once this many moves have been played, and before the next move
     // (an entry {"button": "undo", "after_moves": 2}); -1 for a plain entry, pressed as soon as it

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "config/DailyLevel.h"
 #include "game/GameScene.h"
 #include "game/HintGiver.h"
 #include "game/LevelKeeper.h"
@@ -15,6 +16,8 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/services/SaveStore.h"
+#include "platform/services/Share.h"
+#include "platform/services/Today.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -137,7 +140,7 @@ private:
 GameContent ScenarioPlay::ContentFor(const Scenario& scenario, const GameContent& shipped)
 {
     GameContent content = shipped;
-    if (scenario.shippedLevel <= 0 && !scenario.startAtBoot) {
+    if (scenario.shippedLevel <= 0 && !scenario.startAtBoot && scenario.daily.empty()) {
         content.Game.All_Level_Targets = {scenario.level};
         content.Game.Loop_Level_From = 1;
     }
@@ -172,9 +175,19 @@ ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped,
         tf::AssetRegistry::Int(kTotalCoinsAsset).Set(scenario.coins);
         tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(scenario.tutorialDone);
     }
+    tf::ForgetSharedText();
+    // The day the player lives in; without a date of the scenario's, the clock's.
+    tf::CalendarDay day;
+    if (tf::ParseCalendarDay(scenario.daily, day)) {
+        tf::FixToday(day);
+        if (!scenario.startAtBoot) tf::AssetRegistry::Int(kDailyDateAsset, 0).Set(tf::DayKey(day));
+    } else {
+        tf::UnfixToday();
+    }
     if (scenario.restore) {
         const LevelState& state = *scenario.restore;
         tf::AssetRegistry::Int(kLevelNoAsset, 1).Set(state.level);
+        tf::AssetRegistry::Int(kDailyDateAsset, 0).Set(state.daily);
         tf::AssetRegistry::Int(kTotalCoinsAsset).Set(state.coins);
         tf::AssetRegistry::Bool(kOnboardingStatusAsset).Set(state.tutorialDone);
         std::string problem;
@@ -606,6 +619,10 @@ ordered_json ScenarioPlay::Report()
     if (grid) {
         out["level_played"] = grid->CurrentLevelDataNo + 1;
         out["replay"] = grid->Replaying();
+        tf::CalendarDay daily;
+        const bool isDaily = tf::DayFromKey(grid->Daily(), daily);
+        out["daily"] = isDaily ? ordered_json(tf::FormatCalendarDay(daily)) : ordered_json(nullptr);
+        if (isDaily) out["practice"] = grid->DailyPractice;
         out["undos_used"] = grid->UndosUsed;
         out["hints_used"] = grid->HintsUsed;
     }
@@ -613,6 +630,7 @@ ordered_json ScenarioPlay::Report()
     const HintGiver* hints = engine_.FindObjectOfType<HintGiver>();
     out["hint_column"] = hints ? hints->ShownColumn() : -1;
     out["level_kept"] = engine_.saveStore().HasKey(BoardItemSaveData::kDefaultSaveName);
+    if (!tf::LastSharedText().empty()) out["shared"] = tf::LastSharedText();
     out["saved"] = StateReport::Saved(engine_);
     out["log"] = StateReport::LogLines(engine_);
     out["sounds"] = SoundReport(engine_.audio());

@@ -50,7 +50,9 @@ void CanvasManager::OnStart()
 {
     GridManager* gm = _GridManager.get();
     if (gm) CurentLevel_reward_Amount = gm->CurrentLevelTargetData.Reward_Amound;
-    if (levelNoText)
+    if (levelNoText && gm && gm->Daily() != 0)
+        LocalizedText::Set(*levelNoText, "map.daily");
+    else if (levelNoText)
         LocalizedText::Set(*levelNoText, "hud.level", {{"n", std::to_string(LevelShowNo ? LevelShowNo->Get() : 1)}});
     SpawnTargetsStacks(0);
     MoveIngameUiParts_Up(0);

@@ -6,13 +6,17 @@
 #include <utility>
 #include <vector>
 
+#include "config/DailyShare.h"
 #include "platform/assets/SharedInt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/services/Share.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/AlphaGroup.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIElement.h"
 #include "rules/board/GridManager.h"
 #include "ui/CanvasManager.h"
 #include "ui/LocalizedText.h"
@@ -31,6 +35,11 @@ void ScaleNow(const tf::Ref<tf::GameObject>& obj)
 {
     if (obj) tf::Engine::Current().tweens().Scale(obj->transform(), 0.0f, 0);
 }
+
+const tf::Color kShareColour = tf::Color::Rgba8(46, 84, 170);
+constexpr tf::Vec2 kShareSize{360, 90};
+// How long the caption says the text was copied.
+constexpr float kCopiedSeconds = 1.6f;
 
 void Activate(const tf::Ref<tf::GameObject>& obj, bool on)
 {
@@ -71,6 +80,7 @@ void PanelControl::DisableAll()
             : std::vector<tf::Ref<tf::GameObject>>{Glow, Container, Ribbon, Info, NextButton};
     for (const tf::Ref<tf::GameObject>& part : parts)
         if (part) tweens.KillTweensOf(*part);
+    SetPressable(ShareButton, false);
     if (Bg) {
         tweens.KillTweensOf(Bg->gameObject());
         Bg->SetAlpha(0);
@@ -96,6 +106,7 @@ void PanelControl::OpenPanel()
 {
     if (is_PanelActive) return;
     is_PanelActive = true;
+    ShowShare();
     const tf::Ref<PanelControl> self(this);
     const auto chain = [self] {
         if (!self) return;
@@ -139,7 +150,11 @@ void PanelControl::WinChain()
                             .SetEase(tf::Ease::Linear)
                             .SetLoops(-1, tf::LoopType::Incremental);
                     const tf::Ref<tf::GameObject> next = self->NextButton;
-                    self->Pop(next, kPop, [next] { SetPressable(next, true); });
+                    const tf::Ref<tf::GameObject> share = self->ShareButton;
+                    self->Pop(next, kPop, [next, share] {
+                        SetPressable(next, true);
+                        SetPressable(share, true);
+                    });
                 });
             });
         });
@@ -195,10 +210,69 @@ void PanelControl::FailChain()
                     Activate(self->playOnButtonDummy, false);
                     Activate(self->RetryButtonDummy, true);
                 }
-                self->Pop(retry, kPop, [retry] { SetPressable(retry, true); });
+                const tf::Ref<tf::GameObject> share = self->ShareButton;
+                self->Pop(retry, kPop, [retry, share] {
+                    SetPressable(retry, true);
+                    SetPressable(share, true);
+                });
             });
         });
     });
+}
+
+void PanelControl::ShowShare()
+{
+    const GridManager* gm = Grid();
+    const bool daily = gm && gm->Daily() != 0;
+    if (!daily || ShareButton) {
+        Activate(ShareButton, daily);
+        return;
+    }
+    tf::GameObject* body = (_PanelType == PanelType::FailPanel ? Container2 : Container).get();
+    if (!body) return;
+    const float y = _PanelType == PanelType::FailPanel ? kShareFailY : kShareWinY;
+    tf::RectTransform* button =
+        tf::CreateUIElement(engine(), "ShareButton", &body->transform(), {.position = {0, y}, .size = kShareSize});
+    button->gameObject().AddComponent<tf::Image>("button")->color = kShareColour;
+    tf::RectTransform* caption =
+        tf::CreateUIElement(engine(), "Label", &button->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}});
+    tf::Text* label = caption->gameObject().AddComponent<tf::Text>();
+    label->fontSize = 50;
+    label->alignment = tf::Alignment::MiddleCenter;
+    LocalizedText::Set(*label, "share.button");
+    ShareCaption = tf::Ref<tf::Text>(label);
+    const tf::Ref<PanelControl> self(this);
+    tf::Button* press = button->gameObject().AddComponent<tf::Button>();
+    // Pressable once the panel has popped in, with its other buttons.
+    press->interactable = false;
+    press->onClick.AddListener([self] {
+        if (self) self->Share();
+    });
+    ShareButton = tf::Ref<tf::GameObject>(&button->gameObject());
+}
+
+tf::Routine PanelControl::SayCopied()
+{
+    if (!ShareCaption) co_return;
+    LocalizedText::Set(*ShareCaption, "share.copied");
+    co_await tf::Seconds(kCopiedSeconds);
+    if (ShareCaption) LocalizedText::Set(*ShareCaption, "share.button");
+}
+
+void PanelControl::Share()
+{
+    const GridManager* gm = Grid();
+    if (!gm || gm->Daily() == 0) return;
+    DailyShareFacts facts;
+    tf::DayFromKey(gm->Daily(), facts.day);
+    facts.won = gm->outcome().WinStored();
+    facts.stars = gm->outcome().WinStars();
+    facts.piecesLeft = gm->PiecesNotShot();
+    facts.tenColours = gm->TenColours;
+    const tf::ShareResult result = tf::ShareText(DailyShareText(facts, gm->GameData.AllColorData));
+    if (result != tf::ShareResult::Copied) return;
+    StopAllRoutines();
+    StartRoutine(SayCopied());
 }
 
 void PanelControl::SpawnAndDummyTargets()

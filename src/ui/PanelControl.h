@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
 #include "platform/ui/Color.h"
 
 namespace tf {
@@ -66,7 +67,18 @@ public:
     tf::Ref<tf::Text> failReasonText;
     tf::Ref<tf::Text> secondChanceText;
 
+    // The day's level, on either panel: a Share button for its result, whose caption says
+    // "Copied" for a moment once the text went to the clipboard. Made when first needed.
+    tf::Ref<tf::GameObject> ShareButton;
+    tf::Ref<tf::Text> ShareCaption;
+    // Where the button stands in the panel's body, canvas units: between the result and the
+    // panel's own buttons.
+    static constexpr float kShareWinY = -150;
+    static constexpr float kShareFailY = -172;
+
     void OnStart() override;
+    // Hands the day's result on (the share sheet or the clipboard) and says so when copied.
+    void Share();
 
     void OpenPanel();
     // Closed: parts at scale 0, backdrop transparent, buttons not pressable.
@@ -79,6 +91,8 @@ private:
     void FailChain();
     void SpawnAndDummyTargets();
     GridManager* Grid() const;
+    void ShowShare();
+    tf::Routine SayCopied();
     // Tweens the object's scale to 1 with the panels' pop; `then` runs when it has grown.
     void Pop(const tf::Ref<tf::GameObject>& obj, float seconds, std::function<void()> then = {});
     // A button takes presses only once it has popped in fully.

@@ -34,6 +34,8 @@ LevelState Sample()
     s.secondChancesUsed = 1;
     s.coins = 250;
     s.tutorialStep = 2;
+    s.daily = 20270102;
+    s.tenColours = {3, 0, 7};
     return s;
 }
 
@@ -102,6 +104,10 @@ TEST(LevelStateText, EachDamagedRecordIsRefusedWithItsPlace)
          "tutorial.done: is not true or false"},
         {"level beyond an int", [](nlohmann::json& j) { j["level"] = 1LL << 40; },
          "level state.level: is out of range"},
+        {"daily date below zero", [](nlohmann::json& j) { j["daily"] = -3; },
+         "level state.daily: is out of range (-3)"},
+        {"a ten's colour as text", [](nlohmann::json& j) { j["tens"][1] = "red"; },
+         "level state.tens[1]: is not a colour id"},
         {"not an object", [](nlohmann::json& j) { j = nlohmann::json::array(); }, "level state: is not an object"},
     };
     for (const Case& c : cases) {

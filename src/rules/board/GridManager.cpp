@@ -63,10 +63,21 @@ void GridManager::OnCreate()
     const int replay = ReplayLevel ? ReplayLevel->Get() : 0;
     replaying_ = replay >= 1 && static_cast<size_t>(replay) <= GameData.All_Level_Targets.size();
     if (ReplayLevel && replay != 0 && !replaying_) ReplayLevel->Set(0);
+    daily_ = DailyDate ? DailyDate->Get() : 0;
+    if (daily_ != 0 && DailyLevelData.TargetCoins.empty()) {
+        tf::GameLog().Error("GridManager: no level made for the daily date " + std::to_string(daily_));
+        DailyDate->Set(0);
+        daily_ = 0;
+    }
+    // The day's level is no replay, whatever a replay left behind.
+    if (daily_ != 0) replaying_ = false;
     const int levelNo = replaying_ ? replay : LevelNo ? LevelNo->Get() : 1;
     if (!LevelNo) tf::GameLog().Error("GridManager: no LevelNo asset set; playing level 1");
     CurrentLevelDataNo = levelNo - 1;
-    if (CurrentLevelDataNo >= 0 && static_cast<size_t>(CurrentLevelDataNo) < GameData.All_Level_Targets.size()) {
+    TenColours.clear();
+    if (daily_ != 0) {
+        CurrentLevelTargetData = DailyLevelData;
+    } else if (CurrentLevelDataNo >= 0 && static_cast<size_t>(CurrentLevelDataNo) < GameData.All_Level_Targets.size()) {
         CurrentLevelTargetData = GameData.All_Level_Targets[static_cast<size_t>(CurrentLevelDataNo)];
     } else {
         // Refused rather than guessed: an empty level deals nothing and asks for nothing.
@@ -99,6 +110,7 @@ void GridManager::OnCreate()
             TutorialStep = restoring_->tutorialStep;
             UndosUsed = restoring_->undosUsed;
             HintsUsed = restoring_->hintsUsed;
+            TenColours = restoring_->tenColours;
         }
     }
 
@@ -201,6 +213,8 @@ void GridManager::RestoreBoard(const LevelState& state)
 
 std::string GridManager::RestoreProblem(const LevelState& s) const
 {
+    if (s.daily != daily_)
+        return "the daily level of " + std::to_string(s.daily) + ", not of " + std::to_string(daily_);
     if (s.columns != Column || s.rows != Row)
         return "a board of " + std::to_string(s.columns) + "x" + std::to_string(s.rows) + ", not " +
                std::to_string(Column) + "x" + std::to_string(Row);
@@ -239,6 +253,8 @@ LevelState GridManager::Snapshot() const
     LevelState s;
     s.level = replaying_ ? CurrentLevelDataNo + 1 : LevelNo ? LevelNo->Get() : 1;
     s.replay = replaying_;
+    s.daily = daily_;
+    s.tenColours = TenColours;
     s.columns = Column;
     s.rows = Row;
     // In the order of the play-area list, not of the cells: the excess-coin search breaks ties by

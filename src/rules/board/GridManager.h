@@ -58,6 +58,15 @@ public:
     // without moving the saved one and pays only for the pieces left.
     tf::SharedInt* ReplayLevel = nullptr;
     bool Replaying() const { return replaying_; }
+    // The day's level (its date's day key, 20270102; 0 for none) and the level the scene made for
+    // that date. It plays without moving the saved level, and pays only for the pieces left.
+    tf::SharedInt* DailyDate = nullptr;
+    LevelData DailyLevelData;
+    // The day's counted try is spent: this one is practice, paid nothing.
+    bool DailyPractice = false;
+    int Daily() const { return daily_; }
+    // The colour of each ten completed, in order (kept with the level).
+    std::vector<int> TenColours;
     // Undos spent on this level; the screen counts them, the level state keeps them.
     int UndosUsed = 0;
     // Hints asked for on this level, kept the same way.
@@ -129,6 +138,7 @@ public:
 private:
     tf::Ref<::tenfold::InputControl> _inputControl;
     bool replaying_ = false;
+    int daily_ = 0;
 
 public:
     tf::GameSignal* ShootShape = nullptr;

@@ -44,7 +44,11 @@ void Outcome::OpenWinPanel()
     gm_.CanvasManager->OpenWinPanel();
 }
 
-int Outcome::ReserveCounter(int color) { return gm_.play.ReserveCounter(color); }
+int Outcome::ReserveCounter(int color)
+{
+    gm_.TenColours.push_back(color);
+    return gm_.play.ReserveCounter(color);
+}
 
 tf::Vec3 Outcome::CounterPosition(int index, tf::Vec3 fallback) const
 {
@@ -167,7 +171,11 @@ void Outcome::StoreWin()
     // A replay pays only for the pieces it saved: the level's reward was paid by its first win.
     const int pieces = gm_.PiecesNotShot();
     winStars_ = StarsEarned(gm_.CurrentLevelTargetData.stars, true, pieces);
-    winReward_ = std::max(0, gm_.Replaying() ? pieces : pieces + gm_.CurrentLevelTargetData.Reward_Amound);
+    // The day's level pays as a replay does; its practice tries pay nothing.
+    const bool pieceOnly = gm_.Replaying() || gm_.Daily() != 0;
+    winReward_ = gm_.DailyPractice && gm_.Daily() != 0
+                     ? 0
+                     : std::max(0, pieceOnly ? pieces : pieces + gm_.CurrentLevelTargetData.Reward_Amound);
     coinsBeforeWin_ = gm_.TotalCoins ? gm_.TotalCoins->Get() : 0;
     AddCoins(winReward_);
     AdvanceLevel();
@@ -177,9 +185,11 @@ void Outcome::AdvanceLevel()
 {
     if (levelAdvanced_) return;
     levelAdvanced_ = true;
-    if (gm_.Replaying()) {
-        // A replay never moves progress: the map comes back settled where the player stands.
-        gm_.ReplayLevel->Set(0);
+    if (gm_.Replaying() || gm_.Daily() != 0) {
+        // A replay or the day's level never moves progress: the map comes back settled where the
+        // player stands.
+        if (gm_.ReplayLevel) gm_.ReplayLevel->Set(0);
+        if (gm_.DailyDate) gm_.DailyDate->Set(0);
         tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus).Set(1);
         return;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/hosts/native/NativeShare.h"
 #include "platform/hosts/native/NativeWindow.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
@@ -13,6 +14,7 @@ namespace tf {
 
 void NativeHost::Run()
 {
+    InstallNativeShare();
     SyncScreenSize();
     lastTime_ = -1;
     while (Frame()) {}

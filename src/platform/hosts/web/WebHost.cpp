@@ -1,4 +1,5 @@
 #include "platform/hosts/web/WebHost.h"
+#include "platform/hosts/web/WebShare.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -191,7 +192,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tf_web_back()
 
 namespace tf {
 
-WebHost::WebHost(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) { gHost = this; }
+WebHost::WebHost(Engine& engine, Options options) : engine_(engine), options_(std::move(options))
+{
+    gHost = this;
+    InstallWebShare();
+}
 
 WebHost::~WebHost()
 {
