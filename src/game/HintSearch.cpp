@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "config/AssetNames.h"
+#include "config/DailyLevel.h"
 #include "game/GameScene.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/core/Locator.h"
