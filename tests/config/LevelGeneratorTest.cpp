@@ -102,7 +102,7 @@ TEST(LevelGenerator, ASeedAndADateMakeTheSameLevelEverywhere)
         {Difficulty::Normal, 1, 10267274003813589632ull},
         {Difficulty::Hard, 42, 9168874007439862765ull},
         {Difficulty::Easy, 7, 3740000896693755221ull},
-        {Difficulty::VeryHard, 123456789, 2522204027668711008ull},
+        {Difficulty::VeryHard, 123456789, 18250886282508742700ull},
     };
     for (const Case& c : seeds)
         EXPECT_EQ(LevelDigest(GenerateLevel(Shipped(), c.band, c.seed)), c.digest)

@@ -92,3 +92,22 @@ test("the Daily entry plays the day's level, and its counted result survives a r
   assert.deepEqual(ctx.errors.filter((e) => !mapSteps.test(e)), []);
   await ctx.context.close();
 });
+
+// The native tests pin these: the web build makes the same level of the same date.
+test("a date makes the same daily level in the browser as natively", async () => {
+  const ctx = await h.phonePage(browser);
+  await h.openAfterTutorial(ctx, server.url);
+  const days = [
+    [2027, 1, 1, "18245266235988278216", "5222843700079354750"],
+    [2028, 2, 29, "13523785377909621533", "5647287376434940210"],
+    [2031, 12, 31, "4910414960947765148", "5405662583728130912"],
+  ];
+  for (const [y, m, d, seed, digest] of days) {
+    const made = await ctx.page.evaluate(([yy, mm, dd]) => window.tenfold.daily(yy, mm, dd), [y, m, d]);
+    assert.equal(made.seed, seed, `the seed of ${y}-${m}-${d}`);
+    assert.equal(made.digest, digest, `the level of ${y}-${m}-${d}`);
+    console.log(`daily level ${y}-${m}-${d} made in ${made.ms.toFixed(2)} ms in the web build`);
+  }
+  assert.deepEqual(ctx.errors, []);
+  await ctx.context.close();
+});

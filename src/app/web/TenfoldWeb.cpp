@@ -17,6 +17,7 @@
 #include "../ColourSprites.h"
 #include "config/ContentLoader.h"
 #include "config/DebugKeys.h"
+#include "config/LevelGenerator.h"
 #include "config/Texts.h"
 #include "feel/Preferences.h"
 #include "game/GameScene.h"
@@ -185,7 +186,7 @@ ordered_json Layout(WebGame& game)
     // The buttons a player could press now: shown, opaque and interactable.
     ordered_json buttons = ordered_json::object();
     for (const char* name : {"play_on", "next", "retry", "continue", "haptic", "settings", "play", "restart", "confirm",
-                             "cancel", "undo", "map", "hint"}) {
+                             "cancel", "undo", "map", "hint", "daily", "share"}) {
         tf::GameObject* obj = engine.FindObject(tenfold::Scenario::ButtonObject(name).value_or(""));
         if (!obj || !obj->activeInHierarchy()) continue;
         const tf::Button* b = obj->GetComponent<tf::Button>();
@@ -301,6 +302,23 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_layout()
     static std::string text;
     text =
         gGame && gGame->host ? Layout(*gGame).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "null";
+    return text.c_str();
+}
+
+// The day's level of a date as this build makes it: its seed and digest (as text: they pass the
+// 53 bits a script's number holds) and the time its making took, ms, for the browser tests.
+EMSCRIPTEN_KEEPALIVE const char* tenfold_daily(int year, int month, int day)
+{
+    static std::string text;
+    if (!gGame) return "null";
+    const auto start = std::chrono::steady_clock::now();
+    const tenfold::LevelData level = tenfold::DailyLevel(gGame->content, year, month, day);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    text = ordered_json{
+        {"seed", std::to_string(tenfold::DailySeed(year, month, day))},
+        {"digest", std::to_string(tenfold::LevelDigest(level))},
+        {"ms",
+         ms}}.dump();
     return text.c_str();
 }
 
