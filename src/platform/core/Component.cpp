@@ -11,6 +11,13 @@ Engine& Component::engine() const { return owner_->engine(); }
 
 bool Component::isActiveAndEnabled() const { return enabled && !dead_ && owner_->activeInHierarchy(); }
 
+void Component::Wake()
+{
+    if (!asleep_) return;
+    asleep_ = false;
+    if (parked_ && owner_->activeInHierarchy()) owner_->engine().Unpark(this);
+}
+
 RoutineId Component::StartRoutine(Routine routine)
 {
     // A hidden or destroyed component cannot run a routine; it is dropped unstarted.
