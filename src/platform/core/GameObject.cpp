@@ -46,7 +46,7 @@ void GameObject::PropagateActiveChange(bool wasActive)
 {
     const bool nowActive = activeInHierarchy();
     if (wasActive == nowActive) return;
-    ChangeMarks::Note(); // what is shown decides what checkers look at
+    ChangeMarks::NoteMotion(); // what is shown decides what some checkers look at
     std::vector<Component*> affected;
     Collect(*this, affected);
     for (Component* c : affected) {
