@@ -58,6 +58,7 @@ private:
     tf::Ref<CellBase> RightDummy;
     bool shot_ = false;
     std::vector<tf::Ref<CellBase>> previewCells_;
+    std::vector<CellBase*> landing_; // kept between frames, so that the preview allocates nothing
 };
 
 } // namespace tenfold
