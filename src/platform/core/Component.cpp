@@ -5,8 +5,6 @@
 
 namespace tf {
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 Engine& Component::engine() const { return owner_->engine(); }
 
 bool Component::isActiveAndEnabled() const { return enabled && !dead_ && owner_->activeInHierarchy(); }

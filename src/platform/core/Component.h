@@ -19,7 +19,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    // Inline: components ask for their transform many times a frame.
+    Transform& transform() const { return *transform_; }
     Engine& engine() const;
 
     // Creation step: runs inside Instantiate (or when the scene is built) once the whole
@@ -60,6 +61,7 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr; // the owner's, which lives as long as it
     bool created_ = false;
     bool started_ = false;
     bool dead_ = false;

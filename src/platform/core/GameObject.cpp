@@ -72,6 +72,7 @@ void GameObject::PropagateActiveChange(bool wasActive)
 void GameObject::Attach(std::unique_ptr<Component> comp)
 {
     comp->owner_ = this;
+    comp->transform_ = &transform_;
     Component* raw = comp.get();
     components_.push_back(std::move(comp));
     lookups_.clear();
