@@ -108,10 +108,14 @@ public:
             } else if (engine.time() - lastShot_ > kJamSeconds) {
                 Reload();
             } else {
-                host_.Step();
+                QuietStep();
             }
         }
     }
+
+    // Heap allocations in the frames of steady play: frames with no shot, no fresh board, and no
+    // object made or gone (coins, effects); what a frame costs when play just runs on.
+    std::uint64_t quietFrames = 0, quietAllocations = 0, quietFramesAllocating = 0;
 
     long tens() const { return tensBefore_ + (grid_ ? grid_->coinTally.tens : 0); }
     long shots() const { return shots_; }
@@ -121,6 +125,18 @@ public:
     std::string Violation() const { return grid_ ? InvariantChecker::Check(*grid_) : std::string(); }
 
 private:
+    void QuietStep()
+    {
+        tf::Engine& engine = host_.engine();
+        const size_t objects = engine.ObjectCount();
+        const std::uint64_t destroyed = engine.DestroyedCount(), allocations = gAllocations;
+        host_.Step();
+        if (engine.ObjectCount() != objects || engine.DestroyedCount() != destroyed) return;
+        ++quietFrames;
+        quietAllocations += gAllocations - allocations;
+        if (gAllocations != allocations) ++quietFramesAllocating;
+    }
+
     void Reload()
     {
         if (grid_) tensBefore_ += grid_->coinTally.tens;
@@ -219,6 +235,8 @@ void BM_MergeHeavy(benchmark::State& state)
     double simulated = 0;
     const long tensBefore = session.tens();
     const std::uint64_t framesBefore = session.frames(), allocationsBefore = gAllocations;
+    const std::uint64_t quietFramesBefore = session.quietFrames, quietAllocationsBefore = session.quietAllocations,
+                        allocatingBefore = session.quietFramesAllocating;
     for (auto _ : state) {
         session.Play(kSliceSeconds);
         simulated += kSliceSeconds;
@@ -227,6 +245,11 @@ void BM_MergeHeavy(benchmark::State& state)
     state.counters["allocs_per_frame"] =
         static_cast<double>(gAllocations - allocationsBefore) /
         static_cast<double>(std::max<std::uint64_t>(1, session.frames() - framesBefore));
+    const double quiet = static_cast<double>(std::max<std::uint64_t>(1, session.quietFrames - quietFramesBefore));
+    state.counters["allocs_per_quiet_frame"] =
+        static_cast<double>(session.quietAllocations - quietAllocationsBefore) / quiet;
+    state.counters["quiet_frames_allocating"] =
+        static_cast<double>(session.quietFramesAllocating - allocatingBefore) / quiet;
     state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["tens_per_sim_s"] = static_cast<double>(session.tens() - tensBefore) / simulated;
     state.counters["shots"] = static_cast<double>(session.shots());
@@ -253,11 +276,16 @@ public:
             if (it == r.counters.end()) continue;
             const auto tens = r.counters.find("tens_per_sim_s");
             const auto allocs = r.counters.find("allocs_per_frame");
+            const auto quiet = r.counters.find("allocs_per_quiet_frame");
+            const auto allocating = r.counters.find("quiet_frames_allocating");
             std::printf("%s: %.0f simulated seconds per wall-clock second (goal: at least 12000); "
-                        "%.3f tens per simulated second; %.2f heap allocations per frame\n",
+                        "%.3f tens per simulated second; %.2f heap allocations per frame, %.2f per frame of "
+                        "steady play, %.0f%% of those frames allocating (goal: none)\n",
                         r.benchmark_name().c_str(), static_cast<double>(it->second.value),
                         tens == r.counters.end() ? 0.0 : static_cast<double>(tens->second.value),
-                        allocs == r.counters.end() ? 0.0 : static_cast<double>(allocs->second.value));
+                        allocs == r.counters.end() ? 0.0 : static_cast<double>(allocs->second.value),
+                        quiet == r.counters.end() ? 0.0 : static_cast<double>(quiet->second.value),
+                        allocating == r.counters.end() ? 0.0 : 100.0 * static_cast<double>(allocating->second.value));
         }
     }
 };

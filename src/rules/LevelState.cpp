@@ -1,6 +1,7 @@
 #include "rules/LevelState.h"
 
 #include <limits>
+#include <utility>
 
 namespace tenfold {
 
@@ -12,7 +13,16 @@ using nlohmann::ordered_json;
 ordered_json StackJson(const LevelState::Stack& s)
 {
     // The save's board record: a cell index and the amounts of what stands there, with the colour.
-    return {{"cellIndex", s.cellIndex}, {"Color", s.color}, {"PassengerDatas", {{{"Amount", s.count}}}}};
+    // Built member by member (a whole board of them is written at every rest of play).
+    ordered_json amount(ordered_json::value_t::object);
+    amount.emplace("Amount", s.count);
+    ordered_json passengers(ordered_json::value_t::array);
+    passengers.push_back(std::move(amount));
+    ordered_json j(ordered_json::value_t::object);
+    j.emplace("cellIndex", s.cellIndex);
+    j.emplace("Color", s.color);
+    j.emplace("PassengerDatas", std::move(passengers));
+    return j;
 }
 
 ordered_json PieceJson(const LevelState::Piece& p)
@@ -187,10 +197,12 @@ private:
 ordered_json LevelState::ToJson() const
 {
     ordered_json board{{"columns", columns}, {"rows", rows}};
-    board["CellSaveDatas"] = ordered_json::array();
-    for (const Stack& s : cells) board["CellSaveDatas"].push_back(StackJson(s));
-    board["ContainersinHold"] = ordered_json::array();
-    for (const Stack& s : waiting) board["ContainersinHold"].push_back(StackJson(s));
+    ordered_json onCells = ordered_json::array();
+    for (const Stack& s : cells) onCells.push_back(StackJson(s));
+    board["CellSaveDatas"] = std::move(onCells);
+    ordered_json held = ordered_json::array();
+    for (const Stack& s : waiting) held.push_back(StackJson(s));
+    board["ContainersinHold"] = std::move(held);
 
     ordered_json goals = ordered_json::array();
     for (const Target& t : targets) goals.push_back({{"color", t.color}, {"remaining", t.remaining}});
@@ -200,12 +212,12 @@ ordered_json LevelState::ToJson() const
     ordered_json j;
     j["version"] = kVersion;
     j["level"] = level;
-    j["board"] = board;
-    j["targets"] = goals;
+    j["board"] = std::move(board);
+    j["targets"] = std::move(goals);
     j["piecesToDeal"] = piecesToDeal;
     j["inPlay"] = inPlay ? PieceJson(*inPlay) : ordered_json(nullptr);
     j["next"] = next ? PieceJson(*next) : ordered_json(nullptr);
-    j["scripted"] = script;
+    j["scripted"] = std::move(script);
     j["random"] = random;
     j["secondChancesUsed"] = secondChancesUsed;
     j["coins"] = coins;

@@ -132,6 +132,7 @@ struct Scratch {
     const GridManager* board = nullptr;
     BoardStamp stamp;
     bool sound = false;
+    std::uint64_t wholeChecks = 0;
 };
 
 Scratch& Buffers()
@@ -236,7 +237,9 @@ std::string InvariantChecker::Check(const GridManager& gm)
 {
     Scratch& s = Buffers();
     const BoardStamp stamp = BoardStamp::Of(gm);
-    if (!(s.board == &gm && s.sound && s.stamp == stamp)) {
+    // The make-up is read, never a flag of motion: coins flying alone change nothing found here.
+    if (!(s.board == &gm && s.sound && s.stamp.SameMakeUp(stamp))) {
+        ++s.wholeChecks;
         std::string found = CheckStructure(gm, s);
         s.board = &gm;
         s.stamp = stamp;
@@ -245,6 +248,8 @@ std::string InvariantChecker::Check(const GridManager& gm)
     }
     return CheckOverTime(gm);
 }
+
+std::uint64_t InvariantChecker::WholeChecks() { return Buffers().wholeChecks; }
 
 namespace {
 

@@ -32,6 +32,9 @@ public:
     // The first violation on this board, in words; empty when the board is sound. Callable in
     // every build, at any point between two operations of play.
     static std::string Check(const GridManager& gm);
+    // How many times Check has looked through a whole board on this thread: it does only when the
+    // board's make-up changed since it last found it sound.
+    static std::uint64_t WholeChecks();
 
     // The rules that take time to break, checked once a frame by Check: no stack holds ten coins
     // or more for longer than a completion takes, no started group runs with nothing in flight,

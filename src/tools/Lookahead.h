@@ -14,7 +14,10 @@ namespace tenfold {
 
 class Lookahead {
 public:
-    explicit Lookahead(GameContent content) : middle_((content.Scene.Column - 1) / 2.0), runner_(std::move(content)) {}
+    explicit Lookahead(GameContent content) : middle_((content.Scene.Column - 1) / 2.0), runner_(std::move(content))
+    {
+        runner_.report = false; // the trials are ranked by their stats alone
+    }
 
     // Plays shipped level `level` (1-based) seeded with `seed`; the stats are those of the game as
     // it was played, with every shot chosen.

@@ -76,6 +76,7 @@ BoardStamp BoardStamp::Of(const GridManager& gm)
     BoardStamp s;
     s.board = &gm;
     s.marks = tf::ChangeMarks::Count();
+    s.makeUp = tf::ChangeMarks::MakeUpCount();
     s.destroyed = gm.engine().DestroyedCount();
     const GridManager::CoinTally& t = gm.coinTally;
     s.created = t.created;

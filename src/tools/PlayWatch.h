@@ -12,19 +12,30 @@ namespace tenfold {
 class GridManager;
 class InputControl;
 
-// Where a board stands in its changes: the change marks its stacks, coins and cells set, the
-// engine's count of destroyed objects (a reference that was live may have gone), the coin tally
-// and the gift coins waiting. While two stamps of one board are equal, nothing the invariant
+// Where a board stands in its changes: the change marks (make-up and motion) its stacks, coins
+// and cells set, the engine's count of destroyed objects (a reference that was live may have
+// gone), the coin tally and the gift coins waiting. While two stamps of one board are equal, nothing the invariant
 // checks and the watch read through its lists has changed, so what they found then still holds.
 struct BoardStamp {
     const GridManager* board = nullptr;
     std::uint64_t marks = ~std::uint64_t{0};
+    std::uint64_t makeUp = ~std::uint64_t{0};
     std::uint64_t destroyed = ~std::uint64_t{0};
     std::uint64_t gifts = 0;
     long created = -1, goneWithTens = -1, destroyedWithStacks = -1, tens = -1;
 
     static BoardStamp Of(const GridManager& gm);
     bool operator==(const BoardStamp&) const = default;
+    // Equal in the make-up alone: for a check that reads no flag of motion, nothing of what is
+    // shown but the pieces, and references only to stacks, coins, cells and pieces, whose
+    // showing, hiding and destruction mark the make-up.
+    bool SameMakeUp(const BoardStamp& o) const
+    {
+        BoardStamp a = *this;
+        a.marks = o.marks;
+        a.destroyed = o.destroyed;
+        return a == o;
+    }
 };
 
 class PlayWatch {

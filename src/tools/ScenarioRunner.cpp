@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "config/DailyLevel.h"
 #include "game/GameScene.h"
 #include "game/HintGiver.h"
 #include "game/LevelKeeper.h"
 #include "platform/assets/AssetRegistry.h"
+#include "platform/assets/ContentLoader.h"
 #include "platform/assets/SharedBool.h"
 #include "platform/assets/SharedInt.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SoundBankLoader.h"
 #include "platform/hosts/headless/HeadlessHost.h"
 #include "platform/services/FileSaveStore.h"
 #include "platform/services/Log.h"
@@ -63,8 +67,8 @@ using StateReport::Round4;
 // The game scene may come and go (retry, next level, the map); the run follows the live one.
 class ScenarioPlay {
 public:
-    ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
-                 const std::function<void(tf::Engine&)>& onFrame,
+    ScenarioPlay(const Scenario& scenario, const GameContent& shipped, const tf::SoundBank* sounds,
+                 double offerTimeoutSeconds, const std::function<void(tf::Engine&)>& onFrame,
                  const std::function<void(const LevelState&, int)>& onRest, int screenWidth, int screenHeight);
 
     // The scripted moves and the policy's, then the rest of the run and the buttons left.
@@ -73,11 +77,13 @@ public:
 
     std::string error;
     ScenarioRunner::Stats stats;
+    bool wantReport = true;
 
 private:
     enum class Move { Played, Skipped, Again, Stop };
 
-    static GameContent ContentFor(const Scenario& scenario, const GameContent& shipped);
+    // The content as the scenario changes it, or nothing when it plays the shipped content as it is.
+    static std::optional<GameContent> ContentFor(const Scenario& scenario, const GameContent& shipped);
     static int LevelNoFor(const Scenario& scenario);
 
     void Follow();
@@ -106,7 +112,8 @@ private:
     void MeasureBoard();
 
     const Scenario& scenario_;
-    const GameContent content_;
+    const std::optional<GameContent> changed_;
+    const GameContent& content_;
     const double offerTimeout_;
     const std::function<void(tf::Engine&)>& onFrame_;
     const std::function<void(const LevelState&, int)>& onRest_;
@@ -137,10 +144,12 @@ private:
     int played_ = 0;
 };
 
-GameContent ScenarioPlay::ContentFor(const Scenario& scenario, const GameContent& shipped)
+std::optional<GameContent> ScenarioPlay::ContentFor(const Scenario& scenario, const GameContent& shipped)
 {
+    const bool ownLevel = scenario.shippedLevel <= 0 && !scenario.startAtBoot && scenario.daily.empty();
+    if (!ownLevel && scenario.columns <= 0 && scenario.rows <= 0) return std::nullopt;
     GameContent content = shipped;
-    if (scenario.shippedLevel <= 0 && !scenario.startAtBoot && scenario.daily.empty()) {
+    if (ownLevel) {
         content.Game.All_Level_Targets = {scenario.level};
         content.Game.Loop_Level_From = 1;
     }
@@ -154,11 +163,12 @@ int ScenarioPlay::LevelNoFor(const Scenario& scenario)
     return scenario.shippedLevel > 0 || scenario.startAtBoot ? std::max(1, scenario.shippedLevel) : 1;
 }
 
-ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped, double offerTimeoutSeconds,
-                           const std::function<void(tf::Engine&)>& onFrame,
+ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped, const tf::SoundBank* sounds,
+                           double offerTimeoutSeconds, const std::function<void(tf::Engine&)>& onFrame,
                            const std::function<void(const LevelState&, int)>& onRest, int screenWidth, int screenHeight)
-    : scenario_(scenario), content_(ContentFor(scenario, shipped)), offerTimeout_(offerTimeoutSeconds),
-      onFrame_(onFrame), onRest_(onRest), host_(1.0f / 120.0f, screenWidth, screenHeight),
+    : scenario_(scenario), changed_(ContentFor(scenario, shipped)), content_(changed_ ? *changed_ : shipped),
+      offerTimeout_(offerTimeoutSeconds), onFrame_(onFrame), onRest_(onRest),
+      host_(1.0f / 120.0f, screenWidth, screenHeight),
       engine_(host_.engine()), layout_{content_.Scene.CellSize.x + content_.Scene.CellOffsetPos.x,
                                        content_.Scene.CellSize.z + content_.Scene.CellOffsetPos.z}
 {
@@ -193,6 +203,8 @@ ScenarioPlay::ScenarioPlay(const Scenario& scenario, const GameContent& shipped,
         std::string problem;
         if (!GridManager::QueueRestore(state, problem)) error = "the level to restore: " + problem;
     }
+    // The bank the game would read for itself on its first scene, already read.
+    if (sounds) engine_.audio().Load(*sounds);
     InstallInvariantChecks();
     LevelKeeper::SetEnabled(scenario.keepLevel || scenario.startAtBoot || !scenario.savePath.empty());
     RegisterFlowScenes(engine_, content_);
@@ -564,7 +576,7 @@ void ScenarioPlay::Finish()
     stats.movesPlayed = played_;
     stats.simSeconds = engine_.time();
     stats.outcome = outcome_;
-    if (grid_) stats.finalState = grid_->Snapshot().ToJson();
+    if (grid_ && wantReport) stats.finalState = grid_->Snapshot().ToJson();
     MeasureBoard();
 }
 
@@ -643,12 +655,21 @@ ordered_json ScenarioRunner::Run(const Scenario& scenario)
 {
     // Before the engine is made: the run starts from the shared values' first values.
     tf::AssetRegistry::ResetAll();
-    ScenarioPlay play(scenario, content_, offerTimeoutSeconds, onFrame, onRest, screenWidth, screenHeight);
+    if (!sounds_) {
+        auto bank = std::make_shared<tf::SoundBank>();
+        std::vector<tf::ContentError> errors;
+        tf::ContentLoader loader;
+        // A faulty bank is left for the game to read, so that its run logs the faults as it does.
+        if (tf::LoadSoundBank(loader, *bank, errors)) sounds_ = std::move(bank);
+    }
+    ScenarioPlay play(scenario, content_, sounds_.get(), offerTimeoutSeconds, onFrame, onRest, screenWidth,
+                      screenHeight);
+    play.wantReport = report;
     play.Play();
-    ordered_json report = play.Report();
+    ordered_json out = report ? play.Report() : ordered_json();
     error_ = play.error;
     last_ = play.stats;
-    return report;
+    return out;
 }
 
 } // namespace tenfold

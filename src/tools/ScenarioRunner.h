@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@
 
 namespace tf {
 class Engine;
-}
+struct SoundBank;
+} // namespace tf
 
 namespace tenfold {
 
@@ -25,6 +27,10 @@ public:
     // the game refused) error() says which, the report carries it and shows the game as it was.
     nlohmann::ordered_json Run(const Scenario& scenario);
     const std::string& error() const { return error_; }
+
+    // Off for tools that read only last() (the simulator, the lookahead player): Run then returns
+    // an empty report and skips writing the log, the sounds and the final snapshot out as JSON.
+    bool report = true;
 
     // Longest wait for the game to offer the next piece before the run gives up on the moves.
     double offerTimeoutSeconds = 120;
@@ -59,6 +65,9 @@ private:
     GameContent content_;
     std::string error_;
     Stats last_;
+    // The shipped sound bank, read once and handed to every run's engine, so that a game does not
+    // read and check the file again. Empty until the first run; unread when the file is faulty.
+    std::shared_ptr<const tf::SoundBank> sounds_;
 };
 
 } // namespace tenfold

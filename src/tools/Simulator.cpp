@@ -46,6 +46,7 @@ SimSummary Simulator::Run(int level, int games, unsigned long long seed, Scenari
 {
     SimSummary s;
     ScenarioRunner runner(content_);
+    runner.report = false; // a game counts by its stats
     Lookahead lookahead(content_);
     const bool strong = policy == Scenario::Policy::Lookahead;
     const auto& levels = content_.Game.All_Level_Targets;

@@ -24,6 +24,53 @@ LocalizedText& LocalizedText::Set(tf::Text& text, std::string key, Args args)
     return *l;
 }
 
+namespace {
+
+// The label that watches: the first one shown (and enabled), in creation order.
+LocalizedText* Watcher(tf::Engine& e)
+{
+    LocalizedText* first = e.FindObjectOfType<LocalizedText>();
+    if (!first || first->enabled) return first;
+    first = nullptr;
+    e.ForEachObjectOfType<LocalizedText>([&](LocalizedText& l) {
+        if (!first && l.enabled) first = &l;
+    });
+    return first;
+}
+
+} // namespace
+
+void LocalizedText::OnUpdate()
+{
+    const bool changed = texts_ != Texts::Version() || prefs_ != Preferences::Version();
+    Refresh();
+    tf::Engine& e = engine();
+    if (Watcher(e) == this) {
+        if (changed) e.ForEachObjectOfType<LocalizedText>([](LocalizedText& l) { l.Wake(); });
+        return;
+    }
+    // Only a box that may change (larger text fitted to it) needs a look every frame.
+    if (!(fits && Preferences::LargeText(e))) Sleep();
+}
+
+// Shown again: it looks at once whether something changed while it was hidden, and may be the
+// first label shown now.
+void LocalizedText::OnEnable() { Wake(); }
+
+void LocalizedText::OnDisable() { HandOver(); }
+
+void LocalizedText::OnDestroyed() { HandOver(); }
+
+void LocalizedText::HandOver()
+{
+    bool woken = false;
+    engine().ForEachObjectOfType<LocalizedText>([&](LocalizedText& l) {
+        if (woken || &l == this || !l.isActiveAndEnabled()) return;
+        l.Wake();
+        woken = true;
+    });
+}
+
 void LocalizedText::Refresh()
 {
     const bool large = Preferences::LargeText(engine());

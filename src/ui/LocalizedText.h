@@ -1,5 +1,7 @@
 // Keeps a label in the player's language and text size: it holds the text's key (and the values
-// for its slots) and looks again whenever the language or the text size changes.
+// for its slots) and looks again whenever the language or the text size changes. One label of a
+// scene, the first shown, watches for those changes once a frame and wakes the others; they sleep
+// out of the frame loop in between (unless larger text must be fitted to boxes that may change).
 #pragma once
 
 #include <algorithm>
@@ -24,7 +26,10 @@ public:
     // Shows `key` on the label now and from then on, adding this component if it has none.
     static LocalizedText& Set(tf::Text& text, std::string key, Args args = {});
 
-    void OnUpdate() override { Refresh(); }
+    void OnUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroyed() override;
     // A language chosen in the open settings shows at once.
     bool UpdatesWhilePlayPaused() const override { return true; }
     void Refresh();
@@ -51,6 +56,9 @@ public:
     const std::string& key() const { return key_; }
 
 private:
+    // Hands the watch to the first label still shown once this one stops watching.
+    void HandOver();
+
     std::string key_;
     Args args_;
     float baseSize_ = 0;

@@ -2,10 +2,13 @@
 // broken on purpose, one rule at a time.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "rules/coins/Coin.h"
+#include "rules/stacks/Container.h"
 #include "support/BoardFixture.h"
 #include "tools/InvariantChecker.h"
 
@@ -116,6 +119,30 @@ TEST(InvariantChecker, EachBrokenRuleIsNamedRightAfterASoundCheck)
         ASSERT_EQ(InvariantChecker::Check(*board.f.gm), "");
         c.breakIt(board);
         EXPECT_EQ(InvariantChecker::Check(*board.f.gm), c.expected);
+    }
+}
+
+// Flags of motion (coins flying, stacks merging or completing) are not what the check reads: they
+// flip without a look through the board, and a rule broken among them is still named.
+TEST(InvariantChecker, MotionAloneCostsNoWholeCheckAndHidesNoBrokenRule)
+{
+    for (const BrokenRule& c : BrokenRules()) {
+        SCOPED_TRACE(c.name);
+        Board board;
+        ASSERT_EQ(InvariantChecker::Check(*board.f.gm), "");
+        const std::uint64_t whole = InvariantChecker::WholeChecks();
+        Coin* coin = board.a->CoinsList[0].get();
+        for (int i = 0; i < 3; ++i) {
+            coin->is_moving = i % 2 == 0;
+            coin->is_reachePos = i % 2 != 0;
+            board.b->isMerging = i % 2 == 0;
+            board.c->is_Sorting = i % 2 == 0;
+            ASSERT_EQ(InvariantChecker::Check(*board.f.gm), "");
+        }
+        EXPECT_EQ(InvariantChecker::WholeChecks(), whole);
+        c.breakIt(board);
+        EXPECT_EQ(InvariantChecker::Check(*board.f.gm), c.expected);
+        EXPECT_GT(InvariantChecker::WholeChecks(), whole);
     }
 }
 

@@ -5,11 +5,16 @@
 
 namespace tf {
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 Engine& Component::engine() const { return owner_->engine(); }
 
 bool Component::isActiveAndEnabled() const { return enabled && !dead_ && owner_->activeInHierarchy(); }
+
+void Component::Wake()
+{
+    if (!asleep_) return;
+    asleep_ = false;
+    if (parked_ && owner_->activeInHierarchy()) owner_->engine().Unpark(this);
+}
 
 RoutineId Component::StartRoutine(Routine routine)
 {

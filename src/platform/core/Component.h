@@ -19,7 +19,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    // Inline: components ask for their transform many times a frame.
+    Transform& transform() const { return *transform_; }
     Engine& engine() const;
 
     // Creation step: runs inside Instantiate (or when the scene is built) once the whole
@@ -41,6 +42,15 @@ public:
     bool enabled = true;
     bool isActiveAndEnabled() const;
 
+    // Out of the per-frame pass until Wake(), for a step that has nothing to do until something it
+    // is told of (a move begun, a change of language): the frame loop then passes it by at no
+    // cost. It leaves at its next turn in the pass; woken, it takes its place in creation order
+    // again (this frame still, when its turn is yet to come). A hidden object's sleeper stays out
+    // when shown; a woken one on a hidden object joins when shown.
+    void Sleep() { asleep_ = true; }
+    void Wake();
+    bool asleep() const { return asleep_; }
+
     // Runs the routine at once up to its first wait; it ends, without effect, when this
     // component's object is hidden or destroyed.
     RoutineId StartRoutine(Routine routine);
@@ -51,11 +61,13 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr; // the owner's, which lives as long as it
     bool created_ = false;
     bool started_ = false;
     bool dead_ = false;
     bool hasNoUpdate_ = false;
-    bool parked_ = false; // out of the per-frame list while its object is hidden
+    bool parked_ = false; // out of the per-frame list while its object is hidden or it sleeps
+    bool asleep_ = false;
     std::uint64_t order_ = 0;
 };
 

@@ -111,7 +111,7 @@ void Engine::RegisterComponent(Component* c)
 
 void Engine::Unpark(Component* c)
 {
-    if (!c->parked_ || c->dead_) return;
+    if (!c->parked_ || c->dead_ || c->asleep_) return;
     c->parked_ = false;
     const auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
     const auto at = [this](size_t i) { return updaters_.begin() + static_cast<std::ptrdiff_t>(i); };
@@ -251,14 +251,19 @@ void Engine::Step(float dt)
     pass_ = {0, 0, updaters_.size()};
     for (; pass_.next < pass_.end; ++pass_.next) {
         Component* c = updaters_[pass_.next];
-        const bool shown = c->gameObject().activeInHierarchy();
-        if (c->started_ && !c->hasNoUpdate_ && !c->dead_ && c->enabled && shown &&
-            (playing || c->UpdatesWhilePlayPaused()))
-            c->OnUpdate();
         if (c->hasNoUpdate_ || c->dead_) continue;
-        if (!c->gameObject().activeInHierarchy()) {
+        const GameObject& obj = c->gameObject();
+        if (!obj.activeInHierarchy() || c->asleep_) {
             c->parked_ = true;
             continue;
+        }
+        if (c->started_ && c->enabled && (playing || c->UpdatesWhilePlayPaused())) {
+            c->OnUpdate();
+            if (c->hasNoUpdate_ || c->dead_) continue;
+            if (!obj.activeInHierarchy() || c->asleep_) {
+                c->parked_ = true;
+                continue;
+            }
         }
         if (pass_.kept != pass_.next) updaters_[pass_.kept] = c;
         ++pass_.kept;

@@ -183,10 +183,11 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     void RegisterComponent(Component* c);
     void CreateIfReady(Component* c);
-    // A parked component (its object hidden when the per-frame pass met it) goes back in the
-    // pass's list when its object is shown.
+    // A parked component (its object hidden, or itself asleep, when the per-frame pass met it)
+    // goes back in the pass's list when its object is shown and it is awake.
     void Unpark(Component* c);
     void RunStarts();
     void FlushDestroys();

@@ -46,7 +46,7 @@ void GameObject::PropagateActiveChange(bool wasActive)
 {
     const bool nowActive = activeInHierarchy();
     if (wasActive == nowActive) return;
-    ChangeMarks::Note(); // what is shown decides what checkers look at
+    ChangeMarks::NoteMotion(); // what is shown decides what some checkers look at
     std::vector<Component*> affected;
     Collect(*this, affected);
     for (Component* c : affected) {
@@ -72,6 +72,7 @@ void GameObject::PropagateActiveChange(bool wasActive)
 void GameObject::Attach(std::unique_ptr<Component> comp)
 {
     comp->owner_ = this;
+    comp->transform_ = &transform_;
     Component* raw = comp.get();
     components_.push_back(std::move(comp));
     lookups_.clear();

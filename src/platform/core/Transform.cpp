@@ -7,14 +7,12 @@
 
 namespace tf {
 
-const Mat4& Transform::LocalToWorld() const
+const Mat4& Transform::ComputeWorld() const
 {
-    if (worldDirty_) {
-        world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
-        worldDirty_ = false;
-        inverseValid_ = false;
-        ++worldVersion_;
-    }
+    world_ = parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    worldDirty_ = false;
+    inverseValid_ = false;
+    ++worldVersion_;
     return world_;
 }
 

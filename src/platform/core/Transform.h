@@ -68,8 +68,9 @@ public:
     Vec3 lossyScale() const;
 
     Mat4 LocalMatrix() const { return Mat4::TRS(localPosition_, localEuler_, localScale_); }
-    // Cached until this transform or an ancestor changes.
-    const Mat4& LocalToWorld() const;
+    // Cached until this transform or an ancestor changes; the cached case is inline, since ray
+    // casts and world positions ask many times a frame.
+    const Mat4& LocalToWorld() const { return worldDirty_ ? ComputeWorld() : world_; }
     // Cached with the world matrix: children placed in world space ask for their parent's.
     const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
@@ -112,6 +113,7 @@ private:
     // computing it cleans them first.
     void MarkWorldDirty();
     void NoteMoved();
+    const Mat4& ComputeWorld() const;
     static inline std::uint64_t changes_ = 0;
     static inline std::atomic<TransformWatcher*> watcher_{nullptr};
     mutable Mat4 world_;

@@ -4,6 +4,12 @@
 // count knows nothing it read has changed while the count stays the same. The count is one per
 // thread (each thread runs its own engine), shared by every board: a change anywhere only makes
 // a checker look again, never miss one.
+//
+// Count moves with every change. MakeUpCount moves only with changes to the make-up: what stands
+// where, with what, in which lists (Note). Flags that say something is on its way or busy, which
+// flip many times a second while coins fly, and objects shown or hidden, are noted outside it
+// (NoteMotion; a field declared `Watched<T> f{v, Mark::Motion}`), so a checker that reads none of
+// them can go by the make-up alone.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +22,20 @@ namespace tf {
 class ChangeMarks {
 public:
     static std::uint64_t Count() { return count_; }
-    static void Note() { ++count_; }
+    static std::uint64_t MakeUpCount() { return makeUp_; }
+    static void Note()
+    {
+        ++count_;
+        ++makeUp_;
+    }
+    static void NoteMotion() { ++count_; }
 
 private:
     static inline thread_local std::uint64_t count_ = 0;
+    static inline thread_local std::uint64_t makeUp_ = 0;
 };
+
+enum class Mark { MakeUp, Motion };
 
 // A value whose changes are marked. Reads convert to the value; writes compare first, so writing
 // the value it already holds marks nothing.
@@ -29,13 +44,14 @@ class Watched {
 public:
     Watched() = default;
     Watched(const T& v) : v_(v) {}
-    Watched(const Watched& o) : v_(o.v_) {}
+    Watched(const T& v, Mark mark) : v_(v), mark_(mark) {}
+    Watched(const Watched& o) : v_(o.v_), mark_(o.mark_) {}
     Watched& operator=(const Watched& o) { return *this = o.v_; }
     Watched& operator=(const T& v)
     {
         if (!(v_ == v)) {
             v_ = v;
-            ChangeMarks::Note();
+            Noted();
         }
         return *this;
     }
@@ -45,20 +61,28 @@ public:
     Watched& operator++()
     {
         ++v_;
-        ChangeMarks::Note();
+        Noted();
         return *this;
     }
     Watched& operator--()
     {
         --v_;
-        ChangeMarks::Note();
+        Noted();
         return *this;
     }
     Watched& operator+=(const T& d) { return *this = v_ + d; }
     Watched& operator-=(const T& d) { return *this = v_ - d; }
 
 private:
+    void Noted() const
+    {
+        if (mark_ == Mark::Motion)
+            ChangeMarks::NoteMotion();
+        else
+            ChangeMarks::Note();
+    }
     T v_{};
+    Mark mark_ = Mark::MakeUp;
 };
 
 // A reference whose re-pointing is marked; it reads as the reference it holds.

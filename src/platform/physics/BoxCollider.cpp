@@ -13,12 +13,9 @@ void BoxCollider::OnCreate() { engine().physics().Register(this); }
 
 void BoxCollider::OnDestroyed() { engine().physics().Unregister(this); }
 
-Bounds BoxCollider::worldBounds() const
+Bounds BoxCollider::ComputeBounds(std::uint64_t version) const
 {
-    const Transform& t = transform();
-    const std::uint64_t version = t.worldVersion();
-    if (boundsValid_ && version == boundsFor_ && center == boundsCenter_ && size == boundsSize_) return bounds_;
-    const Mat4& toWorld = t.LocalToWorld();
+    const Mat4& toWorld = transform().LocalToWorld();
     const Vec3 half = size * 0.5f;
     Bounds box;
     for (int i = 0; i < 8; ++i) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 
 namespace tf {
 
@@ -29,10 +30,18 @@ public:
 
     // The world-space axis-aligned box around the eight transformed corners: a rotated object
     // gets the box that encloses it, not a tight one.
-    // Kept until the object moves or the box changes: every ray asks for it.
-    Bounds worldBounds() const;
+    // Kept until the object moves or the box changes: every ray asks for it, so the kept case is
+    // inline.
+    Bounds worldBounds() const
+    {
+        const std::uint64_t version = transform().worldVersion();
+        if (boundsValid_ && version == boundsFor_ && center == boundsCenter_ && size == boundsSize_) return bounds_;
+        return ComputeBounds(version);
+    }
 
 private:
+    Bounds ComputeBounds(std::uint64_t version) const;
+
     mutable std::uint64_t boundsFor_ = 0; // the transform's world version
     mutable Vec3 boundsCenter_{};
     mutable Vec3 boundsSize_{};

@@ -106,26 +106,26 @@ void RoutineScheduler::Resume(RoutineTask& task)
     task.leaf.resume();
     --ticking_;
     task.running = false;
-    if (task.top.done()) task.cancelled = true;
+    if (task.top.done()) Cancel(task);
 }
 
 void RoutineScheduler::Stop(RoutineId id)
 {
     for (auto& t : tasks_)
-        if (t->id == id) t->cancelled = true;
+        if (t->id == id) Cancel(*t);
     if (!ticking_) Compact();
 }
 
 void RoutineScheduler::StopOwnedBy(const Component* owner)
 {
     for (auto& t : tasks_)
-        if (t->ownerRaw == owner) t->cancelled = true;
+        if (t->ownerRaw == owner) Cancel(*t);
     if (!ticking_) Compact();
 }
 
 void RoutineScheduler::StopAll()
 {
-    for (auto& t : tasks_) t->cancelled = true;
+    for (auto& t : tasks_) Cancel(*t);
     if (!ticking_) Compact();
 }
 
@@ -140,7 +140,7 @@ void RoutineScheduler::Tick(double now, std::uint64_t frame)
         if (t.cancelled || t.running) continue;
         Component* owner = t.owner.get();
         if (!owner || !owner->gameObject().activeInHierarchy()) {
-            t.cancelled = true;
+            Cancel(t);
             continue;
         }
         if (t.wait.frame >= frame) continue;
@@ -165,6 +165,9 @@ void RoutineScheduler::Tick(double now, std::uint64_t frame)
 
 void RoutineScheduler::Compact()
 {
+    // Nothing ended since the last compaction: nothing to clear (most frames).
+    if (!compactDue_) return;
+    compactDue_ = false;
     // Destroying a frame can run destructors that stop other routines; loop until settled.
     ++ticking_;
     for (size_t i = 0; i < tasks_.size(); ++i) {
@@ -176,10 +179,18 @@ void RoutineScheduler::Compact()
         }
     }
     --ticking_;
-    tasks_.erase(
-        std::remove_if(tasks_.begin(), tasks_.end(),
-                       [](const std::unique_ptr<RoutineTask>& t) { return t->cancelled && !t->running && !t->top; }),
-        tasks_.end());
+    // A stopped routine still running, or stopped by a destructor after its turn above, waits
+    // for the next compaction.
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
+                                [this](const std::unique_ptr<RoutineTask>& t) {
+                                    if (!t->cancelled) return false;
+                                    if (t->running || t->top) {
+                                        compactDue_ = true;
+                                        return false;
+                                    }
+                                    return true;
+                                }),
+                 tasks_.end());
 }
 
 int RoutineScheduler::RunningCount() const

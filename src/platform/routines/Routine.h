@@ -149,6 +149,11 @@ public:
 
 private:
     void Resume(RoutineTask& task);
+    void Cancel(RoutineTask& task)
+    {
+        task.cancelled = true;
+        compactDue_ = true;
+    }
     void Compact();
 
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
@@ -156,6 +161,7 @@ private:
     double now_ = 0;
     std::uint64_t frame_ = 0;
     int ticking_ = 0;
+    bool compactDue_ = false; // a routine was stopped or ended since the last compaction
 };
 
 } // namespace tf

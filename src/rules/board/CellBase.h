@@ -75,6 +75,8 @@ public:
     void ActivateCell();
 
     void OnStart() override;
+    // References to it read absent from now: the checkers' cue.
+    void OnDestroyed() override { tf::ChangeMarks::Note(); }
 
     // Asks for the landing ring (or drops the request), drawn at once; the board watches a lit cell
     // once a frame until it is claimed, so a cell has no per-frame step of its own.

@@ -27,8 +27,15 @@ CellBase* ColumnData::GetemptyCellDummy() const
 std::vector<CellBase*> ColumnData::LandingCells(size_t count) const
 {
     std::vector<CellBase*> cells;
+    LandingCells(count, cells);
+    return cells;
+}
+
+void ColumnData::LandingCells(size_t count, std::vector<CellBase*>& cells) const
+{
+    cells.clear();
     CellBase* first = count > 0 ? GetemptyCellDummy() : nullptr;
-    if (!first) return cells;
+    if (!first) return;
     size_t row = 0;
     while (row < allCellsinColumn.size() && allCellsinColumn[row].get() != first) ++row;
     for (size_t p = row + 1; p-- > 0 && cells.size() < count;) {
@@ -36,7 +43,6 @@ std::vector<CellBase*> ColumnData::LandingCells(size_t count) const
         if (!cell || cell->isPosLocked) break;
         cells.push_back(cell);
     }
-    return cells;
 }
 
 CellBase* ColumnData::GetemptyCell()

@@ -23,6 +23,8 @@ public:
     // The cells `count` stacks entered one after another would come to rest in, first to last:
     // each lands in front of the one before while the cells there are free.
     std::vector<CellBase*> LandingCells(size_t count) const;
+    // The same cells, put in `out` (emptied first): the preview asks every frame of a drag.
+    void LandingCells(size_t count, std::vector<CellBase*>& out) const;
     // The highest free cell above row currentX, claimed; null when there is none.
     CellBase* GetemptyCell_For_MoveUp(int currentX);
 };

@@ -18,6 +18,7 @@
 #include "platform/core/ParticleEffect.h"
 #include "platform/core/RefList.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Watched.h"
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -376,19 +377,39 @@ bool GridManager::BoardAtRest() const
     return CheckallContainerStatus() && merges_.Idle() && CheckallContainerMoveStatus();
 }
 
+GridManager::StatusKept GridManager::StatusNow() const
+{
+    return {tf::ChangeMarks::Count(), engine().DestroyedCount(), All_Containers_inPlayArea.size(),
+            All_Containers_inPlayArea.data()};
+}
+
 bool GridManager::CheckallContainerStatus() const
 {
-    // Polled every frame: read in place, nothing here changes the list.
+    // Polled every frame by several waits and the input: looked through only after a change.
+    StatusKept now = StatusNow();
+    if (now == statusKept_) return statusKept_.answer;
+    now.answer = true;
     for (const tf::Ref<Container>& c : All_Containers_inPlayArea)
-        if (c && (c->is_Sorting || c->isMerging || c->iscompleted_Container)) return false;
-    return true;
+        if (c && (c->is_Sorting || c->isMerging || c->iscompleted_Container)) {
+            now.answer = false;
+            break;
+        }
+    statusKept_ = now;
+    return now.answer;
 }
 
 bool GridManager::CheckallContainerMoveStatus() const
 {
+    StatusKept now = StatusNow();
+    if (now == moveStatusKept_) return moveStatusKept_.answer;
+    now.answer = true;
     for (const tf::Ref<Container>& c : All_Containers_inPlayArea)
-        if (c && c->Travelling()) return false;
-    return true;
+        if (c && c->Travelling()) {
+            now.answer = false;
+            break;
+        }
+    moveStatusKept_ = now;
+    return now.answer;
 }
 
 // ---- Win, fail and moves ----

@@ -4,6 +4,7 @@
 // into a fresh scene.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -307,6 +308,20 @@ private:
 
     std::optional<LevelState> restoring_;
     std::vector<tf::Ref<CellBase>> litCells_;
+    // The two board-wide status answers, kept while nothing they read changed: the flags are
+    // watched, a stack gone marks a change, and the list is taken by its size and storage.
+    struct StatusKept {
+        std::uint64_t marks = ~std::uint64_t{0}, destroyed = 0;
+        size_t size = 0;
+        const void* data = nullptr;
+        bool answer = false;
+        bool operator==(const StatusKept& o) const
+        {
+            return marks == o.marks && destroyed == o.destroyed && size == o.size && data == o.data;
+        }
+    };
+    StatusKept StatusNow() const;
+    mutable StatusKept statusKept_, moveStatusKept_;
 };
 
 } // namespace tenfold

@@ -35,8 +35,8 @@ public:
     tf::Ref<GridManager> _gridManager;
     tf::Ref<Container> _CurrentContainer;
     tf::Ref<Container> _oldContainer;
-    tf::Watched<bool> is_moving = false;
-    tf::Watched<bool> is_reachePos = true;
+    tf::Watched<bool> is_moving{false, tf::Mark::Motion};
+    tf::Watched<bool> is_reachePos{true, tf::Mark::Motion};
     tf::Ref<tf::ParticleEffect> SparksParticle;
     tf::Transform* Trail_Spawn_Pos = nullptr;
     tf::Template Short_Trail;
@@ -44,6 +44,8 @@ public:
 
     // Runs as the coin is made, so that the label a stack puts on it at once is not undone.
     void OnCreate() override;
+    // References to it read absent from now: the checkers' cue.
+    void OnDestroyed() override { tf::ChangeMarks::Note(); }
 
     void InitCoin(const ContainerCoinData& c, Container* container);
     void SetText(int Text);

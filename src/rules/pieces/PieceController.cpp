@@ -40,7 +40,8 @@ void PieceController::PreviewLandingCells()
     const int centre = CenterObject->TargetCellColumn->_cellCoordinates.x;
     const auto preview = [&](const std::vector<tf::Ref<Container>>& column, int x) {
         if (column.empty() || x < 0 || static_cast<size_t>(x) >= GridManager->Allcolumns.size()) return;
-        for (CellBase* cell : GridManager->Allcolumns[static_cast<size_t>(x)].LandingCells(column.size())) {
+        GridManager->Allcolumns[static_cast<size_t>(x)].LandingCells(column.size(), landing_);
+        for (CellBase* cell : landing_) {
             cell->SetIndicator(true);
             previewCells_.emplace_back(cell);
         }

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Watched.h"
 
 namespace tenfold {
 
@@ -17,6 +18,11 @@ class GridManager;
 
 class PieceController : public tf::Component {
 public:
+    // The checkers read the stacks of the pieces shown, and references to them: a piece shown,
+    // hidden or gone is their cue.
+    void OnEnable() override { tf::ChangeMarks::Note(); }
+    void OnDisable() override { tf::ChangeMarks::Note(); }
+    void OnDestroyed() override { tf::ChangeMarks::Note(); }
     tf::Ref<Container> CenterObject;
     tf::Vec3 NextOffset{};
     tf::Vec2 MinMaxValue{-2, 2};
@@ -54,6 +60,7 @@ private:
     tf::Ref<CellBase> RightDummy;
     bool shot_ = false;
     std::vector<tf::Ref<CellBase>> previewCells_;
+    std::vector<CellBase*> landing_; // kept between frames, so that the preview allocates nothing
 };
 
 } // namespace tenfold

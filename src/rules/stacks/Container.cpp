@@ -253,6 +253,7 @@ void Container::MoveToColumn()
         CurrentCellbase = entry;
     }
     MovetowardsTargetCell = true;
+    Wake();
 }
 
 void Container::MoveToThisCellFromWaitList(CellBase* cellBase)
@@ -267,6 +268,7 @@ void Container::MoveToThisCellFromWaitList(CellBase* cellBase)
     TakeCell(cellBase);
     Target_Grid_MovePos = cellBase->transform().position();
     MovetowardsTargetCell = true;
+    Wake();
 }
 
 void Container::Move_IN_Column()
@@ -292,11 +294,17 @@ void Container::Move_Up_In_Column()
     Reset_AllCoin_Trails();
     Target_Grid_MovePos = next->transform().position();
     MovetowardsTargetCell = true;
+    Wake();
 }
 
 void Container::OnUpdate()
 {
-    if (isDraggable || !MovetowardsTargetCell) return;
+    // A stack at rest has no step until a move is begun (which wakes it).
+    if (!MovetowardsTargetCell) {
+        Sleep();
+        return;
+    }
+    if (isDraggable) return;
     if (tf::Dot(Target_Grid_MovePos, Target_Grid_MovePos) < kNoTargetSq) return;
     const tf::Vec3 position = transform().position();
     const tf::Vec3 toTarget = Target_Grid_MovePos - position;

@@ -38,7 +38,7 @@ public:
     tf::Transform* ItemHoldPos = nullptr;
     tf::Transform* Holder_Transform = nullptr;
     bool useForwardIndicators = false;
-    tf::Watched<bool> isMerging = false;
+    tf::Watched<bool> isMerging{false, tf::Mark::Motion};
     tf::Ref<tf::GameObject> forwardIndicators;
     tf::Ref<tf::GameObject> visual;
     tf::Ref<tf::GameObject> TrailEffect;
@@ -52,7 +52,9 @@ public:
     bool CanMoveRight = false;
     bool CanMoveLeft = false;
     bool canShowDebug = false;
-    tf::Watched<bool> MovetowardsTargetCell = false;
+    // The per-frame step that carries the stack sleeps while this is false; the moves that set it
+    // (MoveToColumn, MoveToThisCellFromWaitList, Move_Up_In_Column) wake it.
+    tf::Watched<bool> MovetowardsTargetCell{false, tf::Mark::Motion};
     tf::Ref<PieceController> _pc;
     tf::Ref<CellBase> FinalTargetPosCellbase;
     tf::WatchedRef<CellBase> CurrentCellbase;
@@ -74,11 +76,11 @@ public:
     std::int32_t Weight = 0;
     tf::Watched<bool> isEmpty = false;
     tf::Watched<bool> isOutofGrid = false;
-    tf::Watched<bool> iscompleted_Container = false;
+    tf::Watched<bool> iscompleted_Container{false, tf::Mark::Motion};
     bool is_First_toColumn = false;
-    tf::Watched<bool> is_Sorting = false;
-    tf::Watched<bool> is_InSorting = false;
-    tf::Watched<bool> is_Internal_Sorting = false;
+    tf::Watched<bool> is_Sorting{false, tf::Mark::Motion};
+    tf::Watched<bool> is_InSorting{false, tf::Mark::Motion};
+    tf::Watched<bool> is_Internal_Sorting{false, tf::Mark::Motion};
     std::int32_t column_id = 0;
     // Excess hand-ons whose coins are still flying here. The stack stays marked as exchanging
     // coins until the last has landed, whatever else (a gift coin) lands meanwhile.
@@ -99,6 +101,8 @@ public:
 
     void OnCreate() override;
     void OnUpdate() override;
+    // References to it read absent from now: the checkers' cue.
+    void OnDestroyed() override { tf::ChangeMarks::Note(); }
 
     void EnableForwardIndicator();
     void DisableForwardIndicator();

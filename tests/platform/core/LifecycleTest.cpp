@@ -460,6 +460,59 @@ TEST_F(LifecycleTest, AnObjectShownDuringTheFramesStepsUpdatesAsItsPlaceInTheOrd
               trace.Ending(".update"));
 }
 
+// A sleeping component leaves the per-frame pass after its turn; woken, it comes back in creation
+// order (still this frame when woken by an earlier component), and a sleeper on a hidden object
+// stays out when shown until woken.
+TEST_F(LifecycleTest, ASleepingComponentRunsNoPerFrameStepUntilWoken)
+{
+    Probe* waker = MakeProbe(engine, trace, "waker");
+    Probe* sleeper = MakeProbe(engine, trace, "sleeper");
+    Probe* early = MakeProbe(engine, trace, "early");
+    MakeProbe(engine, trace, "kept");
+    engine.Step(kDt);
+    sleeper->Sleep();
+    engine.Step(kDt);
+    const int slept = sleeper->updates;
+    StepFrames(engine, 3);
+    EXPECT_EQ(sleeper->updates, slept) << "asleep: no step";
+    EXPECT_TRUE(sleeper->asleep());
+
+    waker->onUpdate = [&](Probe&) { sleeper->Wake(); };
+    engine.Step(kDt);
+    waker->onUpdate = nullptr;
+    EXPECT_EQ(sleeper->updates, slept + 1) << "woken by an earlier component: updated this frame";
+    trace.Clear();
+    engine.Step(kDt);
+    EXPECT_EQ((std::vector<std::string>{"waker.update", "sleeper.update", "early.update", "kept.update"}),
+              trace.Ending(".update"));
+
+    // Woken by a later component: its turn has passed, it updates from the next frame.
+    early->Sleep();
+    waker->Sleep();
+    StepFrames(engine, 2);
+    const int wakerBefore = waker->updates;
+    sleeper->onUpdate = [&](Probe&) { waker->Wake(); };
+    engine.Step(kDt);
+    sleeper->onUpdate = nullptr;
+    EXPECT_EQ(waker->updates, wakerBefore);
+    engine.Step(kDt);
+    EXPECT_EQ(waker->updates, wakerBefore + 1);
+
+    // Asleep and hidden: showing it does not wake it; woken while hidden, it runs once shown.
+    early->gameObject().SetActive(false);
+    early->gameObject().SetActive(true);
+    const int earlyBefore = early->updates;
+    StepFrames(engine, 2);
+    EXPECT_EQ(early->updates, earlyBefore) << "shown, still asleep";
+    early->gameObject().SetActive(false);
+    early->Wake();
+    StepFrames(engine, 2);
+    EXPECT_EQ(early->updates, earlyBefore) << "awake but hidden";
+    early->gameObject().SetActive(true);
+    engine.Step(kDt);
+    EXPECT_EQ(early->updates, earlyBefore + 1);
+}
+
 TEST_F(LifecycleTest, PauseResumeAndQuitReachEveryLiveComponent)
 {
     Probe* visible = MakeProbe(engine, trace, "visible");

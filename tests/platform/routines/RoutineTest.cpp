@@ -522,6 +522,71 @@ Routine Ticker(Engine& e, int periodFrames, int repeats, std::vector<Marks>& out
     }
 }
 
+// A routine stopped while it runs (by itself, or by a destructor of another) has its frame
+// destroyed by the end of the frame, also when nothing else ends then.
+TEST_F(RoutineTest, AStoppedRoutinesFrameIsDestroyedByTheEndOfTheFrame)
+{
+    struct R {
+        static Routine StopsSelf(Probe& self, RoutineId& myId, int& alive)
+        {
+            const Alive frame(alive);
+            co_await NextFrame();
+            self.StopRoutine(myId);
+            co_await NextFrame();
+        }
+        static Routine Waits(int& alive)
+        {
+            const Alive frame(alive);
+            for (;;) co_await NextFrame();
+        }
+    };
+    int alive = 0;
+    RoutineId self = 0;
+    self = owner->StartRoutine(R::StopsSelf(*owner, self, alive));
+    owner->StartRoutine(R::Waits(alive)); // keeps running: nothing else ends
+    ASSERT_EQ(alive, 2);
+    engine.Step(kDt);
+    EXPECT_EQ(alive, 1) << "stopped in this frame's routine phase";
+    StepFrames(engine, 3);
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(engine.routines().RunningCount(), 1);
+    owner->StopAllRoutines(); // before `alive` goes
+    EXPECT_EQ(alive, 0);
+}
+
+// A routine stopped by the destructor of another's frame, after its own turn to be cleared, is
+// cleared at the next frame all the same.
+TEST_F(RoutineTest, ARoutineStoppedWhileFramesAreClearedIsClearedNextFrame)
+{
+    struct StopsOnDestroy {
+        Probe* self;
+        RoutineId* victim;
+        ~StopsOnDestroy() { self->StopRoutine(*victim); }
+    };
+    struct R {
+        static Routine Victim(int& alive)
+        {
+            const Alive frame(alive);
+            for (;;) co_await NextFrame();
+        }
+        static Routine Stopper(Probe& self, RoutineId& victim)
+        {
+            const StopsOnDestroy stops{&self, &victim};
+            for (;;) co_await NextFrame();
+        }
+    };
+    int victimAlive = 0, otherAlive = 0;
+    RoutineId victim = owner->StartRoutine(R::Victim(victimAlive));
+    const RoutineId stopper = owner->StartRoutine(R::Stopper(*owner, victim));
+    owner->StartRoutine(R::Victim(otherAlive)); // keeps running: nothing else ends
+    engine.Step(kDt);
+    owner->StopRoutine(stopper);
+    engine.Step(kDt);
+    EXPECT_EQ(victimAlive, 0);
+    EXPECT_EQ(otherAlive, 1);
+    owner->StopAllRoutines(); // before the counts go
+}
+
 TEST_F(RoutineTest, ManyInterleavedRoutinesKeepTheirOwnTime)
 {
     constexpr int kOwners = 4, kPerOwner = 10, kRepeats = 6;

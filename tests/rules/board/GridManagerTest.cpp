@@ -244,6 +244,31 @@ TEST(GridManagerQueries, StatusQueriesReadTheStacksFlags)
     }
 }
 
+// The answers are kept between changes: a busy stack listed, a listed one gone and a flag set
+// back are each seen at the next question.
+TEST(GridManagerQueries, KeptStatusAnswersFollowEveryChange)
+{
+    BoardFixture f;
+    Container* busy = f.Loose(3, 1, 1);
+    busy->is_Sorting = true;
+    std::erase(f.gm->All_Containers_inPlayArea, tf::Ref<Container>(busy));
+    ASSERT_TRUE(f.gm->CheckallContainerStatus());
+    f.gm->All_Containers_inPlayArea.emplace_back(busy);
+    EXPECT_FALSE(f.gm->CheckallContainerStatus()) << "listed";
+    tf::Destroy(&busy->gameObject());
+    f.host.Step();
+    EXPECT_TRUE(f.gm->CheckallContainerStatus()) << "gone, though still listed";
+
+    Container* moving = f.Fire(2, 1, 1);
+    EXPECT_FALSE(f.gm->CheckallContainerMoveStatus());
+    ASSERT_TRUE(f.RunUntilStill());
+    EXPECT_TRUE(f.gm->CheckallContainerMoveStatus());
+    moving->isMerging = true;
+    EXPECT_FALSE(f.gm->CheckallContainerStatus());
+    moving->isMerging = false;
+    EXPECT_TRUE(f.gm->CheckallContainerStatus());
+}
+
 TEST(GridManagerQueries, ForgettingAStackDropsItFromThePlayAreaAndRecordedGroups)
 {
     BoardFixture f;
