@@ -10,24 +10,26 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-ordered_json StackJson(const LevelState::Stack& s)
+template <class J>
+J StackJson(const LevelState::Stack& s)
 {
     // The save's board record: a cell index and the amounts of what stands there, with the colour.
     // Built member by member (a whole board of them is written at every rest of play).
-    ordered_json amount(ordered_json::value_t::object);
+    J amount(J::value_t::object);
     amount.emplace("Amount", s.count);
-    ordered_json passengers(ordered_json::value_t::array);
+    J passengers(J::value_t::array);
     passengers.push_back(std::move(amount));
-    ordered_json j(ordered_json::value_t::object);
+    J j(J::value_t::object);
     j.emplace("cellIndex", s.cellIndex);
     j.emplace("Color", s.color);
     j.emplace("PassengerDatas", std::move(passengers));
     return j;
 }
 
-ordered_json PieceJson(const LevelState::Piece& p)
+template <class J>
+J PieceJson(const LevelState::Piece& p)
 {
-    ordered_json stacks = ordered_json::array();
+    J stacks = J::array();
     for (const ContainerCoinData& c : p.stacks)
         stacks.push_back({{"color", c.Coin_Color_Id}, {"count", c.Coin_Amount}});
     const PieceShape& s = p.shape;
@@ -194,29 +196,30 @@ private:
 
 } // namespace
 
-ordered_json LevelState::ToJson() const
+template <class J>
+J LevelState::ToJsonAs() const
 {
-    ordered_json board{{"columns", columns}, {"rows", rows}};
-    ordered_json onCells = ordered_json::array();
-    for (const Stack& s : cells) onCells.push_back(StackJson(s));
+    J board{{"columns", columns}, {"rows", rows}};
+    J onCells = J::array();
+    for (const Stack& s : cells) onCells.push_back(StackJson<J>(s));
     board["CellSaveDatas"] = std::move(onCells);
-    ordered_json held = ordered_json::array();
-    for (const Stack& s : waiting) held.push_back(StackJson(s));
+    J held = J::array();
+    for (const Stack& s : waiting) held.push_back(StackJson<J>(s));
     board["ContainersinHold"] = std::move(held);
 
-    ordered_json goals = ordered_json::array();
+    J goals = J::array();
     for (const Target& t : targets) goals.push_back({{"color", t.color}, {"remaining", t.remaining}});
-    ordered_json script = ordered_json::array();
-    for (const Piece& p : scripted) script.push_back(PieceJson(p));
+    J script = J::array();
+    for (const Piece& p : scripted) script.push_back(PieceJson<J>(p));
 
-    ordered_json j;
+    J j;
     j["version"] = kVersion;
     j["level"] = level;
     j["board"] = std::move(board);
     j["targets"] = std::move(goals);
     j["piecesToDeal"] = piecesToDeal;
-    j["inPlay"] = inPlay ? PieceJson(*inPlay) : ordered_json(nullptr);
-    j["next"] = next ? PieceJson(*next) : ordered_json(nullptr);
+    j["inPlay"] = inPlay ? PieceJson<J>(*inPlay) : J(nullptr);
+    j["next"] = next ? PieceJson<J>(*next) : J(nullptr);
     j["scripted"] = std::move(script);
     j["random"] = random;
     j["secondChancesUsed"] = secondChancesUsed;
@@ -230,6 +233,12 @@ ordered_json LevelState::ToJson() const
     if (!tenColours.empty()) j["tens"] = tenColours;
     return j;
 }
+
+// Reports keep the fields in this order; the save's store keeps its records sorted.
+template ordered_json LevelState::ToJsonAs<ordered_json>() const;
+template json LevelState::ToJsonAs<json>() const;
+
+ordered_json LevelState::ToJson() const { return ToJsonAs<ordered_json>(); }
 
 std::optional<LevelState> LevelState::FromJson(const json& j, std::string& error)
 {

@@ -67,6 +67,9 @@ struct LevelState {
     std::vector<int> tenColours;
 
     nlohmann::ordered_json ToJson() const;
+    // The same record as either kind of JSON value, built directly (the save stores the plain kind).
+    template <class J>
+    J ToJsonAs() const;
     // The value, or nullopt with `error` naming the field and what is wrong with it.
     static std::optional<LevelState> FromJson(const nlohmann::json& j, std::string& error);
     static std::optional<LevelState> Parse(const std::string& text, std::string& error);

@@ -69,7 +69,8 @@ void BoardItemSaveData::GetData()
 
 void BoardItemSaveData::SaveLevel(const LevelState& level)
 {
-    store().SetRecord(saveName, nlohmann::json::parse(level.ToJson().dump()));
+    // Built as the store's kind of value: a trip through text cost more than the rest of the frame.
+    store().SetRecord(saveName, level.ToJsonAs<nlohmann::json>());
 }
 
 void BoardItemSaveData::ClearLevel()

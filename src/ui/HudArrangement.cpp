@@ -204,15 +204,19 @@ void HudArrangement::ArrangeTutorial()
 void HudArrangement::PlaceTargets()
 {
     if (!targets || arrangedFor_.x < 0) return;
-    std::vector<tf::RectTransform*> counters;
-    for (tf::Transform* t : targets->children())
-        if (t->gameObject().activeSelf())
-            if (tf::RectTransform* rt = t->gameObject().GetComponent<tf::RectTransform>()) counters.push_back(rt);
-    const int n = static_cast<int>(counters.size());
+    // Counted every frame, gathered only when the count changed: nothing is made per frame.
+    const auto shown = [](const tf::Transform* t) -> tf::RectTransform* {
+        return t->gameObject().activeSelf() ? t->gameObject().GetComponent<tf::RectTransform>() : nullptr;
+    };
+    int n = 0;
+    for (const tf::Transform* t : targets->children()) n += shown(t) ? 1 : 0;
     tf::RectTransform* holder = targets->gameObject().GetComponent<tf::RectTransform>();
     if (!holder) return;
     if (n == targetCount_) return;
     targetCount_ = n;
+    std::vector<tf::RectTransform*> counters;
+    for (const tf::Transform* t : targets->children())
+        if (tf::RectTransform* rt = shown(t)) counters.push_back(rt);
     const tf::Vec2 size = arrangedFor_;
     if (sideways_) {
         // Two a row under the settings, in as many rows as it takes.
