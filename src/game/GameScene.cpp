@@ -156,11 +156,13 @@ void BuildGameScene(tf::Engine& engine, const std::shared_ptr<const GameContent>
     // Leaving a level for the map shows the map settled at the current level.
     // Once the level is won (or its last ten is on its way) the way out goes through the win.
     const tf::Ref<CanvasManager> hudRef(hud);
-    const auto home = [hudRef] {
+    const tf::Ref<LevelKeeper> keeperRef(keeper);
+    const auto home = [hudRef, keeperRef] {
         if (hudRef && hudRef->WinComing()) {
             hudRef->LeaveThroughWin();
             return;
         }
+        if (keeperRef) keeperRef->GiveUp();
         tf::AssetRegistry::Int(kHomeStatusAsset, kDefaultHomeStatus).Set(1);
         if (LevelLoader* loader = LevelLoader::Instance()) loader->LoadMapScene();
     };
@@ -172,15 +174,16 @@ void BuildGameScene(tf::Engine& engine, const std::shared_ptr<const GameContent>
     const tf::Ref<ConfirmDialog> confirmRef(confirm);
     const tf::Ref<GridManager> gridRef(gridManager);
     // A restart is the fail panel's Retry, asked for: a fresh deal of the same level, free.
-    const auto restart = [hudRef, confirmRef, gridRef, settingsRef] {
+    const auto restart = [hudRef, confirmRef, gridRef, settingsRef, keeperRef] {
         if (hudRef && hudRef->WinComing()) {
             hudRef->LeaveThroughWin();
             return;
         }
         if (!confirmRef || !gridRef) return;
         const tf::Ref<SettingUI> openSettings = *settingsRef;
-        confirmRef->Ask("confirm.restart", {}, "settings.restart", [openSettings, gridRef] {
+        confirmRef->Ask("confirm.restart", {}, "settings.restart", [openSettings, gridRef, keeperRef] {
             if (openSettings) openSettings->Close();
+            if (keeperRef) keeperRef->GiveUp();
             if (gridRef) gridRef->RetryLevel();
         });
     };
@@ -214,7 +217,6 @@ void BuildGameScene(tf::Engine& engine, const std::shared_ptr<const GameContent>
         if (tf::GameObject* count = engine.FindObject(kUndoCountObject))
             keeper->undoCount = count->GetComponent<tf::Text>();
         if (keeper->undoButton) {
-            const tf::Ref<LevelKeeper> keeperRef(keeper);
             keeper->undoButton->onClick.AddListener([keeperRef] {
                 if (keeperRef) keeperRef->Undo();
             });

@@ -135,6 +135,25 @@ void LevelKeeper::NoteOutcome(const GridManager& gm)
     record.Save(store);
 }
 
+void LevelKeeper::GiveUp()
+{
+    GridManager* gm = grid.get();
+    if (!gm || !gEnabled || gm->Daily() == 0 || gm->DailyPractice || winCounted_ || lossCounted_) return;
+    if (!gm->play.Undecided() || (hud && hud->WinComing())) return;
+    // Shot at least once: a rest after a shot is kept, or the first shot is under way.
+    const bool shot = gHistory.size() >= 2 || (gHistory.size() == 1 && !gm->AtRest());
+    if (!shot) return;
+    tf::CalendarDay day;
+    if (!tf::DayFromKey(gm->Daily(), day)) return;
+    tf::SaveStore& store = engine().saveStore();
+    DailyRecord::Count(store, day, false, 0);
+    PlayerRecord record = PlayerRecord::Load(store);
+    record.Lost(gm->coinTally.tens - tensCounted_);
+    tensCounted_ = gm->coinTally.tens;
+    record.Save(store);
+    lossCounted_ = true;
+}
+
 void LevelKeeper::Keep(const LevelState& state)
 {
     // The tutorial is not continued: it starts over, as it always has.

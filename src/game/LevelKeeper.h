@@ -43,6 +43,10 @@ public:
     bool CanUndo() const;
     // Back to the rest before the last shot, with the same piece in hand and the same to come.
     bool Undo();
+    // The player leaves the level undecided (a restart, the way to the map). The day's counted
+    // try, once its first shot is fired, is then lost: a fresh deal would otherwise be a second
+    // counted try. Any other level counts for nothing, as before.
+    void GiveUp();
 
     // Off for the tools that play many games (the simulator, the balance tool): keeping costs a
     // capture and a save write per shot. On by default; per thread.

@@ -1,7 +1,7 @@
 // The day's level played as a returning player plays it, from the boot scene on a save file with
 // the date fixed: the map's Daily entry plays it without moving progress, the first try counts for
-// the day and the record, a try after a restart is practice and changes neither, and a daily game
-// left mid-way continues at the next launch.
+// the day and the record, a try after a restart is practice and changes neither, a counted try
+// given up after a shot is lost, and a daily game left mid-way continues at the next launch.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,6 +86,23 @@ TEST(DailyPlayTest, OneTryADayCountsAndALaterOneIsPracticeThatChangesNothing)
           std::string("RecordPlayed"), std::string("RecordWon"), std::string("RecordStreak"),
           std::string("DataLevelNo"), std::string("DataTotalCoins")})
         EXPECT_EQ(Saved(again, key, -1), Saved(first, key, -1)) << key << " moved in a practice try";
+}
+
+TEST(DailyPlayTest, ACountedTryRestartedAfterAShotIsLostAndTheFreshDealIsPractice)
+{
+    tf::test::TempFolder folder;
+    const fs::path save = folder.path() / "save.json";
+    WriteSave(save, 4, 0);
+    const json report =
+        Play(save, {{"buttons", {"daily", json{{"button", "settings"}, {"after_moves", 1}}, "restart", "confirm"}},
+                    {"moves", {2}},
+                    {"run_seconds", 4}});
+    EXPECT_EQ(report["buttons_pressed"], 4);
+    EXPECT_EQ(report["daily"], kDay);
+    EXPECT_EQ(report["practice"], true) << "the fresh deal is no second counted try";
+    EXPECT_EQ(Saved(report, DailyRecord::ResultKey({2027, 1, 2})), 1) << "the counted try was given up: lost";
+    EXPECT_EQ(Saved(report, "RecordPlayed"), 1);
+    EXPECT_EQ(Saved(report, "RecordWon"), 0);
 }
 
 TEST(DailyPlayTest, ADailyGameLeftMidwayContinuesAtTheNextLaunchAndStillCounts)
