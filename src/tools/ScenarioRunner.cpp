@@ -8,6 +8,7 @@
 #include "config/DailyLevel.h"
 #include "game/GameScene.h"
 #include "game/HintGiver.h"
+#include "game/HintSearch.h"
 #include "game/LevelKeeper.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/assets/ContentLoader.h"
@@ -584,21 +585,12 @@ void ScenarioPlay::MeasureBoard()
 {
     const GridManager* grid = grid_.get();
     if (!grid) return;
-    for (const PlayState::Target& t : grid->play.targets()) stats.targetsLeft += std::max(0, t.remaining);
-    stats.tens = grid->coinTally.tens;
-    for (const tf::Ref<CellBase>& c : grid->All_Tiles) {
-        if (!c) continue;
-        for (const tf::Ref<Container>& w : c->NextInWaiting) stats.waitingOutside += w ? 1 : 0;
-        const Container* s = c->itemAdded ? c->ObjPlaced.get() : nullptr;
-        if (!s) {
-            ++stats.emptyCells;
-            continue;
-        }
-        for (const tf::Ref<CellBase>& nb : c->NeighboursList)
-            if (nb && nb.get() > c.get() && nb->itemAdded && nb->ObjPlaced &&
-                nb->ObjPlaced->CoinData.Coin_Color_Id == s->CoinData.Coin_Color_Id)
-                ++stats.sameColourPairs;
-    }
+    const BoardMeasure m = tenfold::MeasureBoard(*grid);
+    stats.targetsLeft += m.targetsLeft;
+    stats.tens = m.tens;
+    stats.emptyCells += m.emptyCells;
+    stats.sameColourPairs += m.sameColourPairs;
+    stats.waitingOutside += m.waitingOutside;
     if (Offered() && input_ && input_->ObjectToMove)
         stats.offeredColumns =
             StateReport::ReachableColumns(*input_->ObjectToMove, static_cast<int>(grid->Allcolumns.size()));
