@@ -1,6 +1,8 @@
 #include "ui/SettingUI.h"
+#include "ui/OnboardingOverlay.h"
 #include "ui/RecordPanel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "config/Texts.h"
@@ -11,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/services/SaveStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -216,6 +219,11 @@ void SettingUI::FlipHolder()
 {
     setting = !setting;
     if (holder) holder->SetActive(setting);
+    // Open, the settings stand over the first level's tutorial card, its arrow and its hand.
+    if (tf::Canvas* canvas = holder ? tf::Canvas::RootOf(*holder) : nullptr) {
+        if (setting) shutSortOrder_ = canvas->sortOrder;
+        canvas->sortOrder = setting ? std::max(shutSortOrder_, kOnboardingSortOrder + 1) : shutSortOrder_;
+    }
     // Nothing on the board changes under the open settings: a drag fires nothing, a merge waits.
     engine().SetPlayPaused(setting);
 }

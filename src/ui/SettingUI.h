@@ -68,6 +68,8 @@ public:
 
 private:
     void FlipHolder();
+    // The HUD's canvas order when the settings are shut.
+    int shutSortOrder_ = 0;
     void ShowHapticPicture();
     void ShowSoundPicture();
     void ShowComfort();

@@ -10,6 +10,7 @@
 #include "platform/assets/SharedBool.h"
 #include "platform/core/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -18,6 +19,7 @@
 #include "ui/CanvasManager.h"
 #include "ui/OnboardingManager.h"
 #include "ui/OnboardingOverlay.h"
+#include "ui/SettingUIHolder.h"
 #include "ui/TargetCoinStack.h"
 
 namespace tenfold {
@@ -125,6 +127,31 @@ TEST_F(OnboardingTest, TheFirstHintShowsAndTheScriptedDealStarts)
     EXPECT_EQ(gm().Puzzles_remaining, kPieces - 1) << "the piece in hold is not counted off before it is in play";
     ASSERT_TRUE(Cell(2, 5)->ObjPlaced);
     EXPECT_EQ(Cell(2, 5)->ObjPlaced->CoinData.Coin_Amount, 4);
+}
+
+TEST_F(OnboardingTest, OpenSettingsStandOverTheTutorialCardAndAnswerTouchesThere)
+{
+    Start();
+    tf::Button& settings = *engine().FindObject(kSettingsButtonObject)->GetComponent<tf::Button>();
+    tf::GameObject& haptic = *engine().FindObject(kHapticButtonObject);
+    const tf::Canvas* hud = tf::Canvas::RootOf(haptic);
+    const tf::Canvas* overlay = tf::Canvas::RootOf(*tutorial().Info_1);
+    ASSERT_NE(hud, overlay);
+    const auto drawnAfter = [this](const tf::Canvas* top, const tf::Canvas* below) {
+        const std::vector<tf::Canvas*> order = tf::Canvas::InDrawOrder(engine());
+        return std::find(order.begin(), order.end(), top) > std::find(order.begin(), order.end(), below);
+    };
+    ASSERT_TRUE(drawnAfter(overlay, hud));
+
+    settings.Click();
+    host.Step();
+    EXPECT_TRUE(drawnAfter(hud, overlay)) << "the open settings are drawn over the tutorial's card";
+    const tf::Vec2 at = haptic.GetComponent<tf::RectTransform>()->ScreenPosition();
+    EXPECT_EQ(tf::UIEventSystem::current()->Raycast(at).button, haptic.GetComponent<tf::Button>());
+
+    settings.Click();
+    host.Step();
+    EXPECT_TRUE(drawnAfter(overlay, hud)) << "shut, they go back under it";
 }
 
 TEST_F(OnboardingTest, TheHintsTeachTheRuleInTheContentsWordsAndLightTheTargets)
