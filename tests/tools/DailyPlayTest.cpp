@@ -8,6 +8,7 @@
 
 #include "platform/services/FileSaveStore.h"
 #include "save/DailyRecord.h"
+#include "support/ReturningPlayer.h"
 #include "support/ShippedContent.h"
 #include "support/TempFolder.h"
 #include "tools/Scenario.h"
@@ -19,18 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using tenfold::testing::Shipped;
+using tenfold::testing::WriteReturningPlayer;
 
 constexpr const char* kDay = "2027-01-02";
-
-void WriteSave(const fs::path& path, int level, int coins)
-{
-    tf::FileSaveStore store(path.string(), false);
-    store.SetInt("DataLevelNo", level);
-    store.SetInt("DataLevelShowNo", level);
-    store.SetInt("DataTotalCoins", coins);
-    store.SetBool("DataOnboardingStatus", true);
-    ASSERT_TRUE(store.Save());
-}
 
 json Play(const fs::path& save, json doc)
 {
@@ -56,7 +48,7 @@ TEST(DailyPlayTest, OneTryADayCountsAndALaterOneIsPracticeThatChangesNothing)
 {
     tf::test::TempFolder folder;
     const fs::path save = folder.path() / "save.json";
-    WriteSave(save, 4, 50);
+    WriteReturningPlayer(save, 4, 50);
     const std::string resultKey = DailyRecord::ResultKey({2027, 1, 2});
 
     const json first =
@@ -92,7 +84,7 @@ TEST(DailyPlayTest, ACountedTryRestartedAfterAShotIsLostAndTheFreshDealIsPractic
 {
     tf::test::TempFolder folder;
     const fs::path save = folder.path() / "save.json";
-    WriteSave(save, 4, 0);
+    WriteReturningPlayer(save, 4, 0);
     const json report =
         Play(save, {{"buttons", {"daily", json{{"button", "settings"}, {"after_moves", 1}}, "restart", "confirm"}},
                     {"moves", {2}},
@@ -109,7 +101,7 @@ TEST(DailyPlayTest, ADailyGameLeftMidwayContinuesAtTheNextLaunchAndStillCounts)
 {
     tf::test::TempFolder folder;
     const fs::path save = folder.path() / "save.json";
-    WriteSave(save, 7, 0);
+    WriteReturningPlayer(save, 7, 0);
     const json left = Play(save, {{"buttons", {"daily"}}, {"moves", {2, 3}}, {"run_seconds", 2}});
     EXPECT_EQ(left["daily"], kDay);
     ASSERT_EQ(left["outcome"], "playing");

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/FileSaveStore.h"
 #include "rules/board/GridManager.h"
+#include "support/ReturningPlayer.h"
 #include "support/ShippedContent.h"
 #include "support/TempFolder.h"
 #include "tools/Scenario.h"
@@ -21,16 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using tenfold::testing::Shipped;
-
-void WriteSave(const fs::path& path, int level, int coins)
-{
-    tf::FileSaveStore store(path.string(), false);
-    store.SetInt("DataLevelNo", level);
-    store.SetInt("DataLevelShowNo", level);
-    store.SetInt("DataTotalCoins", coins);
-    store.SetBool("DataOnboardingStatus", true);
-    ASSERT_TRUE(store.Save());
-}
+using tenfold::testing::WriteReturningPlayer;
 
 Scenario FromBoot(const fs::path& save, json buttons, unsigned long long seed)
 {
@@ -47,7 +39,7 @@ TEST(ReplayTest, AWonLevelPlayedAgainKeepsProgressAndPaysOnlyForPiecesLeft)
 {
     tf::test::TempFolder folder;
     const fs::path save = folder.path() / "save.json";
-    WriteSave(save, 4, 50);
+    WriteReturningPlayer(save, 4, 50);
     ScenarioRunner runner(Shipped());
     const json report = json::parse(runner.Run(FromBoot(save, {"replay_2", "next"}, 5)).dump());
     ASSERT_TRUE(runner.error().empty()) << runner.error();
@@ -65,7 +57,7 @@ TEST(BreaksTest, FromTheLastTargetToTheNextGoalPanelInThreeTapsAndUnderTwoSecond
 {
     tf::test::TempFolder folder;
     const fs::path save = folder.path() / "save.json";
-    WriteSave(save, 3, 0);
+    WriteReturningPlayer(save, 3, 0);
     ScenarioRunner runner(Shipped());
     std::optional<double> won, goal;
     int wonLevel = 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/services/FileSaveStore.h"
+#include "support/ReturningPlayer.h"
 #include "support/ShippedContent.h"
 #include "support/TempFolder.h"
 #include "tools/Scenario.h"
@@ -18,16 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using tenfold::testing::Shipped;
-
-// A returning player on level `level`, past the tutorial.
-void WriteSave(const fs::path& path, int level)
-{
-    tf::FileSaveStore store(path.string(), false);
-    store.SetInt("DataLevelNo", level);
-    store.SetInt("DataLevelShowNo", level);
-    store.SetBool("DataOnboardingStatus", true);
-    ASSERT_TRUE(store.Save());
-}
+using tenfold::testing::WriteReturningPlayer;
 
 Scenario Launch(const fs::path& save, unsigned long long seed, bool pressPlay)
 {
@@ -54,7 +46,7 @@ TEST_P(ResumeAfterRelaunch, ContinuesToTheSameEnd)
     tf::test::TempFolder folder;
     const fs::path whole = folder.path() / "whole.json";
     const fs::path killed = folder.path() / "killed.json";
-    WriteSave(whole, c.level);
+    WriteReturningPlayer(whole, c.level);
 
     ScenarioRunner first(Shipped());
     bool copied = false;
@@ -101,7 +93,7 @@ TEST(ResumeAfterRelaunchTest, ADamagedLevelRecordIsSetAsideAndTheMapShows)
 {
     tf::test::TempFolder folder;
     const fs::path save = folder.path() / "save.json";
-    WriteSave(save, 4);
+    WriteReturningPlayer(save, 4);
     {
         tf::FileSaveStore store(save.string(), false);
         store.SetRecord("BoardItemSave", json{{"version", 1}, {"level", 4}, {"board", "torn"}});
