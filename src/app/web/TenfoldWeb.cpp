@@ -26,7 +26,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/core/RedrawGate.h"
 #include "platform/hosts/web/LocalSaveStore.h"
 #include "platform/hosts/web/VibrationHaptics.h"
 #include "platform/hosts/web/WebHost.h"
@@ -86,25 +85,35 @@ EM_JS(void, tf_console_line, (int error, const char* text), {
 });
 
 // The glyphs the build sends apart (FontAtlas::AddLater), fetched under this build's id (the
-// query the page loaded this script with) and handed to tf_web_glyphs; a failed fetch hands over
-// nothing and says why.
+// query the page loaded this script with) and handed to tf_web_glyphs. The game waits for them, so
+// a failed fetch says so and tries again, sooner at first; offline, the worker has the file.
 EM_JS(void, tf_fetch_later_glyphs, (), {
     var query = (typeof _scriptDir == "string" && _scriptDir.indexOf("?") >= 0)
                     ? _scriptDir.slice(_scriptDir.indexOf("?"))
                     : "";
-    fetch(locateFile("tenfold-glyphs.bin") + query)
-        .then(function(r) {
-            if (!r.ok) throw new Error("HTTP " + r.status);
-            return r.arrayBuffer();
-        })
-        .then(
-            function(buffer) {
-                var bytes = new Uint8Array(buffer);
-                var at = _malloc(Math.max(1, bytes.length));
-                HEAPU8.set(bytes, at);
-                _tf_web_glyphs(at, bytes.length);
-            },
-            function(e) { console.error("Tenfold: the later glyphs could not be fetched: " + e); });
+    var wait = 500;
+    var attempt = function()
+    {
+        fetch(locateFile("tenfold-glyphs.bin") + query)
+            .then(function(r) {
+                if (!r.ok) throw new Error("HTTP " + r.status);
+                return r.arrayBuffer();
+            })
+            .then(
+                function(buffer) {
+                    var bytes = new Uint8Array(buffer);
+                    var at = _malloc(Math.max(1, bytes.length));
+                    HEAPU8.set(bytes, at);
+                    _tf_web_glyphs(at, bytes.length);
+                },
+                function(e) {
+                    console.error("Tenfold: the glyphs could not be fetched (" + e + "); trying again in " +
+                                  wait / 1000 + " s");
+                    setTimeout(attempt, wait);
+                    wait = Math.min(2 * wait, 8000);
+                });
+    };
+    attempt();
 });
 
 std::string PageSetting(const char* name)
@@ -121,10 +130,7 @@ struct WebGame {
     tf::Engine engine;
     std::unique_ptr<tf::WebHost> host;
     bool debug = false;
-    // The glyphs sent apart, once fetched: every renderer (a new one after a lost context too)
-    // gets them.
-    std::vector<unsigned char> laterGlyphs;
-    bool laterAsked = false;
+    bool glyphsAsked = false;
     // The number (counted from the first line ever written) of the next log line to echo.
     std::uint64_t logShown = 0;
 };
@@ -174,6 +180,8 @@ ordered_json Layout(WebGame& game)
     out["clock"] = host.gameClock();
     out["paused"] = engine.paused();
     out["context_lost"] = host.contextLost();
+    // Every glyph is in; until then the game is held under its first picture.
+    out["glyphs"] = host.glyphsIn();
     const tf::Audio& audio = engine.audio();
     out["audio"] = {{"device", audio.audible()}, {"running", host.audioRunning()}, {"paused", audio.paused()}};
     // The transition's cover hides the scene (it is up at the start and between scenes).
@@ -256,8 +264,8 @@ void StartSound(WebGame& game)
 
 void FetchLaterGlyphs(WebGame& game)
 {
-    if (game.laterAsked || tf::FontAtlas::LaterSize() == 0) return;
-    game.laterAsked = true;
+    if (game.glyphsAsked || tf::FontAtlas::LaterSize() == 0) return;
+    game.glyphsAsked = true;
     tf_fetch_later_glyphs();
 }
 
@@ -324,13 +332,8 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_daily(int year, int month, int day)
 
 EMSCRIPTEN_KEEPALIVE void tf_web_glyphs(unsigned char* bytes, int size)
 {
-    if (gGame) {
-        gGame->laterGlyphs.assign(bytes, bytes + size);
-        tf::Renderer* r = gGame->host ? gGame->host->renderer() : nullptr;
-        if (r && !r->AddLaterGlyphs(bytes, static_cast<size_t>(size)))
-            tf_console_line(1, "Tenfold: the later glyphs do not fit this build's atlas");
-        tf::RedrawGate::NoteChange();
-    }
+    if (gGame && gGame->host && !gGame->host->AddLaterGlyphs(bytes, static_cast<size_t>(size)))
+        tf_console_line(1, "Tenfold: the glyphs fetched do not fit this build's atlas");
     std::free(bytes);
 }
 
@@ -401,7 +404,6 @@ int main()
     game.host = std::make_unique<tf::WebHost>(engine, options);
     game.host->onRendererFailed = [](const std::string& error) { tf_page_fail("webgl", error.c_str()); };
     game.host->onRenderer = [&game](tf::Renderer& r) {
-        if (!game.laterGlyphs.empty()) r.AddLaterGlyphs(game.laterGlyphs.data(), game.laterGlyphs.size());
         tenfold::RegisterColourSprites(r.sprites(), game.content);
         tenfold::LocalizedText::fits = tenfold::LocalizedText::FitBy(r.font());
     };
@@ -414,9 +416,6 @@ int main()
     }
     game.host->SyncScreenSize(); // the camera and the canvases frame themselves to it as the scene is built
     engine.LoadSceneNow(tenfold::kBootSceneIndex);
-    // A player who reads Cyrillic needs those glyphs for the first screen: they are asked for at
-    // once; everyone else's wait for the first frame.
-    if (tenfold::Texts::Language() == "ru") FetchLaterGlyphs(game);
     game.host->Start();
     return 0;
 }

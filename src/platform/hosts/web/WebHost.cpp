@@ -234,12 +234,28 @@ bool WebHost::MakeRenderer(std::string& error)
     renderer_.reset();
     while (glGetError() != GL_NO_ERROR) {}
     renderer_ = std::make_unique<Renderer>();
+    // Before the atlas's first upload, so that it is sent once.
+    if (!laterGlyphs_.empty()) renderer_->AddLaterGlyphs(laterGlyphs_.data(), laterGlyphs_.size());
     if (!renderer_->Init(error)) {
         renderer_.reset();
         return false;
     }
     if (onRenderer) onRenderer(*renderer_);
     return true;
+}
+
+bool WebHost::AddLaterGlyphs(const unsigned char* packed, std::size_t size)
+{
+    if (size != FontAtlas::LaterSize()) return false;
+    laterGlyphs_.assign(packed, packed + size);
+    if (renderer_ && !renderer_->AddLaterGlyphs(packed, size)) return false;
+    sawEvents_ = true;
+    return true;
+}
+
+bool WebHost::glyphsIn() const
+{
+    return renderer_ ? renderer_->font().complete() : FontAtlas::LaterSize() == 0 || !laterGlyphs_.empty();
 }
 
 double WebHost::PixelRatio() const
@@ -330,6 +346,17 @@ bool WebHost::Frame(double nowMs)
             if (onRendererFailed) onRendererFailed(error);
             return false;
         }
+    }
+    if (renderer_ && !renderer_->font().complete()) {
+        // Held until the glyphs are in (see AddLaterGlyphs). A resized drawing buffer has lost the
+        // first picture: it is put back.
+        if (sawEvents_) {
+            const Color c = options_.firstPicture;
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            sawEvents_ = false;
+        }
+        return true;
     }
     engine_.Step(dt);
     ++stepped_;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/RedrawGate.h"
@@ -64,6 +65,15 @@ public:
     std::string StartAudio();
     // Listens to the page and starts the frame loop; returns at once.
     void Start();
+
+    // The glyphs the build sends apart (FontAtlas::AddLater), once fetched: every renderer gets
+    // them, the first and each one rebuilt after a lost context. Until they are in, the game is
+    // neither stepped nor drawn (the canvas keeps the flat first picture): no frame shows text
+    // without its glyphs, and the game's clock, the opening cover's wait with it, starts only
+    // once they are. False when they do not fit this build's atlas.
+    bool AddLaterGlyphs(const unsigned char* packed, std::size_t size);
+    // Every glyph is in: the game runs.
+    bool glyphsIn() const;
 
     // Called when the renderer cannot be made after the first frame (see firstPictureFlat), with
     // the reason; the page then shows no game.
@@ -145,6 +155,7 @@ private:
     bool failed_ = false;
     bool canvasPending_ = false; // the drawing buffer still has its first size
     bool sawEvents_ = false;     // input, resizing, a restored context: the next frame is drawn
+    std::vector<unsigned char> laterGlyphs_;
     double lastMs_ = -1;
     double gameClock_ = 0; // the frame times handed to the engine, summed
     std::uint64_t stepped_ = 0;
