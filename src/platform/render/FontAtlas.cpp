@@ -36,8 +36,7 @@ FontAtlas::FontAtlas(TextureAtlas& atlas) : atlas_(atlas)
 
 void FontAtlas::Put(int y, const unsigned char* row)
 {
-    for (int x = 0; x < kBakedFont.atlasWidth; ++x)
-        atlas_.SetPixel(region_.x + x, region_.y + y, 255, 255, 255, row[x]);
+    atlas_.SetWhiteRow(region_.x, region_.y + y, row, kBakedFont.atlasWidth);
 }
 
 size_t FontAtlas::LaterSize()

@@ -348,6 +348,7 @@ bool WebHost::Frame(double nowMs)
         }
     }
     if (renderer_ && !renderer_->font().complete()) {
+        if (heldSinceMs_ < 0) heldSinceMs_ = nowMs - 1000.0 * dt;
         // Held until the glyphs are in (see AddLaterGlyphs). A resized drawing buffer has lost the
         // first picture: it is put back.
         if (sawEvents_) {
@@ -357,6 +358,11 @@ bool WebHost::Frame(double nowMs)
             sawEvents_ = false;
         }
         return true;
+    }
+    if (heldSinceMs_ >= 0) {
+        // The frames held for the glyphs and this one make one long frame.
+        dt = std::clamp(static_cast<float>((nowMs - heldSinceMs_) / 1000.0), 0.0f, maxFrameTime);
+        heldSinceMs_ = -1;
     }
     engine_.Step(dt);
     ++stepped_;
@@ -494,6 +500,7 @@ void WebHost::ResumeGame()
     if (!paused_) return;
     paused_ = false;
     lastMs_ = -1; // the time away is not a frame
+    heldSinceMs_ = -1;
     sawEvents_ = true;
     engine_.Resume();
     SyncAudio(); // the voices wait for the browser's audio to run again

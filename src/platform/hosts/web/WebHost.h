@@ -69,8 +69,9 @@ public:
     // The glyphs the build sends apart (FontAtlas::AddLater), once fetched: every renderer gets
     // them, the first and each one rebuilt after a lost context. Until they are in, the game is
     // neither stepped nor drawn (the canvas keeps the flat first picture): no frame shows text
-    // without its glyphs, and the game's clock, the opening cover's wait with it, starts only
-    // once they are. False when they do not fit this build's atlas.
+    // without its glyphs, and the opening cover waits for them. The frames held count as one long
+    // frame (at most maxFrameTime) with the first one stepped, so that a short wait, under the
+    // cover, does not put its lifting off. False when they do not fit this build's atlas.
     bool AddLaterGlyphs(const unsigned char* packed, std::size_t size);
     // Every glyph is in: the game runs.
     bool glyphsIn() const;
@@ -157,7 +158,8 @@ private:
     bool sawEvents_ = false;     // input, resizing, a restored context: the next frame is drawn
     std::vector<unsigned char> laterGlyphs_;
     double lastMs_ = -1;
-    double gameClock_ = 0; // the frame times handed to the engine, summed
+    double heldSinceMs_ = -1; // where the first frame of a wait for the glyphs began
+    double gameClock_ = 0;    // the frame times handed to the engine, summed
     std::uint64_t stepped_ = 0;
     std::uint64_t drawn_ = 0;
     std::array<float, 1024> frameTimes_{};
