@@ -131,6 +131,7 @@ struct WebGame {
     std::unique_ptr<tf::WebHost> host;
     bool debug = false;
     bool glyphsAsked = false;
+    bool ready = false; // set up: its content read, its scenes built
     // The number (counted from the first line ever written) of the next log line to echo.
     std::uint64_t logShown = 0;
 };
@@ -300,16 +301,18 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_state()
 {
     static std::string text;
     text =
-        gGame ? tenfold::StateReport::Live(gGame->engine).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-              : "null";
+        gGame && gGame->ready
+            ? tenfold::StateReport::Live(gGame->engine).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+            : "null";
     return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tenfold_layout()
 {
     static std::string text;
-    text =
-        gGame && gGame->host ? Layout(*gGame).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "null";
+    text = gGame && gGame->host && gGame->ready
+               ? Layout(*gGame).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+               : "null";
     return text.c_str();
 }
 
@@ -353,6 +356,35 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_frame_times()
 
 } // extern "C"
 
+namespace {
+
+// The game's own start, in the frame after its flat first picture: the content read and checked,
+// the services, the scenes and the boot scene. False when the content is broken (the page says so).
+bool SetUp(WebGame& game)
+{
+    tf::ContentLoader::SetDefaultRoot("/content");
+    std::vector<tenfold::ContentError> errors;
+    if (!tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), game.content, errors)) {
+        std::string text = "The game's content is broken:";
+        for (const tenfold::ContentError& e : errors) text += "\n" + e.Format();
+        tf_page_fail("broken", text.c_str());
+        return false;
+    }
+    tf::Engine& engine = game.engine;
+    const std::string seed = game.debug ? PageSetting("seed") : std::string();
+    engine.random().Seed(seed.empty() ? ClockSeed() : std::strtoull(seed.c_str(), nullptr, 10));
+    engine.SetSaveStore(std::make_unique<tf::LocalSaveStore>());
+    engine.SetHaptics(std::make_unique<tf::VibrationHaptics>());
+    tenfold::RegisterFlowScenes(engine, game.content);
+    tenfold::RegisterGameScenes(engine, game.content);
+    engine.audio().recording = true; // what the boot scene plays before the sound opens
+    engine.LoadSceneNow(tenfold::kBootSceneIndex);
+    game.ready = true;
+    return true;
+}
+
+} // namespace
+
 int main()
 {
     // The game lives as long as the page: main returns while the browser runs the frames.
@@ -371,22 +403,6 @@ int main()
     tenfold::Preferences::system.reduceMotion =
         emscripten_run_script_int(
             "window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0") != 0;
-    tf::ContentLoader::SetDefaultRoot("/content");
-    std::vector<tenfold::ContentError> errors;
-    if (!tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), game.content, errors)) {
-        std::string text = "The game's content is broken:";
-        for (const tenfold::ContentError& e : errors) text += "\n" + e.Format();
-        tf_page_fail("broken", text.c_str());
-        return 0;
-    }
-
-    tf::Engine& engine = game.engine;
-    const std::string seed = game.debug ? PageSetting("seed") : std::string();
-    engine.random().Seed(seed.empty() ? ClockSeed() : std::strtoull(seed.c_str(), nullptr, 10));
-    engine.SetSaveStore(std::make_unique<tf::LocalSaveStore>());
-    engine.SetHaptics(std::make_unique<tf::VibrationHaptics>());
-    tenfold::RegisterFlowScenes(engine, game.content);
-    tenfold::RegisterGameScenes(engine, game.content);
 
     tf::WebHost::Options options;
     options.keys = game.debug;
@@ -398,24 +414,23 @@ int main()
             options.antialias = aa == "0" ? tf::WebHost::Options::Antialias::Off : tf::WebHost::Options::Antialias::On;
     }
     // The boot scene starts under the transition's opaque black cover, so the first picture is
-    // drawn before the renderer paints its pictures and glyphs.
+    // drawn before the game reads its content and builds its scene, and before the renderer
+    // paints its pictures: all of that happens in the next frame.
     options.firstPictureFlat = true;
     options.firstPicture = tf::Color::Black();
-    game.host = std::make_unique<tf::WebHost>(engine, options);
+    game.host = std::make_unique<tf::WebHost>(game.engine, options);
+    game.host->onSetUp = [&game] { return SetUp(game); };
     game.host->onRendererFailed = [](const std::string& error) { tf_page_fail("webgl", error.c_str()); };
     game.host->onRenderer = [&game](tf::Renderer& r) {
         tenfold::RegisterColourSprites(r.sprites(), game.content);
         tenfold::LocalizedText::fits = tenfold::LocalizedText::FitBy(r.font());
     };
     game.host->onFrame = Frame;
-    engine.audio().recording = true; // what the boot scene plays before the sound opens
     std::string error;
     if (!game.host->CreateContext(error)) {
         tf_page_fail("webgl", error.c_str());
         return 0;
     }
-    game.host->SyncScreenSize(); // the camera and the canvases frame themselves to it as the scene is built
-    engine.LoadSceneNow(tenfold::kBootSceneIndex);
     game.host->Start();
     return 0;
 }

@@ -339,6 +339,15 @@ bool WebHost::Frame(double nowMs)
         return true;
     }
     if (resized_ || canvasPending_) SyncScreenSize();
+    if (!setUp_) {
+        // After the screen's size, which the camera and the canvases frame themselves to as the
+        // first scene is built.
+        setUp_ = true;
+        if (onSetUp && !onSetUp()) {
+            failed_ = true;
+            return false;
+        }
+    }
     if (!renderer_ && !contextLost_ && !failed_) {
         std::string error;
         if (!MakeRenderer(error)) {

@@ -76,6 +76,11 @@ public:
     // Every glyph is in: the game runs.
     bool glyphsIn() const;
 
+    // Called once, before the game is first stepped: the game's own start (its content, its
+    // scenes). With a flat first picture it runs in the frame after it, before the renderer is
+    // made, so that the first picture waits for none of it. False stops the frames; the hook has
+    // told the page why.
+    std::function<bool()> onSetUp;
     // Called when the renderer cannot be made after the first frame (see firstPictureFlat), with
     // the reason; the page then shows no game.
     std::function<void(const std::string& error)> onRendererFailed;
@@ -154,6 +159,7 @@ private:
     bool resized_ = true;
     bool firstShown_ = false; // the flat first picture is on the canvas
     bool failed_ = false;
+    bool setUp_ = false;
     bool canvasPending_ = false; // the drawing buffer still has its first size
     bool sawEvents_ = false;     // input, resizing, a restored context: the next frame is drawn
     std::vector<unsigned char> laterGlyphs_;
