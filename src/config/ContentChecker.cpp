@@ -6,19 +6,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 #include <string>
 
 namespace tenfold {
 
 namespace {
 
-std::string Num(float v)
+// As a stream writes it, `digits` significant digits at most (printf's %g), without bringing the
+// streams into the web build.
+std::string Digits(double v, int digits)
 {
-    std::ostringstream s;
-    s << v;
-    return s.str();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*g", digits, v);
+    return text;
 }
+
+std::string Num(float v) { return Digits(v, 6); }
 
 std::string At(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
@@ -480,12 +484,7 @@ void ContentChecker::Supply(const std::string& at, const LevelData& level)
                 n += std::clamp(b.CoinData.Count, 0, kMaxStartingCoins);
         return n;
     };
-    const auto brief = [](double v) {
-        std::ostringstream o;
-        o.precision(v < 10 ? 2 : 4);
-        o << v;
-        return o.str();
-    };
+    const auto brief = [](double v) { return Digits(v, v < 10 ? 2 : 4); };
     // Every ten is made of ten coins: all the targets together, and each colour's own.
     const double all = dealtCoins + static_cast<double>(onBoard(kAnyColor));
     if (all < 10.0 * static_cast<double>(need)) {

@@ -52,6 +52,54 @@ test("the goal panel gives way to a dealt piece", async () => {
   await ctx.context.close();
 });
 
+// The glyphs come in a file of their own after the first frame; no frame may show text without
+// them, so the game waits under its first picture, the opening cover's wait with it.
+test("the game waits under its first picture until the glyphs are in, and a failed fetch of them is tried again", async () => {
+  // No worker: it would answer the second try from its cache, past the page's routes.
+  const context = await browser.newContext({ ...h.phone, serviceWorkers: "block" });
+  const ctx = { context, page: await context.newPage(), errors: [] };
+  ctx.page.on("console", (m) => { if (m.type() === "error") ctx.errors.push(m.text()); });
+  let asked = 0, release;
+  const held = new Promise((r) => { release = r; });
+  await ctx.page.route(/tenfold-glyphs\.bin/, async (route) => {
+    if (++asked === 1) return route.fulfill({ status: 503, body: "" });
+    await held;
+    return route.continue();
+  });
+  await ctx.page.goto(server.url);
+  await ctx.page.waitForFunction(() => window.tenfold.firstFrameMs !== null, null, { timeout: h.LONG });
+  for (let i = 0; i < 400 && asked < 2; ++i) await h.ticks(ctx.page, 5);
+  assert.equal(asked, 2, "the glyphs are asked for again");
+  await h.ticks(ctx.page, 30);
+  const waiting = await h.layout(ctx.page);
+  assert.equal(waiting.glyphs, false);
+  assert.equal(waiting.stepped, 0, "the game has not run");
+  assert.equal(waiting.covered, true);
+  const said = ctx.errors.filter((e) => /Tenfold: the glyphs could not be fetched \(Error: HTTP 503\); trying again/.test(e));
+  assert.equal(said.length, 1, ctx.errors.join("\n"));
+  release();
+  const { l } = await h.until(ctx.page, (l2) => !l2.covered, "the scene uncovered");
+  assert.equal(l.glyphs, true);
+  assert.equal(asked, 2);
+  assert.deepEqual(ctx.errors.filter((e) => !/glyphs could not be fetched|status of 503/.test(e)), []);
+  await ctx.context.close();
+});
+
+test("a Russian reader gets the glyphs before the scene is uncovered", async () => {
+  const context = await browser.newContext({ ...h.phone, locale: "ru-RU" });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  await page.goto(server.url);
+  await h.started(page, 1);
+  const first = await h.layout(page);
+  assert.equal(first.glyphs, true, "the first stepped frame has them");
+  const { l } = await h.until(page, (l2) => !l2.covered, "the scene uncovered");
+  assert.equal(l.language, "ru");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test("an offline reload after the first load still starts the game", async () => {
   const own = await h.serve(); // stopped mid-test: the network is gone for good
   const ctx = await h.phonePage(browser);

@@ -2,7 +2,9 @@
 // measures and wraps by it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/render/FontAtlas.h"
 #include "platform/render/TextureAtlas.h"
@@ -77,6 +79,36 @@ TEST_F(FontAtlasTest, CyrillicGlyphsLieBelowEveryOtherAndAreInked)
     EXPECT_TRUE(font.complete());
     EXPECT_EQ(FontAtlas::LaterSize(), 0u);
     EXPECT_TRUE(font.AddLater(nullptr, 0));
+}
+
+// The glyphs go into the atlas as white of their distances' alpha, row for row where the font's
+// region lies, and the atlas keeps nothing written past a block's edge.
+TEST_F(FontAtlasTest, TheAtlasHoldsTheGlyphDistancesAsWhiteAlpha)
+{
+    ASSERT_TRUE(font.placed());
+    const std::vector<unsigned char> distances = FontAtlas::BakedDistances();
+    const BakedGlyph& g = font.Glyph('W');
+    std::vector<GlyphQuad> quads;
+    font.LineQuads("W", kBakedFont.pixelHeight, 0, 0, quads);
+    ASSERT_EQ(quads.size(), 1u);
+    const int left = static_cast<int>(std::lround(quads[0].u0 * static_cast<float>(atlas.size()))) - g.x;
+    const int top = static_cast<int>(std::lround(quads[0].v1 * static_cast<float>(atlas.size()))) - g.y;
+    int mismatched = 0;
+    for (int y = 0; y < kBakedFont.atlasHeight; y += 7)
+        for (int x = 0; x < kBakedFont.atlasWidth; ++x) {
+            const std::uint8_t* p = atlas.Pixel(left + x, top + y);
+            const unsigned char d = distances[static_cast<size_t>(y * kBakedFont.atlasWidth + x)];
+            mismatched += p[0] != 255 || p[1] != 255 || p[2] != 255 || p[3] != d;
+        }
+    EXPECT_EQ(mismatched, 0);
+
+    TextureAtlas other{64};
+    const AtlasRegion r = other.Allocate(8, 2, 4);
+    const std::uint8_t alpha[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    other.SetWhiteRow(r.x, r.y, alpha, 8);
+    EXPECT_EQ(other.Pixel(r.x + 7, r.y)[3], 8);
+    other.SetWhiteRow(r.x, r.y + 1, alpha, 10); // past the block's right edge: nothing is written
+    EXPECT_EQ(other.Pixel(r.x, r.y + 1)[3], 0);
 }
 
 TEST_F(FontAtlasTest, AMissingCharacterFallsBackToTheQuestionMark)

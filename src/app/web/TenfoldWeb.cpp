@@ -26,7 +26,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/core/RedrawGate.h"
 #include "platform/hosts/web/LocalSaveStore.h"
 #include "platform/hosts/web/VibrationHaptics.h"
 #include "platform/hosts/web/WebHost.h"
@@ -86,25 +85,35 @@ EM_JS(void, tf_console_line, (int error, const char* text), {
 });
 
 // The glyphs the build sends apart (FontAtlas::AddLater), fetched under this build's id (the
-// query the page loaded this script with) and handed to tf_web_glyphs; a failed fetch hands over
-// nothing and says why.
+// query the page loaded this script with) and handed to tf_web_glyphs. The game waits for them, so
+// a failed fetch says so and tries again, sooner at first; offline, the worker has the file.
 EM_JS(void, tf_fetch_later_glyphs, (), {
     var query = (typeof _scriptDir == "string" && _scriptDir.indexOf("?") >= 0)
                     ? _scriptDir.slice(_scriptDir.indexOf("?"))
                     : "";
-    fetch(locateFile("tenfold-glyphs.bin") + query)
-        .then(function(r) {
-            if (!r.ok) throw new Error("HTTP " + r.status);
-            return r.arrayBuffer();
-        })
-        .then(
-            function(buffer) {
-                var bytes = new Uint8Array(buffer);
-                var at = _malloc(Math.max(1, bytes.length));
-                HEAPU8.set(bytes, at);
-                _tf_web_glyphs(at, bytes.length);
-            },
-            function(e) { console.error("Tenfold: the later glyphs could not be fetched: " + e); });
+    var wait = 500;
+    var attempt = function()
+    {
+        fetch(locateFile("tenfold-glyphs.bin") + query)
+            .then(function(r) {
+                if (!r.ok) throw new Error("HTTP " + r.status);
+                return r.arrayBuffer();
+            })
+            .then(
+                function(buffer) {
+                    var bytes = new Uint8Array(buffer);
+                    var at = _malloc(Math.max(1, bytes.length));
+                    HEAPU8.set(bytes, at);
+                    _tf_web_glyphs(at, bytes.length);
+                },
+                function(e) {
+                    console.error("Tenfold: the glyphs could not be fetched (" + e + "); trying again in " +
+                                  wait / 1000 + " s");
+                    setTimeout(attempt, wait);
+                    wait = Math.min(2 * wait, 8000);
+                });
+    };
+    attempt();
 });
 
 std::string PageSetting(const char* name)
@@ -121,10 +130,8 @@ struct WebGame {
     tf::Engine engine;
     std::unique_ptr<tf::WebHost> host;
     bool debug = false;
-    // The glyphs sent apart, once fetched: every renderer (a new one after a lost context too)
-    // gets them.
-    std::vector<unsigned char> laterGlyphs;
-    bool laterAsked = false;
+    bool glyphsAsked = false;
+    bool ready = false; // set up: its content read, its scenes built
     // The number (counted from the first line ever written) of the next log line to echo.
     std::uint64_t logShown = 0;
 };
@@ -174,6 +181,8 @@ ordered_json Layout(WebGame& game)
     out["clock"] = host.gameClock();
     out["paused"] = engine.paused();
     out["context_lost"] = host.contextLost();
+    // Every glyph is in; until then the game is held under its first picture.
+    out["glyphs"] = host.glyphsIn();
     const tf::Audio& audio = engine.audio();
     out["audio"] = {{"device", audio.audible()}, {"running", host.audioRunning()}, {"paused", audio.paused()}};
     // The transition's cover hides the scene (it is up at the start and between scenes).
@@ -256,8 +265,8 @@ void StartSound(WebGame& game)
 
 void FetchLaterGlyphs(WebGame& game)
 {
-    if (game.laterAsked || tf::FontAtlas::LaterSize() == 0) return;
-    game.laterAsked = true;
+    if (game.glyphsAsked || tf::FontAtlas::LaterSize() == 0) return;
+    game.glyphsAsked = true;
     tf_fetch_later_glyphs();
 }
 
@@ -292,16 +301,18 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_state()
 {
     static std::string text;
     text =
-        gGame ? tenfold::StateReport::Live(gGame->engine).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-              : "null";
+        gGame && gGame->ready
+            ? tenfold::StateReport::Live(gGame->engine).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+            : "null";
     return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tenfold_layout()
 {
     static std::string text;
-    text =
-        gGame && gGame->host ? Layout(*gGame).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "null";
+    text = gGame && gGame->host && gGame->ready
+               ? Layout(*gGame).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+               : "null";
     return text.c_str();
 }
 
@@ -324,13 +335,8 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_daily(int year, int month, int day)
 
 EMSCRIPTEN_KEEPALIVE void tf_web_glyphs(unsigned char* bytes, int size)
 {
-    if (gGame) {
-        gGame->laterGlyphs.assign(bytes, bytes + size);
-        tf::Renderer* r = gGame->host ? gGame->host->renderer() : nullptr;
-        if (r && !r->AddLaterGlyphs(bytes, static_cast<size_t>(size)))
-            tf_console_line(1, "Tenfold: the later glyphs do not fit this build's atlas");
-        tf::RedrawGate::NoteChange();
-    }
+    if (gGame && gGame->host && !gGame->host->AddLaterGlyphs(bytes, static_cast<size_t>(size)))
+        tf_console_line(1, "Tenfold: the glyphs fetched do not fit this build's atlas");
     std::free(bytes);
 }
 
@@ -350,6 +356,35 @@ EMSCRIPTEN_KEEPALIVE const char* tenfold_frame_times()
 
 } // extern "C"
 
+namespace {
+
+// The game's own start, in the frame after its flat first picture: the content read and checked,
+// the services, the scenes and the boot scene. False when the content is broken (the page says so).
+bool SetUp(WebGame& game)
+{
+    tf::ContentLoader::SetDefaultRoot("/content");
+    std::vector<tenfold::ContentError> errors;
+    if (!tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), game.content, errors)) {
+        std::string text = "The game's content is broken:";
+        for (const tenfold::ContentError& e : errors) text += "\n" + e.Format();
+        tf_page_fail("broken", text.c_str());
+        return false;
+    }
+    tf::Engine& engine = game.engine;
+    const std::string seed = game.debug ? PageSetting("seed") : std::string();
+    engine.random().Seed(seed.empty() ? ClockSeed() : std::strtoull(seed.c_str(), nullptr, 10));
+    engine.SetSaveStore(std::make_unique<tf::LocalSaveStore>());
+    engine.SetHaptics(std::make_unique<tf::VibrationHaptics>());
+    tenfold::RegisterFlowScenes(engine, game.content);
+    tenfold::RegisterGameScenes(engine, game.content);
+    engine.audio().recording = true; // what the boot scene plays before the sound opens
+    engine.LoadSceneNow(tenfold::kBootSceneIndex);
+    game.ready = true;
+    return true;
+}
+
+} // namespace
+
 int main()
 {
     // The game lives as long as the page: main returns while the browser runs the frames.
@@ -368,22 +403,6 @@ int main()
     tenfold::Preferences::system.reduceMotion =
         emscripten_run_script_int(
             "window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0") != 0;
-    tf::ContentLoader::SetDefaultRoot("/content");
-    std::vector<tenfold::ContentError> errors;
-    if (!tenfold::ContentLoader::Load(tenfold::ContentLoader::DefaultDir(), game.content, errors)) {
-        std::string text = "The game's content is broken:";
-        for (const tenfold::ContentError& e : errors) text += "\n" + e.Format();
-        tf_page_fail("broken", text.c_str());
-        return 0;
-    }
-
-    tf::Engine& engine = game.engine;
-    const std::string seed = game.debug ? PageSetting("seed") : std::string();
-    engine.random().Seed(seed.empty() ? ClockSeed() : std::strtoull(seed.c_str(), nullptr, 10));
-    engine.SetSaveStore(std::make_unique<tf::LocalSaveStore>());
-    engine.SetHaptics(std::make_unique<tf::VibrationHaptics>());
-    tenfold::RegisterFlowScenes(engine, game.content);
-    tenfold::RegisterGameScenes(engine, game.content);
 
     tf::WebHost::Options options;
     options.keys = game.debug;
@@ -395,28 +414,23 @@ int main()
             options.antialias = aa == "0" ? tf::WebHost::Options::Antialias::Off : tf::WebHost::Options::Antialias::On;
     }
     // The boot scene starts under the transition's opaque black cover, so the first picture is
-    // drawn before the renderer paints its pictures and glyphs.
+    // drawn before the game reads its content and builds its scene, and before the renderer
+    // paints its pictures: all of that happens in the next frame.
     options.firstPictureFlat = true;
     options.firstPicture = tf::Color::Black();
-    game.host = std::make_unique<tf::WebHost>(engine, options);
+    game.host = std::make_unique<tf::WebHost>(game.engine, options);
+    game.host->onSetUp = [&game] { return SetUp(game); };
     game.host->onRendererFailed = [](const std::string& error) { tf_page_fail("webgl", error.c_str()); };
     game.host->onRenderer = [&game](tf::Renderer& r) {
-        if (!game.laterGlyphs.empty()) r.AddLaterGlyphs(game.laterGlyphs.data(), game.laterGlyphs.size());
         tenfold::RegisterColourSprites(r.sprites(), game.content);
         tenfold::LocalizedText::fits = tenfold::LocalizedText::FitBy(r.font());
     };
     game.host->onFrame = Frame;
-    engine.audio().recording = true; // what the boot scene plays before the sound opens
     std::string error;
     if (!game.host->CreateContext(error)) {
         tf_page_fail("webgl", error.c_str());
         return 0;
     }
-    game.host->SyncScreenSize(); // the camera and the canvases frame themselves to it as the scene is built
-    engine.LoadSceneNow(tenfold::kBootSceneIndex);
-    // A player who reads Cyrillic needs those glyphs for the first screen: they are asked for at
-    // once; everyone else's wait for the first frame.
-    if (tenfold::Texts::Language() == "ru") FetchLaterGlyphs(game);
     game.host->Start();
     return 0;
 }

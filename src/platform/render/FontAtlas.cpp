@@ -6,18 +6,20 @@ namespace tf {
 
 namespace {
 
-// Unpacks `rows` packed rows into the atlas from row `first` on (a part starts its prediction
-// afresh), handing each row to `put`.
+// Unpacks the atlas rows [from, to) from `packed`, which holds them from row `from` on, handing
+// each row to `put`. The prediction starts afresh at the top and at kBakedLaterRow: fontpack packs
+// each part from its own rows, so that either unpacks alone.
 template <typename Put>
-void UnpackRows(const unsigned char* packed, int first, int rows, Put&& put)
+void UnpackRows(const unsigned char* packed, int from, int to, Put&& put)
 {
-    const int w = kBakedFont.atlasWidth;
-    std::vector<unsigned char> kept(2 * static_cast<size_t>(w));
-    for (int i = 0; i < rows; ++i) {
-        unsigned char* row = &kept[static_cast<size_t>(i % 2) * static_cast<size_t>(w)];
-        const unsigned char* above = i > 0 ? &kept[static_cast<size_t>((i + 1) % 2) * static_cast<size_t>(w)] : nullptr;
-        UnpackBakedRow(&packed[static_cast<size_t>(i) * static_cast<size_t>(w)], above, w, row);
-        put(first + i, row);
+    const auto w = static_cast<size_t>(kBakedFont.atlasWidth);
+    std::vector<unsigned char> kept(2 * w);
+    for (int y = from; y < to; ++y) {
+        unsigned char* row = &kept[static_cast<size_t>(y % 2) * w];
+        const bool fresh = y == from || y == kBakedLaterRow;
+        const unsigned char* above = fresh ? nullptr : &kept[static_cast<size_t>((y + 1) % 2) * w];
+        UnpackBakedRow(&packed[static_cast<size_t>(y - from) * w], above, kBakedFont.atlasWidth, row);
+        put(y, row);
     }
 }
 
@@ -28,18 +30,13 @@ FontAtlas::FontAtlas(TextureAtlas& atlas) : atlas_(atlas)
     for (int i = 0; i < kBakedFont.glyphCount; ++i) index_[static_cast<std::uint32_t>(kBakedGlyphs[i].codepoint)] = i;
     region_ = atlas_.Allocate(kBakedFont.atlasWidth, kBakedFont.atlasHeight, 2);
     if (!region_.valid()) return;
-    const int upper = std::min(kBakedAtlasPackedRows, kBakedLaterRow);
-    UnpackRows(kBakedAtlasPacked, 0, upper, [this](int y, const unsigned char* row) { Put(y, row); });
-    if (kBakedAtlasPackedRows > upper)
-        UnpackRows(&kBakedAtlasPacked[static_cast<size_t>(upper) * static_cast<size_t>(kBakedFont.atlasWidth)], upper,
-                   kBakedAtlasPackedRows - upper, [this](int y, const unsigned char* row) { Put(y, row); });
+    UnpackRows(kBakedAtlasPacked, 0, kBakedAtlasPackedRows, [this](int y, const unsigned char* row) { Put(y, row); });
     complete_ = kBakedAtlasPackedRows >= kBakedFont.atlasHeight;
 }
 
 void FontAtlas::Put(int y, const unsigned char* row)
 {
-    for (int x = 0; x < kBakedFont.atlasWidth; ++x)
-        atlas_.SetPixel(region_.x + x, region_.y + y, 255, 255, 255, row[x]);
+    atlas_.SetWhiteRow(region_.x, region_.y + y, row, kBakedFont.atlasWidth);
 }
 
 size_t FontAtlas::LaterSize()
@@ -52,7 +49,7 @@ bool FontAtlas::AddLater(const unsigned char* packed, size_t size)
 {
     if (complete_) return true;
     if (!region_.valid() || size != LaterSize()) return false;
-    UnpackRows(packed, kBakedAtlasPackedRows, kBakedFont.atlasHeight - kBakedAtlasPackedRows,
+    UnpackRows(packed, kBakedAtlasPackedRows, kBakedFont.atlasHeight,
                [this](int y, const unsigned char* row) { Put(y, row); });
     complete_ = true;
     return true;
@@ -143,9 +140,7 @@ std::vector<unsigned char> FontAtlas::BakedDistances()
     const auto w = static_cast<size_t>(kBakedFont.atlasWidth);
     std::vector<unsigned char> out(w * static_cast<size_t>(kBakedFont.atlasHeight));
     auto put = [&out, w](int y, const unsigned char* row) { std::copy_n(row, w, &out[static_cast<size_t>(y) * w]); };
-    const int upper = std::min(kBakedAtlasPackedRows, kBakedLaterRow);
-    UnpackRows(kBakedAtlasPacked, 0, upper, put);
-    UnpackRows(&kBakedAtlasPacked[static_cast<size_t>(upper) * w], upper, kBakedAtlasPackedRows - upper, put);
+    UnpackRows(kBakedAtlasPacked, 0, kBakedAtlasPackedRows, put);
     return out;
 }
 

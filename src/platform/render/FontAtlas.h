@@ -29,9 +29,10 @@ public:
     const BakedGlyph& Glyph(std::uint32_t codepoint) const;
     bool Has(std::uint32_t codepoint) const { return index_.count(codepoint) != 0; }
     bool placed() const { return region_.valid(); }
-    // Every glyph's pixels are in the atlas. A build that sends the later glyphs apart
-    // (kBakedLaterRow) has them blank until AddLater is handed their packed rows, LaterSize()
-    // bytes; false when the bytes do not fit. The atlas is then to be uploaded again.
+    // Every glyph's pixels are in the atlas. A build that sends glyphs apart (the Cyrillic ones
+    // from kBakedLaterRow on, or all of them) has them blank until AddLater is handed their
+    // packed rows, LaterSize() bytes; false when the bytes do not fit. The atlas is then to be
+    // uploaded again.
     bool complete() const { return complete_; }
     static size_t LaterSize();
     bool AddLater(const unsigned char* packed, size_t size);

@@ -35,8 +35,9 @@ extern const unsigned char kBakedAtlas[];
 // (left + upper - upper-left, clamped to a byte; missing neighbours are 0).
 extern const unsigned char kBakedAtlasPacked[];
 // The first atlas row of the glyphs a build may send apart (the Cyrillic script's; the atlas's
-// height when there are none), and the rows kBakedAtlasPacked holds: all of them, or those above
-// kBakedLaterRow when the rest ship apart. Each part is packed from its own rows only.
+// height when there are none), and the rows kBakedAtlasPacked holds: all of them, those above
+// kBakedLaterRow when the rest ship apart, or none when every row does. The rows above
+// kBakedLaterRow and those from it on are each packed from their own rows only.
 extern const int kBakedLaterRow;
 extern const int kBakedAtlasPackedRows;
 

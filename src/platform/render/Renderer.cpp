@@ -57,7 +57,8 @@ Renderer::Renderer() : font_(atlas_), ui_(sprites_, font_, atlas_), worldText_(f
 bool Renderer::Init(std::string& error)
 {
     if (!lit_.Init(error) || !batch_.Init(error)) return false;
-    atlas_.Upload();
+    // Nothing is drawn before the glyphs are in (see font()), so the atlas goes up once, with them.
+    if (font_.complete()) atlas_.Upload();
     ready_ = glGetError() == GL_NO_ERROR;
     if (!ready_) error = "the atlas could not be uploaded";
     return ready_;
@@ -95,7 +96,7 @@ void Renderer::Observe(Engine& engine)
 void Renderer::Render(Engine& engine, int framebufferWidth, int framebufferHeight)
 {
     stats_ = {};
-    if (!ready_ || framebufferWidth <= 0 || framebufferHeight <= 0) return;
+    if (!ready_ || !font_.complete() || framebufferWidth <= 0 || framebufferHeight <= 0) return;
     Observe(engine);
     const Input& in = engine.input();
     // Screen space is the engine's (input, camera, canvas); the framebuffer may be finer.

@@ -57,7 +57,8 @@ public:
     SpriteLibrary& sprites() { return sprites_; }
     const FontAtlas& font() const { return font_; }
     // The glyphs a build sends apart (FontAtlas::AddLater), into the atlas and onto the GPU; false
-    // when the bytes do not fit.
+    // when the bytes do not fit. Until font().complete(), the atlas is not on the GPU and nothing
+    // is to be drawn.
     bool AddLaterGlyphs(const unsigned char* packed, size_t size);
     const MeshLibrary& meshes() const { return meshes_; }
     const TextureAtlas& atlas() const { return atlas_; }

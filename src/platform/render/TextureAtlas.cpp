@@ -70,6 +70,17 @@ void TextureAtlas::SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::u
     p[3] = a;
 }
 
+void TextureAtlas::SetWhiteRow(int x, int y, const std::uint8_t* alpha, int count)
+{
+    const size_t i = Find(x, y);
+    if (i == blocks_.size() || count <= 0 || !blocks_[i].Holds(x + count - 1, y)) return;
+    std::uint8_t* p = &blocks_[i].pixels[blocks_[i].Index(x, y)];
+    for (int k = 0; k < count; ++k, p += 4) {
+        p[0] = p[1] = p[2] = 255;
+        p[3] = alpha[k];
+    }
+}
+
 void TextureAtlas::Upload()
 {
     if (!texture_) glGenTextures(1, &texture_);

@@ -31,6 +31,9 @@ public:
     // Pixels outside every allocated block stay transparent black: setting them does nothing.
     void SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
     const std::uint8_t* Pixel(int x, int y) const;
+    // White pixels of the given alphas from (x, y) rightwards, all inside one allocated block (a
+    // glyph row): the block is found once.
+    void SetWhiteRow(int x, int y, const std::uint8_t* alpha, int count);
     int size() const { return size_; }
     // The texture coordinate of the atlas's white texel: plain colour through the textured path.
     float whiteU() const { return whiteU_; }

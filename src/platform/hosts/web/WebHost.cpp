@@ -234,12 +234,28 @@ bool WebHost::MakeRenderer(std::string& error)
     renderer_.reset();
     while (glGetError() != GL_NO_ERROR) {}
     renderer_ = std::make_unique<Renderer>();
+    // Before the atlas's first upload, so that it is sent once.
+    if (!laterGlyphs_.empty()) renderer_->AddLaterGlyphs(laterGlyphs_.data(), laterGlyphs_.size());
     if (!renderer_->Init(error)) {
         renderer_.reset();
         return false;
     }
     if (onRenderer) onRenderer(*renderer_);
     return true;
+}
+
+bool WebHost::AddLaterGlyphs(const unsigned char* packed, std::size_t size)
+{
+    if (size != FontAtlas::LaterSize()) return false;
+    laterGlyphs_.assign(packed, packed + size);
+    if (renderer_ && !renderer_->AddLaterGlyphs(packed, size)) return false;
+    sawEvents_ = true;
+    return true;
+}
+
+bool WebHost::glyphsIn() const
+{
+    return renderer_ ? renderer_->font().complete() : FontAtlas::LaterSize() == 0 || !laterGlyphs_.empty();
 }
 
 double WebHost::PixelRatio() const
@@ -323,6 +339,15 @@ bool WebHost::Frame(double nowMs)
         return true;
     }
     if (resized_ || canvasPending_) SyncScreenSize();
+    if (!setUp_) {
+        // After the screen's size, which the camera and the canvases frame themselves to as the
+        // first scene is built.
+        setUp_ = true;
+        if (onSetUp && !onSetUp()) {
+            failed_ = true;
+            return false;
+        }
+    }
     if (!renderer_ && !contextLost_ && !failed_) {
         std::string error;
         if (!MakeRenderer(error)) {
@@ -330,6 +355,23 @@ bool WebHost::Frame(double nowMs)
             if (onRendererFailed) onRendererFailed(error);
             return false;
         }
+    }
+    if (renderer_ && !renderer_->font().complete()) {
+        if (heldSinceMs_ < 0) heldSinceMs_ = nowMs - 1000.0 * dt;
+        // Held until the glyphs are in (see AddLaterGlyphs). A resized drawing buffer has lost the
+        // first picture: it is put back.
+        if (sawEvents_) {
+            const Color c = options_.firstPicture;
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            sawEvents_ = false;
+        }
+        return true;
+    }
+    if (heldSinceMs_ >= 0) {
+        // The frames held for the glyphs and this one make one long frame.
+        dt = std::clamp(static_cast<float>((nowMs - heldSinceMs_) / 1000.0), 0.0f, maxFrameTime);
+        heldSinceMs_ = -1;
     }
     engine_.Step(dt);
     ++stepped_;
@@ -467,6 +509,7 @@ void WebHost::ResumeGame()
     if (!paused_) return;
     paused_ = false;
     lastMs_ = -1; // the time away is not a frame
+    heldSinceMs_ = -1;
     sawEvents_ = true;
     engine_.Resume();
     SyncAudio(); // the voices wait for the browser's audio to run again

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/RedrawGate.h"
@@ -65,6 +66,21 @@ public:
     // Listens to the page and starts the frame loop; returns at once.
     void Start();
 
+    // The glyphs the build sends apart (FontAtlas::AddLater), once fetched: every renderer gets
+    // them, the first and each one rebuilt after a lost context. Until they are in, the game is
+    // neither stepped nor drawn (the canvas keeps the flat first picture): no frame shows text
+    // without its glyphs, and the opening cover waits for them. The frames held count as one long
+    // frame (at most maxFrameTime) with the first one stepped, so that a short wait, under the
+    // cover, does not put its lifting off. False when they do not fit this build's atlas.
+    bool AddLaterGlyphs(const unsigned char* packed, std::size_t size);
+    // Every glyph is in: the game runs.
+    bool glyphsIn() const;
+
+    // Called once, before the game is first stepped: the game's own start (its content, its
+    // scenes). With a flat first picture it runs in the frame after it, before the renderer is
+    // made, so that the first picture waits for none of it. False stops the frames; the hook has
+    // told the page why.
+    std::function<bool()> onSetUp;
     // Called when the renderer cannot be made after the first frame (see firstPictureFlat), with
     // the reason; the page then shows no game.
     std::function<void(const std::string& error)> onRendererFailed;
@@ -143,10 +159,13 @@ private:
     bool resized_ = true;
     bool firstShown_ = false; // the flat first picture is on the canvas
     bool failed_ = false;
+    bool setUp_ = false;
     bool canvasPending_ = false; // the drawing buffer still has its first size
     bool sawEvents_ = false;     // input, resizing, a restored context: the next frame is drawn
+    std::vector<unsigned char> laterGlyphs_;
     double lastMs_ = -1;
-    double gameClock_ = 0; // the frame times handed to the engine, summed
+    double heldSinceMs_ = -1; // where the first frame of a wait for the glyphs began
+    double gameClock_ = 0;    // the frame times handed to the engine, summed
     std::uint64_t stepped_ = 0;
     std::uint64_t drawn_ = 0;
     std::array<float, 1024> frameTimes_{};
