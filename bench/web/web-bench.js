@@ -105,8 +105,15 @@ async function frameWork(browser, url, query, rate, skip, moves) {
     await ctx.page.evaluate(() => window.tenfold.frameTimes());
     const from = await ctx.page.evaluate(() => ({ t: performance.now(), n: window.tenfold.layout().stepped }));
     await h.touch(ctx.cdp, "touchEnd", []);
-    const after = await h.until(ctx.page, (l2, s2) => s2.pieces_remaining < s.pieces_remaining &&
-      (offered(l2) || s2.outcome !== "playing"));
+    // Looked at every few frames by plain animation frames: the state hooks are work on the page's
+    // own thread, which throttled would stretch the frames measured.
+    let after;
+    for (let n = 0; !after; ++n) {
+      if (n > 2000) throw new Error("the next piece did not come");
+      await h.ticks(ctx.page, 6);
+      const l2 = await h.layout(ctx.page), s2 = await h.state(ctx.page);
+      if (s2.pieces_remaining < s.pieces_remaining && (offered(l2) || s2.outcome !== "playing")) after = { l: l2, s: s2 };
+    }
     const to = await ctx.page.evaluate(() => ({ t: performance.now(), n: window.tenfold.layout().stepped }));
     times.push(...(await ctx.page.evaluate(() => window.tenfold.frameTimes())));
     wall += to.t - from.t;

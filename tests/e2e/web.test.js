@@ -85,6 +85,30 @@ test("the game waits under its first picture until the glyphs are in, and a fail
   await ctx.context.close();
 });
 
+test("glyphs that keep failing to come tell the player to check the connection, and the game runs once they come", async () => {
+  const context = await browser.newContext({ ...h.phone, serviceWorkers: "block" });
+  const ctx = { context, page: await context.newPage(), errors: [] };
+  ctx.page.on("console", (m) => { if (m.type() === "error") ctx.errors.push(m.text()); });
+  let asked = 0, release;
+  const held = new Promise((r) => { release = r; });
+  await ctx.page.route(/tenfold-glyphs\.bin/, async (route) => {
+    if (++asked <= 3) return route.fulfill({ status: 503, body: "" });
+    await held;
+    return route.continue();
+  });
+  await ctx.page.goto(server.url);
+  await ctx.page.waitForFunction(() => /could not be loaded/.test(document.getElementById("message").textContent) &&
+    getComputedStyle(document.getElementById("notice")).display !== "none", null, { timeout: h.LONG });
+  assert.equal(asked, 3);
+  assert.equal((await h.layout(ctx.page)).stepped, 0, "the game has not run");
+  release();
+  await h.until(ctx.page, (l2) => !l2.covered, "the scene uncovered");
+  assert.equal(await ctx.page.evaluate(() => getComputedStyle(document.getElementById("notice")).display), "none",
+    "the notice is gone");
+  assert.deepEqual(ctx.errors.filter((e) => !/glyphs could not be fetched|status of 503/.test(e)), []);
+  await ctx.context.close();
+});
+
 test("a Russian reader gets the glyphs before the scene is uncovered", async () => {
   const context = await browser.newContext({ ...h.phone, locale: "ru-RU" });
   const page = await context.newPage();

@@ -70,7 +70,7 @@ EM_JS(void, tf_page_fail, (const char* key, const char* detail), {
     if (window.tenfoldFail)
         window.tenfoldFail(UTF8ToString(key), UTF8ToString(detail));
     else
-        console.error(UTF8ToString(text));
+        console.error(UTF8ToString(detail));
 });
 
 EM_JS(void, tf_page_frame, (), {
@@ -86,12 +86,15 @@ EM_JS(void, tf_console_line, (int error, const char* text), {
 
 // The glyphs the build sends apart (FontAtlas::AddLater), fetched under this build's id (the
 // query the page loaded this script with) and handed to tf_web_glyphs. The game waits for them, so
-// a failed fetch says so and tries again, sooner at first; offline, the worker has the file.
+// a failed fetch says so and tries again, sooner at first; offline, the worker has the file. After
+// three failures the page tells the player to check the connection, and takes the notice away if a
+// later try brings them.
 EM_JS(void, tf_fetch_later_glyphs, (), {
     var query = (typeof _scriptDir == "string" && _scriptDir.indexOf("?") >= 0)
                     ? _scriptDir.slice(_scriptDir.indexOf("?"))
                     : "";
     var wait = 500;
+    var failures = 0;
     var attempt = function()
     {
         fetch(locateFile("tenfold-glyphs.bin") + query)
@@ -105,10 +108,12 @@ EM_JS(void, tf_fetch_later_glyphs, (), {
                     var at = _malloc(Math.max(1, bytes.length));
                     HEAPU8.set(bytes, at);
                     _tf_web_glyphs(at, bytes.length);
+                    if (failures >= 3 && window.tenfoldFrame) window.tenfoldFrame();
                 },
                 function(e) {
                     console.error("Tenfold: the glyphs could not be fetched (" + e + "); trying again in " +
                                   wait / 1000 + " s");
+                    if (++failures == 3 && window.tenfoldFail) window.tenfoldFail("unloadable");
                     setTimeout(attempt, wait);
                     wait = Math.min(2 * wait, 8000);
                 });
