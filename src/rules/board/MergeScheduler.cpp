@@ -16,16 +16,38 @@ namespace tenfold {
 
 void MergeScheduler::CheckForpossibleMerge()
 {
+    for (Group& g : AllPossibleMerges)
+        if (g && g.use_count() == 1) spareGroups_.push_back(std::move(g));
     AllPossibleMerges.clear();
-    std::vector<tf::Ref<Container>> candidates;
+    std::vector<tf::Ref<Container>> candidates = std::move(scanCandidates_);
+    std::vector<tf::Ref<Container>> found = std::move(scanGroup_);
+    candidates.clear();
     GetContainersListFromPlayArea(candidates);
     for (const tf::Ref<Container>& ref : candidates) {
         Container* c = ref.get();
         if (!c || c->isEmpty || c->Travelling() || c->is_InSorting || c->is_Sorting || c->isMerging) continue;
-        auto group = std::make_shared<PossibleListData>();
-        group->P_Con_List = c->CheckNeighbours();
-        if (!group->P_Con_List.empty() && CheckForExistence(group->P_Con_List)) AllPossibleMerges.push_back(group);
+        found.clear();
+        c->CheckNeighbours(found);
+        // Only a group that is recorded is made.
+        if (found.empty() || !CheckForExistence(found)) continue;
+        Group group;
+        if (spareGroups_.empty()) {
+            group = std::make_shared<PossibleListData>();
+        } else {
+            group = std::move(spareGroups_.back());
+            spareGroups_.pop_back();
+            group->transfersRunning = 0;
+            group->finalLandings = 0;
+            group->chain.clear();
+        }
+        group->P_Con_List.assign(found.begin(), found.end());
+        AllPossibleMerges.push_back(std::move(group));
     }
+    // Handed back before the groups start: starting one may scan again.
+    candidates.clear();
+    found.clear();
+    scanCandidates_ = std::move(candidates);
+    scanGroup_ = std::move(found);
     checkForTransfer();
 }
 
