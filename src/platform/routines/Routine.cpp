@@ -53,6 +53,67 @@ bool Routine::await_suspend(Handle parent) noexcept
     return !h_.done();
 }
 
+namespace {
+
+// Free frames by size class; freed with the thread, so no pool outlives its blocks.
+class FramePool {
+public:
+    static constexpr std::size_t kStep = 64;
+    static constexpr std::size_t kClasses = 32; // frames up to 2 KiB; larger ones use the heap
+
+    ~FramePool()
+    {
+        for (Block*& head : free_)
+            while (head) {
+                Block* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+    }
+
+    void* Take(std::size_t size)
+    {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses) return ::operator new(size);
+        if (Block* b = free_[c]) {
+            free_[c] = b->next;
+            return b;
+        }
+        return ::operator new((c + 1) * kStep);
+    }
+
+    void Give(void* frame, std::size_t size) noexcept
+    {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses) {
+            ::operator delete(frame);
+            return;
+        }
+        Block* b = static_cast<Block*>(frame);
+        b->next = free_[c];
+        free_[c] = b;
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+    Block* free_[kClasses] = {};
+};
+
+FramePool& Frames()
+{
+    thread_local FramePool pool;
+    return pool;
+}
+
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
+
 static RoutineTask& TaskOf(Routine::Handle h) { return *h.promise().task; }
 
 void SecondsWait::await_suspend(Routine::Handle h) const
@@ -82,7 +143,13 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine)
 {
     Routine::Handle h = routine.Release();
     if (!h) return 0;
-    auto task = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> task;
+    if (spareTasks_.empty()) {
+        task = std::make_unique<RoutineTask>();
+    } else {
+        task = std::move(spareTasks_.back());
+        spareTasks_.pop_back();
+    }
     task->id = nextId_++;
     task->scheduler = this;
     task->owner = owner;
@@ -178,19 +245,24 @@ void RoutineScheduler::Compact()
             h.destroy();
         }
     }
-    --ticking_;
     // A stopped routine still running, or stopped by a destructor after its turn above, waits
     // for the next compaction.
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
-                                [this](const std::unique_ptr<RoutineTask>& t) {
-                                    if (!t->cancelled) return false;
-                                    if (t->running || t->top) {
-                                        compactDue_ = true;
-                                        return false;
-                                    }
-                                    return true;
-                                }),
-                 tasks_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        std::unique_ptr<RoutineTask>& t = tasks_[i];
+        const bool ended = t->cancelled && !t->running && !t->top;
+        if (t->cancelled && !ended) compactDue_ = true;
+        if (ended) {
+            // Emptied now (its owner and condition go), filled again by the next start.
+            *t = RoutineTask{};
+            spareTasks_.push_back(std::move(t));
+            continue;
+        }
+        if (kept != i) tasks_[kept] = std::move(t);
+        ++kept;
+    }
+    tasks_.resize(kept);
+    --ticking_;
 }
 
 int RoutineScheduler::RunningCount() const
