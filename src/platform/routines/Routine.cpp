@@ -55,64 +55,75 @@ bool Routine::await_suspend(Handle parent) noexcept
 
 namespace {
 
-// Free frames by size class; freed with the thread, so no pool outlives its blocks.
-class FramePool {
-public:
-    static constexpr std::size_t kStep = 64;
-    static constexpr std::size_t kClasses = 32; // frames up to 2 KiB; larger ones use the heap
+// Free frames by size class, per thread. The lists are plain thread-local state, so that a frame
+// freed late in the thread's end (after the pool has given its blocks back) still finds them:
+// it then goes to the heap directly.
+struct FreeFrame {
+    FreeFrame* next;
+};
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 32; // frames up to 2 KiB; larger ones use the heap
+// Under the address sanitizer every frame is its own heap block, so that a frame used after its
+// end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPlainFrames = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPlainFrames = true;
+#else
+constexpr bool kPlainFrames = false;
+#endif
+#else
+constexpr bool kPlainFrames = false;
+#endif
+thread_local FreeFrame* tFreeFrames[kFrameClasses] = {};
+thread_local bool tFramesClosed = false;
 
-    ~FramePool()
+struct FramePoolCloser {
+    ~FramePoolCloser()
     {
-        for (Block*& head : free_)
+        tFramesClosed = true;
+        for (FreeFrame*& head : tFreeFrames)
             while (head) {
-                Block* next = head->next;
+                FreeFrame* next = head->next;
                 ::operator delete(head);
                 head = next;
             }
     }
-
-    void* Take(std::size_t size)
-    {
-        const std::size_t c = ClassOf(size);
-        if (c >= kClasses) return ::operator new(size);
-        if (Block* b = free_[c]) {
-            free_[c] = b->next;
-            return b;
-        }
-        return ::operator new((c + 1) * kStep);
-    }
-
-    void Give(void* frame, std::size_t size) noexcept
-    {
-        const std::size_t c = ClassOf(size);
-        if (c >= kClasses) {
-            ::operator delete(frame);
-            return;
-        }
-        Block* b = static_cast<Block*>(frame);
-        b->next = free_[c];
-        free_[c] = b;
-    }
-
-private:
-    struct Block {
-        Block* next;
-    };
-    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
-    Block* free_[kClasses] = {};
 };
 
-FramePool& Frames()
+std::size_t FrameClass(std::size_t size) { return size == 0 ? 0 : (size - 1) / kFrameStep; }
+
+void* TakeFrame(std::size_t size)
 {
-    thread_local FramePool pool;
-    return pool;
+    thread_local FramePoolCloser closer; // gives the blocks back when the thread ends
+    (void)closer;
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses || tFramesClosed || kPlainFrames) return ::operator new(size);
+    if (FreeFrame* f = tFreeFrames[c]) {
+        tFreeFrames[c] = f->next;
+        return f;
+    }
+    return ::operator new((c + 1) * kFrameStep);
+}
+
+void GiveFrame(void* frame, std::size_t size) noexcept
+{
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses || tFramesClosed || kPlainFrames) {
+        ::operator delete(frame);
+        return;
+    }
+    FreeFrame* f = static_cast<FreeFrame*>(frame);
+    f->next = tFreeFrames[c];
+    tFreeFrames[c] = f;
 }
 
 } // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
+void* Routine::promise_type::operator new(std::size_t size) { return TakeFrame(size); }
 
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { GiveFrame(frame, size); }
 
 static RoutineTask& TaskOf(Routine::Handle h) { return *h.promise().task; }
 
