@@ -653,8 +653,9 @@ tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool
         }
         const bool last = i + 1 == n;
         if (coin) {
+            // Only the last coin's landing calls back: the others are given none to carry.
             coin->JumpCoin(receiver, kTransferJumpPower, tf::Ease::Linear, 0, kTransferFlight, false, last,
-                           islastContainer, Final_C.get(), P, landed);
+                           islastContainer, Final_C.get(), P, last ? landed : std::function<void()>());
             sound::Transfer(receiver->CoinData.Coin_Amount);
         } else if (last) {
             done(false);
@@ -852,8 +853,9 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
             delay = static_cast<float>(kExcessLaterDelay);
         A->TurnOffCoinText();
         haptic::Light();
-        A->JumpCoin(R, Jump_height, tf::Ease::OutQuart, delay, Jump_duration, false, i == q - 1, false, R, pair,
-                    landed);
+        const bool last = i == q - 1;
+        A->JumpCoin(R, Jump_height, tf::Ease::OutQuart, delay, Jump_duration, false, last, false, R, pair,
+                    last ? landed : std::function<void()>());
         sound::Transfer(R->CoinData.Coin_Amount);
         co_await tf::Seconds(duration);
     }
