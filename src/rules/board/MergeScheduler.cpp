@@ -235,13 +235,18 @@ tf::Routine MergeScheduler::ScanWhenSettled()
 void MergeScheduler::MoveItemsinColumn(int columnid)
 {
     if (columnid < 0 || static_cast<size_t>(columnid) >= gm_.Allcolumns.size()) return;
-    // A copy: moving a stack up may pull a waiting stack into the column's cells.
-    const std::vector<tf::Ref<CellBase>> cells = gm_.Allcolumns[static_cast<size_t>(columnid)].allCellsinColumn;
+    // A copy: moving a stack up may pull a waiting stack into the column's cells. Made in a list
+    // kept for it (a move started inside another makes its own).
+    std::vector<tf::Ref<CellBase>> cells = std::move(columnCopy_);
+    const auto& column = gm_.Allcolumns[static_cast<size_t>(columnid)].allCellsinColumn;
+    cells.assign(column.begin(), column.end());
     for (size_t p = cells.size(); p-- > 0;) {
         CellBase* cell = cells[p].get();
         if (!cell) continue;
         if (Container* c = cell->ObjPlaced.get()) c->Move_Up_In_Column();
     }
+    cells.clear();
+    columnCopy_ = std::move(cells);
 }
 
 void MergeScheduler::Completing(Container* stack)

@@ -11,6 +11,7 @@
 
 namespace tenfold {
 
+class CellBase;
 class Container;
 class GridManager;
 struct PossibleListData;
@@ -99,6 +100,7 @@ private:
     // Groups of the last scan that nothing else held any more (no merge started from them): the
     // next scan records into them.
     std::vector<Group> spareGroups_;
+    std::vector<tf::Ref<CellBase>> columnCopy_;
     // Set only while the packing routine is being started: a packing asked for from inside its
     // own first step does not start a second one.
     bool CheckingMovement = false;
