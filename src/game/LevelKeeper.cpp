@@ -95,7 +95,7 @@ void LevelKeeper::OnUpdate()
     decidedSeen_ = false;
     const bool rest = gm->AtRest();
     if (rest && !wasAtRest_)
-        if (const std::optional<LevelState> state = gm->Capture()) Keep(*state);
+        if (std::optional<LevelState> state = gm->Capture()) Keep(std::move(*state));
     wasAtRest_ = rest;
     ShowUndo();
 }
@@ -154,7 +154,7 @@ void LevelKeeper::GiveUp()
     lossCounted_ = true;
 }
 
-void LevelKeeper::Keep(const LevelState& state)
+void LevelKeeper::Keep(LevelState state)
 {
     // The tutorial is not continued: it starts over, as it always has.
     if (!state.tutorialDone) return;
@@ -165,7 +165,7 @@ void LevelKeeper::Keep(const LevelState& state)
     }
     // A second chance is paid for: no undo reaches behind it.
     if (!gHistory.empty() && gHistory.back().secondChancesUsed != state.secondChancesUsed) gHistory.clear();
-    gHistory.push_back(state);
+    gHistory.push_back(std::move(state));
 }
 
 int LevelKeeper::UndosLeft() const

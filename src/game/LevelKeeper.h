@@ -62,7 +62,7 @@ public:
     static void PrepareDaily(GridManager& gm, const GameContent& content, const tf::SaveStore& store);
 
 private:
-    void Keep(const LevelState& state);
+    void Keep(LevelState state);
     // The player's record, once per level: a win when it is stored, a loss when the level is
     // first lost (a restart or a way out before that counts for nothing).
     void NoteOutcome(const GridManager& gm);

@@ -89,7 +89,14 @@ HudArrangement::Room HudArrangement::RoomFor(tf::Vec2 size)
     return {kBand, kFoot, kFlank, kFlank, kEdge + kRow1 + kGap};
 }
 
-tf::Canvas* HudArrangement::Canvas() const { return tf::Canvas::RootOf(gameObject()); }
+tf::Canvas* HudArrangement::Canvas() const
+{
+    // The HUD stays under its canvas for the scene's life: the walk up is made once.
+    if (tf::Canvas* kept = canvas_.get(); kept && kept->enabled) return kept;
+    tf::Canvas* found = tf::Canvas::RootOf(gameObject());
+    canvas_ = found;
+    return found;
+}
 
 void HudArrangement::OnUpdate()
 {
@@ -269,6 +276,11 @@ void HudArrangement::PlaceNextLabel()
     if (!rt || scale <= 0) return;
     // Over the preview, centred on it.
     const tf::Vec2 at{framing->nextTop.x / scale, framing->nextTop.y / scale};
+    // Placed again only when the preview moved: nothing else places the label, its rect follows
+    // its canvas by itself, and a write each frame set the layout looking through the canvas.
+    if (label == placedLabel_ && at == placedAt_) return;
+    placedLabel_ = label;
+    placedAt_ = at;
     rt->anchorMin = {0, 0};
     rt->anchorMax = {0, 0};
     rt->pivot = {0.5f, 0};

@@ -57,6 +57,10 @@ private:
     tf::Canvas* Canvas() const;
     tf::Ref<BoardFraming> framing_;
     tf::Ref<OnboardingManager> tutorial_;
+    mutable tf::Ref<tf::Canvas> canvas_;
+    // Where the next piece's label was last put, and which label.
+    const tf::Text* placedLabel_ = nullptr;
+    tf::Vec2 placedAt_{};
     tf::Vec2 arrangedFor_{-1, -1};
     bool sideways_ = false;
     int targetCount_ = -1;

@@ -5,10 +5,12 @@
 
 #include "platform/assets/SharedInt.h"
 #include "platform/core/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/GameSceneFixture.h"
 #include "tools/InvariantChecker.h"
+#include "ui/BoardFraming.h"
 #include "ui/CanvasManager.h"
 #include "ui/PanelControl.h"
 #include "ui/TargetCoinStack.h"
@@ -36,6 +38,29 @@ protected:
         Release();
     }
 };
+
+// The caption is placed again only when the preview moves: every change of the screen's shape
+// must still bring it over the preview.
+TEST_F(GameHudTest, TheNextPieceCaptionFollowsThePreviewAsTheScreenChanges)
+{
+    Load();
+    const tf::GameObject* caption = engine().FindObject("NextCaption");
+    ASSERT_NE(caption, nullptr);
+    const struct {
+        int width, height;
+    } screens[] = {{1080, 1920}, {1920, 1080}, {720, 1600}, {1080, 1920}};
+    for (const auto& s : screens) {
+        engine().input().SetScreenSize(s.width, s.height);
+        host.RunFor(0.1);
+        const BoardFraming* framing = engine().FindObjectOfType<BoardFraming>();
+        const tf::Canvas* canvas = tf::Canvas::RootOf(*caption);
+        ASSERT_TRUE(framing && canvas);
+        const float scale = canvas->scaleFactor();
+        const tf::Vec2 at = caption->GetComponent<tf::RectTransform>()->anchoredPosition();
+        EXPECT_NEAR(at.x, framing->nextTop.x / scale, 0.01f) << s.width << "x" << s.height;
+        EXPECT_NEAR(at.y, framing->nextTop.y / scale + 4, 0.01f) << s.width << "x" << s.height;
+    }
+}
 
 TEST_F(GameHudTest, TheHudShowsOneCounterPerTargetAndTheCoinTotal)
 {

@@ -47,7 +47,11 @@ void GameObject::PropagateActiveChange(bool wasActive)
     const bool nowActive = activeInHierarchy();
     if (wasActive == nowActive) return;
     ChangeMarks::NoteMotion(); // what is shown decides what some checkers look at
-    std::vector<Component*> affected;
+    // The list is kept per thread and taken for the pass: a change inside an OnEnable or
+    // OnDisable finds it taken and makes its own. Showing and hiding then allocate nothing.
+    thread_local std::vector<Component*> spare;
+    std::vector<Component*> affected = std::move(spare);
+    affected.clear();
     Collect(*this, affected);
     for (Component* c : affected) {
         if (c->dead_) continue;
@@ -67,6 +71,8 @@ void GameObject::PropagateActiveChange(bool wasActive)
             if (c->created_ && c->enabled) c->OnDisable();
         }
     }
+    affected.clear();
+    if (affected.capacity() > spare.capacity()) spare = std::move(affected);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> comp)

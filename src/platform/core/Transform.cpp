@@ -75,7 +75,12 @@ void Transform::SetParent(Transform* newParent, bool keepWorld)
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        // Room for a few children at once: a stack's coin anchor takes them one by one.
+        std::vector<Transform*>& kids = parent_->children_;
+        if (kids.size() == kids.capacity()) kids.reserve(std::max<size_t>(8, 2 * kids.size()));
+        kids.push_back(this);
+    }
     worldDirty_ = false; // force the walk: the new parent's descendants need not be dirty
     MarkWorldDirty();
     if (keepWorld) {

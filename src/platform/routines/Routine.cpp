@@ -53,6 +53,78 @@ bool Routine::await_suspend(Handle parent) noexcept
     return !h_.done();
 }
 
+namespace {
+
+// Free frames by size class, per thread. The lists are plain thread-local state, so that a frame
+// freed late in the thread's end (after the pool has given its blocks back) still finds them:
+// it then goes to the heap directly.
+struct FreeFrame {
+    FreeFrame* next;
+};
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 32; // frames up to 2 KiB; larger ones use the heap
+// Under the address sanitizer every frame is its own heap block, so that a frame used after its
+// end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPlainFrames = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPlainFrames = true;
+#else
+constexpr bool kPlainFrames = false;
+#endif
+#else
+constexpr bool kPlainFrames = false;
+#endif
+thread_local FreeFrame* tFreeFrames[kFrameClasses] = {};
+thread_local bool tFramesClosed = false;
+
+struct FramePoolCloser {
+    ~FramePoolCloser()
+    {
+        tFramesClosed = true;
+        for (FreeFrame*& head : tFreeFrames)
+            while (head) {
+                FreeFrame* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+    }
+};
+
+std::size_t FrameClass(std::size_t size) { return size == 0 ? 0 : (size - 1) / kFrameStep; }
+
+void* TakeFrame(std::size_t size)
+{
+    thread_local FramePoolCloser closer; // gives the blocks back when the thread ends
+    (void)closer;
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses || tFramesClosed || kPlainFrames) return ::operator new(size);
+    if (FreeFrame* f = tFreeFrames[c]) {
+        tFreeFrames[c] = f->next;
+        return f;
+    }
+    return ::operator new((c + 1) * kFrameStep);
+}
+
+void GiveFrame(void* frame, std::size_t size) noexcept
+{
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses || tFramesClosed || kPlainFrames) {
+        ::operator delete(frame);
+        return;
+    }
+    FreeFrame* f = static_cast<FreeFrame*>(frame);
+    f->next = tFreeFrames[c];
+    tFreeFrames[c] = f;
+}
+
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return TakeFrame(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { GiveFrame(frame, size); }
+
 static RoutineTask& TaskOf(Routine::Handle h) { return *h.promise().task; }
 
 void SecondsWait::await_suspend(Routine::Handle h) const
@@ -82,7 +154,13 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine)
 {
     Routine::Handle h = routine.Release();
     if (!h) return 0;
-    auto task = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> task;
+    if (spareTasks_.empty()) {
+        task = std::make_unique<RoutineTask>();
+    } else {
+        task = std::move(spareTasks_.back());
+        spareTasks_.pop_back();
+    }
     task->id = nextId_++;
     task->scheduler = this;
     task->owner = owner;
@@ -178,19 +256,24 @@ void RoutineScheduler::Compact()
             h.destroy();
         }
     }
-    --ticking_;
     // A stopped routine still running, or stopped by a destructor after its turn above, waits
     // for the next compaction.
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
-                                [this](const std::unique_ptr<RoutineTask>& t) {
-                                    if (!t->cancelled) return false;
-                                    if (t->running || t->top) {
-                                        compactDue_ = true;
-                                        return false;
-                                    }
-                                    return true;
-                                }),
-                 tasks_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        std::unique_ptr<RoutineTask>& t = tasks_[i];
+        const bool ended = t->cancelled && !t->running && !t->top;
+        if (t->cancelled && !ended) compactDue_ = true;
+        if (ended) {
+            // Emptied now (its owner and condition go), filled again by the next start.
+            *t = RoutineTask{};
+            spareTasks_.push_back(std::move(t));
+            continue;
+        }
+        if (kept != i) tasks_[kept] = std::move(t);
+        ++kept;
+    }
+    tasks_.resize(kept);
+    --ticking_;
 }
 
 int RoutineScheduler::RunningCount() const

@@ -12,6 +12,7 @@
 // shared_ptr, a string): copy such values into locals of the routine and capture those by reference.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,6 +52,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+        // Frames come from a per-thread pool by size: play starts routines all the time (a
+        // chain run, a settle, a wait), and a frame freed is the next one of its size.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Routine() = default;
@@ -157,6 +162,8 @@ private:
     void Compact();
 
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    // Tasks of ended routines, made ready for the next start instead of freed.
+    std::vector<std::unique_ptr<RoutineTask>> spareTasks_;
     RoutineId nextId_ = 1;
     double now_ = 0;
     std::uint64_t frame_ = 0;

@@ -66,6 +66,7 @@ void SaveStore::SetInt(const std::string& key, int value) { Put(key, value); }
 void SaveStore::SetBool(const std::string& key, bool value) { Put(key, value); }
 
 void SaveStore::SetRecord(const std::string& key, const nlohmann::json& value) { Put(key, value); }
+void SaveStore::SetRecord(const std::string& key, nlohmann::json&& value) { Put(key, std::move(value)); }
 
 int SaveStore::GetInt(const std::string& key, int def) const
 {

@@ -50,6 +50,8 @@ public:
     void SetInt(const std::string& key, int value);
     void SetBool(const std::string& key, bool value);
     void SetRecord(const std::string& key, const nlohmann::json& value);
+    // Takes the value over: a record built to be stored is not copied.
+    void SetRecord(const std::string& key, nlohmann::json&& value);
 
     // A key that is absent, or holds a value of another type, gives the default; the second
     // case also writes an error line, since it means two writers disagree about a key.

@@ -63,19 +63,19 @@ Tween& Tween::SetLoops(int count, LoopType type)
     return *this;
 }
 
-Tween& Tween::OnStart(std::function<void()> fn)
+Tween& Tween::OnStart(Callback<void()> fn)
 {
     onStart_ = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnUpdate(std::function<void()> fn)
+Tween& Tween::OnUpdate(Callback<void()> fn)
 {
     onUpdate_ = std::move(fn);
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> fn)
+Tween& Tween::OnComplete(Callback<void()> fn)
 {
     onComplete_ = std::move(fn);
     return *this;

@@ -12,6 +12,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/tween/Callback.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenHandle.h"
 
@@ -39,11 +40,11 @@ public:
     // count -1 loops endlessly. Sequences always loop by restarting.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     // Fires once, when the delay has elapsed and the start values have been read.
-    Tween& OnStart(std::function<void()> fn);
+    Tween& OnStart(Callback<void()> fn);
     // Fires after every update of the values, the last one included.
-    Tween& OnUpdate(std::function<void()> fn);
+    Tween& OnUpdate(Callback<void()> fn);
     // Fires once, after the end value is applied.
-    Tween& OnComplete(std::function<void()> fn);
+    Tween& OnComplete(Callback<void()> fn);
     // Also drop the tween quietly when this object goes.
     Tween& LinkTo(GameObject& obj);
     Tween& Pause();
@@ -121,7 +122,11 @@ private:
     }
     bool StepTargetGone() const;
     double Span() const;
-    void Fire(const std::function<void()>& fn) const
+    static void Fire(const Callback<void()>& fn)
+    {
+        if (fn) fn();
+    }
+    static void Fire(const std::function<void()>& fn)
     {
         if (fn) fn();
     }
@@ -150,7 +155,7 @@ private:
     int loops_ = 1;
     int loopsDone_ = 0;
     Ref<GameObject> target_;
-    std::function<void()> onUpdate_;
+    Callback<void()> onUpdate_;
     // Values captured at start; shift_ accumulates the incremental loops.
     Vec3 from_{};
     Vec3 to_{};
@@ -174,8 +179,8 @@ private:
     Fadable* fadable_ = nullptr;
     Ref<GameObject> link_;
 
-    std::function<void()> onStart_;
-    std::function<void()> onComplete_;
+    Callback<void()> onStart_;
+    Callback<void()> onComplete_;
     std::function<void(int)> onInt_;
 
     std::vector<Vec3> points_;   // path: start point, then the given points

@@ -398,6 +398,20 @@ bool GridManager::CheckallContainerStatus() const
     return now.answer;
 }
 
+bool GridManager::AnyStackOutOfGrid() const
+{
+    StatusKept now = StatusNow();
+    if (now == outOfGridKept_) return outOfGridKept_.answer;
+    now.answer = false;
+    for (const tf::Ref<Container>& c : All_Containers_inPlayArea)
+        if (c && c->isOutofGrid) {
+            now.answer = true;
+            break;
+        }
+    outOfGridKept_ = now;
+    return now.answer;
+}
+
 bool GridManager::CheckallContainerMoveStatus() const
 {
     StatusKept now = StatusNow();

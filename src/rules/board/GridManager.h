@@ -223,6 +223,8 @@ public:
     bool BoardAtRest() const;
     // No stack travelling.
     bool CheckallContainerMoveStatus() const;
+    // A stack of the play area waits outside a full column (the board-fail watch asks each frame).
+    bool AnyStackOutOfGrid() const;
 
     // Special coin giveaway and excess-coin targets: forwards to the coin flow.
     void GiveawaySpecialCoins(Container* _fromContainer) { coins_.GiveawaySpecialCoins(_fromContainer); }
@@ -321,7 +323,7 @@ private:
         }
     };
     StatusKept StatusNow() const;
-    mutable StatusKept statusKept_, moveStatusKept_;
+    mutable StatusKept statusKept_, moveStatusKept_, outOfGridKept_;
 };
 
 } // namespace tenfold

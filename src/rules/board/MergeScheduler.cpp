@@ -16,16 +16,38 @@ namespace tenfold {
 
 void MergeScheduler::CheckForpossibleMerge()
 {
+    for (Group& g : AllPossibleMerges)
+        if (g && g.use_count() == 1) spareGroups_.push_back(std::move(g));
     AllPossibleMerges.clear();
-    std::vector<tf::Ref<Container>> candidates;
+    std::vector<tf::Ref<Container>> candidates = std::move(scanCandidates_);
+    std::vector<tf::Ref<Container>> found = std::move(scanGroup_);
+    candidates.clear();
     GetContainersListFromPlayArea(candidates);
     for (const tf::Ref<Container>& ref : candidates) {
         Container* c = ref.get();
         if (!c || c->isEmpty || c->Travelling() || c->is_InSorting || c->is_Sorting || c->isMerging) continue;
-        auto group = std::make_shared<PossibleListData>();
-        group->P_Con_List = c->CheckNeighbours();
-        if (!group->P_Con_List.empty() && CheckForExistence(group->P_Con_List)) AllPossibleMerges.push_back(group);
+        found.clear();
+        c->CheckNeighbours(found);
+        // Only a group that is recorded is made.
+        if (found.empty() || !CheckForExistence(found)) continue;
+        Group group;
+        if (spareGroups_.empty()) {
+            group = std::make_shared<PossibleListData>();
+        } else {
+            group = std::move(spareGroups_.back());
+            spareGroups_.pop_back();
+            group->transfersRunning = 0;
+            group->finalLandings = 0;
+            group->chain.clear();
+        }
+        group->P_Con_List.assign(found.begin(), found.end());
+        AllPossibleMerges.push_back(std::move(group));
     }
+    // Handed back before the groups start: starting one may scan again.
+    candidates.clear();
+    found.clear();
+    scanCandidates_ = std::move(candidates);
+    scanGroup_ = std::move(found);
     checkForTransfer();
 }
 
@@ -213,13 +235,18 @@ tf::Routine MergeScheduler::ScanWhenSettled()
 void MergeScheduler::MoveItemsinColumn(int columnid)
 {
     if (columnid < 0 || static_cast<size_t>(columnid) >= gm_.Allcolumns.size()) return;
-    // A copy: moving a stack up may pull a waiting stack into the column's cells.
-    const std::vector<tf::Ref<CellBase>> cells = gm_.Allcolumns[static_cast<size_t>(columnid)].allCellsinColumn;
+    // A copy: moving a stack up may pull a waiting stack into the column's cells. Made in a list
+    // kept for it (a move started inside another makes its own).
+    std::vector<tf::Ref<CellBase>> cells = std::move(columnCopy_);
+    const auto& column = gm_.Allcolumns[static_cast<size_t>(columnid)].allCellsinColumn;
+    cells.assign(column.begin(), column.end());
     for (size_t p = cells.size(); p-- > 0;) {
         CellBase* cell = cells[p].get();
         if (!cell) continue;
         if (Container* c = cell->ObjPlaced.get()) c->Move_Up_In_Column();
     }
+    cells.clear();
+    columnCopy_ = std::move(cells);
 }
 
 void MergeScheduler::Completing(Container* stack)

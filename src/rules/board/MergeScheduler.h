@@ -11,6 +11,7 @@
 
 namespace tenfold {
 
+class CellBase;
 class Container;
 class GridManager;
 struct PossibleListData;
@@ -92,6 +93,14 @@ private:
     std::vector<Group> CurrentlyMerging;
     std::vector<tf::Ref<Container>> Currently_Merging_List;
     std::vector<tf::Ref<Container>> TempList_View;
+    // A scan's working lists, kept between scans so that a scan of a still board allocates
+    // nothing; a scan started inside another finds them taken and makes its own.
+    std::vector<tf::Ref<Container>> scanCandidates_;
+    std::vector<tf::Ref<Container>> scanGroup_;
+    // Groups of the last scan that nothing else held any more (no merge started from them): the
+    // next scan records into them.
+    std::vector<Group> spareGroups_;
+    std::vector<tf::Ref<CellBase>> columnCopy_;
     // Set only while the packing routine is being started: a packing asked for from inside its
     // own first step does not start a second one.
     bool CheckingMovement = false;

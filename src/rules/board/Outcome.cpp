@@ -87,12 +87,7 @@ tf::Routine Outcome::OpenWinPanelWhenSettled()
     OpenWinPanel();
 }
 
-bool Outcome::checkgridFail() const
-{
-    for (const tf::Ref<Container>& c : gm_.All_Containers_inPlayArea)
-        if (c && c->isOutofGrid) return true;
-    return false;
-}
+bool Outcome::checkgridFail() const { return gm_.AnyStackOutOfGrid(); }
 
 bool Outcome::CheckTargetAndremainigItems() const { return !gm_.play.AllTargetsMet() && gm_.Puzzles_remaining <= 0; }
 

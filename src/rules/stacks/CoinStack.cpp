@@ -19,6 +19,8 @@ void CoinStack::Begin(const ContainerCoinData& data)
 void CoinStack::PlaceMade(Coin* coin)
 {
     tf::ChangeMarks::Note();
+    // Room for a stack past its ten at once, rather than growing coin by coin as they land.
+    if (coins_.size() == coins_.capacity()) coins_.reserve(std::max<size_t>(16, 2 * coins_.size()));
     coins_.emplace_back(coin);
     ++slots_;
 }
@@ -27,6 +29,8 @@ void CoinStack::Add(Coin* coin)
 {
     if (!coin || Holds(coin)) return;
     tf::ChangeMarks::Note();
+    // Room for a stack past its ten at once, rather than growing coin by coin as they land.
+    if (coins_.size() == coins_.capacity()) coins_.reserve(std::max<size_t>(16, 2 * coins_.size()));
     coins_.emplace_back(coin);
     ++data_.Coin_Amount;
 }

@@ -369,9 +369,9 @@ void Container::SpawnSparkEffect()
 
 void Container::Reset_AllCoin_Trails()
 {
-    const std::vector<tf::Ref<Coin>> snapshot = CoinsList;
-    for (const tf::Ref<Coin>& c : snapshot)
-        if (c) c->DestroyTrail_Instant();
+    // By index: putting a trail out leaves the list as it is.
+    for (size_t i = 0; i < CoinsList.size(); ++i)
+        if (Coin* c = CoinsList[i].get()) c->DestroyTrail_Instant();
 }
 
 // ---- Neighbour scan and merge tree ----
@@ -628,7 +628,8 @@ tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool
     Reset_AllCoin_Trails();
 
     // Ends the exchange; only a final transfer whose last coin lands starts the settle test.
-    const std::function<void(bool)> done = [self, targetContainer, P](bool finalLanded) {
+    // Plain lambdas: only the last coin's landing is made a callback (one block per transfer).
+    const auto done = [self, targetContainer, P](bool finalLanded) {
         if (self) self->is_Sorting = false;
         if (targetContainer) targetContainer->is_Sorting = false;
         if (P) {
@@ -636,7 +637,7 @@ tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool
             if (finalLanded) ++P->finalLandings;
         }
     };
-    const std::function<void()> landed = [done, islastContainer] { done(islastContainer); };
+    const auto landed = [done, islastContainer] { done(islastContainer); };
     const size_t n = coins.size();
     if (n == 0) {
         // Nothing to hand over: a stack waiting for its first coins must not stay locked.
@@ -653,8 +654,10 @@ tf::Routine Container::ActivateTransfer(tf::Ref<Container> targetContainer, bool
         }
         const bool last = i + 1 == n;
         if (coin) {
+            // Only the last coin's landing calls back: the others are given none to carry.
             coin->JumpCoin(receiver, kTransferJumpPower, tf::Ease::Linear, 0, kTransferFlight, false, last,
-                           islastContainer, Final_C.get(), P, landed);
+                           islastContainer, Final_C.get(), P,
+                           last ? std::function<void()>(landed) : std::function<void()>());
             sound::Transfer(receiver->CoinData.Coin_Amount);
         } else if (last) {
             done(false);
@@ -852,8 +855,9 @@ tf::Routine Container::waitTransferCoin(int q, tf::Ref<Container> TargetContaine
             delay = static_cast<float>(kExcessLaterDelay);
         A->TurnOffCoinText();
         haptic::Light();
-        A->JumpCoin(R, Jump_height, tf::Ease::OutQuart, delay, Jump_duration, false, i == q - 1, false, R, pair,
-                    landed);
+        const bool last = i == q - 1;
+        A->JumpCoin(R, Jump_height, tf::Ease::OutQuart, delay, Jump_duration, false, last, false, R, pair,
+                    last ? landed : std::function<void()>());
         sound::Transfer(R->CoinData.Coin_Amount);
         co_await tf::Seconds(duration);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -621,6 +622,62 @@ TEST_F(RoutineTest, ManyInterleavedRoutinesKeepTheirOwnTime)
         EXPECT_EQ(marks[slot], expected);
     }
     EXPECT_EQ(engine.routines().RunningCount(), 0);
+}
+
+// Frames of ended routines and their tasks are used again by later ones: a routine's locals stay
+// its own while others of every size start and end around it, and an ended routine's id and
+// owner reach nothing of the routine that took its place.
+template <int N>
+Routine HoldLocals(int seed, int frames, int& faults)
+{
+    std::array<int, N> locals{};
+    for (int i = 0; i < N; ++i) locals[static_cast<size_t>(i)] = seed * 131 + i;
+    for (int f = 0; f < frames; ++f) {
+        co_await NextFrame();
+        for (int i = 0; i < N; ++i)
+            if (locals[static_cast<size_t>(i)] != seed * 131 + i) ++faults;
+    }
+}
+
+TEST_F(RoutineTest, ReusedFramesAndTasksBelongOnlyToTheRoutineThatHasThem)
+{
+    int faults = 0;
+    for (int round = 0; round < 40; ++round) {
+        const int frames = 1 + round % 5;
+        switch (round % 4) {
+        case 0:
+            owner->StartRoutine(HoldLocals<4>(round, frames, faults));
+            break;
+        case 1:
+            owner->StartRoutine(HoldLocals<40>(round, frames, faults));
+            break;
+        case 2:
+            owner->StartRoutine(HoldLocals<200>(round, frames, faults));
+            break;
+        default:
+            owner->StartRoutine(HoldLocals<1000>(round, frames, faults));
+            break;
+        }
+        engine.Step(kDt);
+    }
+    StepFrames(engine, 10);
+    EXPECT_EQ(faults, 0);
+    EXPECT_EQ(engine.routines().RunningCount(), 0);
+
+    // An ended routine's task is taken by the next start: stopping the old id, or losing the
+    // old owner, leaves the new routine running.
+    Probe* gone = MakeProbe(engine, trace, "gone");
+    Marks first, second;
+    int alive = 0;
+    const RoutineId old = gone->StartRoutine(WaitAndMark(engine, 0, first, alive));
+    StepFrames(engine, 2);
+    ASSERT_EQ(first.size(), 1u);
+    const RoutineId fresh = owner->StartRoutine(WaitAndMark(engine, 0.1, second, alive));
+    EXPECT_NE(old, fresh);
+    engine.routines().Stop(old);
+    engine.Destroy(&gone->gameObject());
+    StepFrames(engine, 20);
+    EXPECT_EQ(second.size(), 1u);
 }
 
 TEST_F(RoutineTest, RoutinesOnASurvivingObjectGoOnAcrossALoad)

@@ -269,6 +269,29 @@ TEST(GridManagerQueries, KeptStatusAnswersFollowEveryChange)
     EXPECT_TRUE(f.gm->CheckallContainerStatus());
 }
 
+// The board-fail watch asks each frame whether a stack waits outside a full column; the kept
+// answer follows the flag both ways, the list, and a stack gone.
+TEST(GridManagerQueries, AStackWaitingOutsideIsSeenAtTheNextQuestion)
+{
+    BoardFixture f;
+    Container* stack = f.Fire(2, 1, 1);
+    ASSERT_TRUE(f.RunUntilStill());
+    ASSERT_FALSE(f.gm->AnyStackOutOfGrid());
+    stack->isOutofGrid = true;
+    EXPECT_TRUE(f.gm->AnyStackOutOfGrid()) << "waiting";
+    stack->isOutofGrid = false;
+    EXPECT_FALSE(f.gm->AnyStackOutOfGrid()) << "in again";
+    stack->isOutofGrid = true;
+    ASSERT_TRUE(f.gm->AnyStackOutOfGrid());
+    std::erase(f.gm->All_Containers_inPlayArea, tf::Ref<Container>(stack));
+    EXPECT_FALSE(f.gm->AnyStackOutOfGrid()) << "off the list";
+    f.gm->All_Containers_inPlayArea.emplace_back(stack);
+    EXPECT_TRUE(f.gm->AnyStackOutOfGrid()) << "listed again";
+    tf::Destroy(&stack->gameObject());
+    f.host.Step();
+    EXPECT_FALSE(f.gm->AnyStackOutOfGrid()) << "gone, though still listed";
+}
+
 TEST(GridManagerQueries, ForgettingAStackDropsItFromThePlayAreaAndRecordedGroups)
 {
     BoardFixture f;

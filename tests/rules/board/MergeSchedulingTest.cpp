@@ -22,6 +22,38 @@ bool Holds(const PossibleListData& group, const Container* c)
     return false;
 }
 
+// A scan records into the groups the last scan left unheld: a group still held elsewhere (a
+// merge that started from it) keeps its stacks, and every scan reads the board as it is now.
+TEST(MergeScheduling, AScanReadsTheBoardAfreshAndLeavesHeldGroupsAlone)
+{
+    MergeFixture f;
+    Container* a = f.Place(0, 5, kRed, 2);
+    Container* b = f.Place(1, 5, kRed, 3);
+    f.gm->CheckForpossibleMerge();
+    ASSERT_EQ(f.gm->AllPossibleMerges.size(), 1u);
+    const std::shared_ptr<PossibleListData> held = f.gm->AllPossibleMerges[0];
+    ASSERT_EQ(held->P_Con_List.size(), 2u);
+
+    // A third colour beside them: the next scan records it on its own, and the pair again.
+    Container* c = f.Place(3, 5, kBlue, 4);
+    for (int scan = 0; scan < 3; ++scan) {
+        f.gm->CheckForpossibleMerge();
+        ASSERT_EQ(f.gm->AllPossibleMerges.size(), 2u) << "scan " << scan;
+        int pairs = 0, singles = 0;
+        for (const auto& g : f.gm->AllPossibleMerges) {
+            EXPECT_NE(g, held) << "a held group is never recorded into";
+            if (g->P_Con_List.size() == 2u && Holds(*g, a) && Holds(*g, b)) ++pairs;
+            if (g->P_Con_List.size() == 1u && Holds(*g, c)) ++singles;
+            EXPECT_EQ(g->transfersRunning, 0);
+            EXPECT_TRUE(g->chain.empty());
+        }
+        EXPECT_EQ(pairs, 1);
+        EXPECT_EQ(singles, 1);
+    }
+    EXPECT_EQ(held->P_Con_List.size(), 2u);
+    EXPECT_TRUE(Holds(*held, a) && Holds(*held, b));
+}
+
 TEST(MergeScheduling, TwoTouchingStacksAreRecordedAndNeverStarted)
 {
     MergeFixture f;
