@@ -1,6 +1,7 @@
 #include "platform/services/Random.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -114,19 +115,23 @@ std::string Random::SaveState() const
 
 std::string Random::SaveState(StateText text) const
 {
-    std::string out;
-    out.reserve(kWords * 21);
-    const auto put = [&out](std::uint64_t v) {
-        if (!out.empty()) out += ' ';
-        out += std::to_string(v);
+    // Written in place: a word of 20 digits would be a heap string of its own through to_string,
+    // and the state is written at every rest the game keeps.
+    std::string out((kWords + 1) * 21, '\0'); // every word and the place, each at most 20 digits and a space
+    char* at = out.data();
+    char* const end = at + out.size();
+    const auto put = [&at, end, &out](std::uint64_t v) {
+        if (at != out.data()) *at++ = ' ';
+        at = std::to_chars(at, end, v).ptr;
     };
     if (text == StateText::LastWords && (pastKnown_ || next_ == kWords)) {
         for (std::size_t i = next_; i < kWords; ++i) put(past_[i]);
         for (std::size_t i = 0; i < next_; ++i) put(words_[i]);
-        return out;
+    } else {
+        for (const std::uint64_t w : words_) put(w);
+        put(next_);
     }
-    for (const std::uint64_t w : words_) put(w);
-    put(next_);
+    out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
 }
 
