@@ -54,22 +54,28 @@ test("the goal panel gives way to a dealt piece", async () => {
 
 // The glyphs come in a file of their own after the first frame; no frame may show text without
 // them, so the game waits under its first picture, the opening cover's wait with it.
-test("the game waits under its first picture until the glyphs are in, and a failed fetch of them is tried again", async () => {
-  // No worker: it would answer the second try from its cache, past the page's routes.
+// A page whose first `failures` fetches of the glyphs fail and whose next one waits for release().
+async function glyphsFailing(failures) {
+  // No worker: it would answer a later try from its cache, past the page's routes.
   const context = await browser.newContext({ ...h.phone, serviceWorkers: "block" });
-  const ctx = { context, page: await context.newPage(), errors: [] };
+  const ctx = { context, page: await context.newPage(), errors: [], asked: 0 };
   ctx.page.on("console", (m) => { if (m.type() === "error") ctx.errors.push(m.text()); });
-  let asked = 0, release;
-  const held = new Promise((r) => { release = r; });
+  const held = new Promise((r) => { ctx.release = r; });
   await ctx.page.route(/tenfold-glyphs\.bin/, async (route) => {
-    if (++asked === 1) return route.fulfill({ status: 503, body: "" });
+    if (++ctx.asked <= failures) return route.fulfill({ status: 503, body: "" });
     await held;
     return route.continue();
   });
   await ctx.page.goto(server.url);
+  return ctx;
+}
+const otherErrors = (ctx) => ctx.errors.filter((e) => !/glyphs could not be fetched|status of 503/.test(e));
+
+test("the game waits under its first picture until the glyphs are in, and a failed fetch of them is tried again", async () => {
+  const ctx = await glyphsFailing(1);
   await ctx.page.waitForFunction(() => window.tenfold.firstFrameMs !== null, null, { timeout: h.LONG });
-  for (let i = 0; i < 400 && asked < 2; ++i) await h.ticks(ctx.page, 5);
-  assert.equal(asked, 2, "the glyphs are asked for again");
+  for (let i = 0; i < 400 && ctx.asked < 2; ++i) await h.ticks(ctx.page, 5);
+  assert.equal(ctx.asked, 2, "the glyphs are asked for again");
   await h.ticks(ctx.page, 30);
   const waiting = await h.layout(ctx.page);
   assert.equal(waiting.glyphs, false);
@@ -77,35 +83,25 @@ test("the game waits under its first picture until the glyphs are in, and a fail
   assert.equal(waiting.covered, true);
   const said = ctx.errors.filter((e) => /Tenfold: the glyphs could not be fetched \(Error: HTTP 503\); trying again/.test(e));
   assert.equal(said.length, 1, ctx.errors.join("\n"));
-  release();
+  ctx.release();
   const { l } = await h.until(ctx.page, (l2) => !l2.covered, "the scene uncovered");
   assert.equal(l.glyphs, true);
-  assert.equal(asked, 2);
-  assert.deepEqual(ctx.errors.filter((e) => !/glyphs could not be fetched|status of 503/.test(e)), []);
+  assert.equal(ctx.asked, 2);
+  assert.deepEqual(otherErrors(ctx), []);
   await ctx.context.close();
 });
 
 test("glyphs that keep failing to come tell the player to check the connection, and the game runs once they come", async () => {
-  const context = await browser.newContext({ ...h.phone, serviceWorkers: "block" });
-  const ctx = { context, page: await context.newPage(), errors: [] };
-  ctx.page.on("console", (m) => { if (m.type() === "error") ctx.errors.push(m.text()); });
-  let asked = 0, release;
-  const held = new Promise((r) => { release = r; });
-  await ctx.page.route(/tenfold-glyphs\.bin/, async (route) => {
-    if (++asked <= 3) return route.fulfill({ status: 503, body: "" });
-    await held;
-    return route.continue();
-  });
-  await ctx.page.goto(server.url);
+  const ctx = await glyphsFailing(3);
+  const notice = () => getComputedStyle(document.getElementById("notice")).display;
   await ctx.page.waitForFunction(() => /could not be loaded/.test(document.getElementById("message").textContent) &&
     getComputedStyle(document.getElementById("notice")).display !== "none", null, { timeout: h.LONG });
-  assert.equal(asked, 3);
+  assert.equal(ctx.asked, 3);
   assert.equal((await h.layout(ctx.page)).stepped, 0, "the game has not run");
-  release();
+  ctx.release();
   await h.until(ctx.page, (l2) => !l2.covered, "the scene uncovered");
-  assert.equal(await ctx.page.evaluate(() => getComputedStyle(document.getElementById("notice")).display), "none",
-    "the notice is gone");
-  assert.deepEqual(ctx.errors.filter((e) => !/glyphs could not be fetched|status of 503/.test(e)), []);
+  assert.equal(await ctx.page.evaluate(notice), "none", "the notice is gone");
+  assert.deepEqual(otherErrors(ctx), []);
   await ctx.context.close();
 });
 
