@@ -150,6 +150,7 @@ void Engine::Destroy(GameObject* obj)
     const bool already = obj->pendingDestroy_;
     obj->pendingDestroy_ = true;
     destroysPending_ = true;
+    if (!already && obj->colliders_ > 0) ColliderMarks::Note(); // out of reach of rays from now
     if (TransformWatcher* w = Transform::watcher(); w && !already) w->Destroying(*obj);
 }
 
