@@ -140,6 +140,7 @@ private:
     mutable std::vector<std::pair<const void*, void*>> lookups_;
     bool pendingDestroy_ = false;
     int colliders_ = 0;        // while one sits on it, its moves and its marking for destruction are noted
+    std::uint64_t serial_ = 0; // creation order: the engine's object list is kept in it
 };
 
 } // namespace tf
