@@ -38,7 +38,10 @@ Engine::~Engine()
     routines_.StopAll();
     tweens_->KillAll();
     for (auto& obj : objects_)
-        if (!obj->transform().parent()) obj->pendingDestroy_ = true;
+        if (!obj->transform().parent() && !obj->pendingDestroy_) {
+            obj->pendingDestroy_ = true;
+            marked_.push_back(obj.get());
+        }
     destroysPending_ = true; // so that every component hears OnDestroyed (cameras leave the static list)
     FlushDestroys();
     objects_.clear();
@@ -61,6 +64,7 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent)
     Transform::NoteChange();
     objects_.push_back(std::make_unique<GameObject>(*this, name));
     GameObject* obj = objects_.back().get();
+    obj->serial_ = nextSerial_++;
     if (parent) obj->transform().SetParent(parent, false);
     return obj;
 }
@@ -149,7 +153,9 @@ void Engine::Destroy(GameObject* obj)
     if (!obj || obj->IsDestroyed()) return;
     const bool already = obj->pendingDestroy_;
     obj->pendingDestroy_ = true;
+    if (!already) marked_.push_back(obj);
     destroysPending_ = true;
+    if (!already && obj->colliders_ > 0) ColliderMarks::Note(); // out of reach of rays from now
     if (TransformWatcher* w = Transform::watcher(); w && !already) w->Destroying(*obj);
 }
 
@@ -221,7 +227,10 @@ void Engine::DoLoadScene(int index)
     // A new scene starts in play, whatever panel stood over the last one.
     playPaused_ = false;
     for (auto& obj : objects_)
-        if (!obj->transform().parent() && !obj->dontDestroyOnLoad) obj->pendingDestroy_ = true;
+        if (!obj->transform().parent() && !obj->dontDestroyOnLoad && !obj->pendingDestroy_) {
+            obj->pendingDestroy_ = true;
+            marked_.push_back(obj.get());
+        }
     destroysPending_ = true;
     FlushDestroys();
     activeScene_ = scene;
@@ -327,37 +336,88 @@ void Engine::RunStarts()
     startQueue_.resize(kept);
 }
 
+namespace {
+
+// Takes `gone` out of `list`, both in creation order (`before`), keeping the order of the rest:
+// each is found by binary search and what stands between them slides down in runs, so the cost is
+// what went and the tail behind it, not a test of every entry. When much of the list went (a scene
+// unloaded), one pass over it with `isGone` is cheaper.
+template <class T, class Item, class Before, class IsGone>
+void EraseGone(std::vector<T>& list, const std::vector<Item*>& gone, Before before, IsGone isGone,
+               std::vector<size_t>& at)
+{
+    if (gone.empty() || list.empty()) return;
+    if (gone.size() * 16 > list.size()) {
+        list.erase(std::remove_if(list.begin(), list.end(), isGone), list.end());
+        return;
+    }
+    at.clear();
+    for (Item* g : gone) {
+        const auto it = std::lower_bound(list.begin(), list.end(), g, before);
+        if (it != list.end() && &**it == g) at.push_back(static_cast<size_t>(it - list.begin()));
+    }
+    if (at.empty()) return;
+    at.erase(std::unique(at.begin(), at.end()), at.end()); // an object destroyed twice over
+    auto out = list.begin() + static_cast<std::ptrdiff_t>(at.front());
+    for (size_t j = 0; j < at.size(); ++j) {
+        const size_t end = j + 1 < at.size() ? at[j + 1] : list.size();
+        out = std::move(list.begin() + static_cast<std::ptrdiff_t>(at[j] + 1),
+                        list.begin() + static_cast<std::ptrdiff_t>(end), out);
+    }
+    list.erase(out, list.end());
+}
+
+} // namespace
+
 void Engine::FlushDestroys()
 {
     if (!destroysPending_) return;
     Transform::NoteChange();
-    // Destruction steps may destroy more objects; repeat until none is left marked.
+    const auto bySerial = [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; };
+    // Destruction steps may destroy more objects; repeat until none is left marked. Each round takes
+    // the marked objects in creation order, as a walk through every object would meet them.
     while (destroysPending_) {
         destroysPending_ = false;
-        std::vector<GameObject*> roots;
-        for (auto& obj : objects_) {
+        round_.swap(marked_);
+        std::sort(round_.begin(), round_.end(), bySerial);
+        roots_.clear();
+        for (GameObject* obj : round_) {
             if (!obj->pendingDestroy_ || obj->IsDestroyed()) continue;
-            const Transform* p = obj->transform().parent();
             bool ancestorMarked = false;
-            for (; p; p = p->parent())
-                if (p->gameObject().pendingDestroy_) ancestorMarked = true;
-            if (!ancestorMarked) roots.push_back(obj.get());
+            // (A parent already gone, that a destruction step gave a child, takes nothing with it.)
+            for (const Transform* p = obj->transform().parent(); p; p = p->parent())
+                if (p->gameObject().pendingDestroy_ && !p->gameObject().IsDestroyed()) ancestorMarked = true;
+            if (!ancestorMarked) roots_.push_back(obj);
         }
-        for (GameObject* r : roots) DestroySubtree(r);
+        for (GameObject* r : roots_) DestroySubtree(r);
+        // A marked object that a destruction step took out from under a marked parent is still
+        // marked: it goes in the next round, at this frame's end all the same.
+        for (GameObject* obj : round_)
+            if (!obj->IsDestroyed()) {
+                marked_.push_back(obj);
+                destroysPending_ = true;
+            }
+        round_.clear();
     }
+    if (goneComponents_.empty() && goneObjects_.empty()) return;
+    const auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    std::sort(goneComponents_.begin(), goneComponents_.end(), byOrder);
+    std::sort(goneObjects_.begin(), goneObjects_.end(), bySerial);
+    // These lists are in creation order; the two below are not, and short.
     const auto dead = [](Component* c) { return c->dead_; };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
-    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), dead), updaters_.end());
-    for (auto& [key, r] : registries_)
-        r->members.erase(std::remove_if(r->members.begin(), r->members.end(), dead), r->members.end());
-    pendingCreate_.erase(
-        std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), [](Component* c) { return c->dead_; }),
-        pendingCreate_.end());
-    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](Component* c) { return c->dead_; }),
-                      startQueue_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); }),
-                   objects_.end());
+    EraseGone(components_, goneComponents_, byOrder, dead, positions_);
+    EraseGone(updaters_, goneComponents_, byOrder, dead, positions_);
+    for (auto& [key, r] : registries_) EraseGone(r->members, goneComponents_, byOrder, dead, positions_);
+    pendingCreate_.erase(std::remove_if(pendingCreate_.begin(), pendingCreate_.end(), dead), pendingCreate_.end());
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
+    const auto objectBefore = [](const std::unique_ptr<GameObject>& a, const GameObject* b) {
+        return a->serial_ < b->serial_;
+    };
+    goneComponents_.clear();
+    EraseGone(
+        objects_, goneObjects_, objectBefore, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyed(); },
+        positions_);
+    goneObjects_.clear();
 }
 
 void Engine::DestroySubtree(GameObject* obj)
@@ -370,8 +430,10 @@ void Engine::DestroySubtree(GameObject* obj)
         routines_.StopOwnedBy(c.get());
         if (c->created_) c->OnDestroyed();
         c->dead_ = true;
+        goneComponents_.push_back(c.get());
     }
     obj->life_->alive = false;
+    goneObjects_.push_back(obj);
     ++destroyed_;
     obj->transform().SetParent(nullptr, false);
 }

@@ -243,6 +243,12 @@ private:
     static constexpr double kNever = 1e300;
     double nextDelayedDestroy_ = kNever; // the earliest time in delayedDestroys_
     std::vector<GameObject*> dueDestroys_;
+    // Objects marked for destruction and not yet gone, in no order; the flush takes them by
+    // creation order. What it destroyed is taken out of the lists by these, not by a walk.
+    std::vector<GameObject*> marked_, round_, roots_, goneObjects_;
+    std::vector<Component*> goneComponents_;
+    std::vector<size_t> positions_;
+    std::uint64_t nextSerial_ = 1;
     std::vector<SceneInfo> scenes_;
     SceneInfo activeScene_;
     int pendingScene_ = -1;

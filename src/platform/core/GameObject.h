@@ -1,6 +1,7 @@
 // A named object in a scene: an active flag, a layer, a transform and its components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -13,7 +14,41 @@
 
 namespace tf {
 
+class BoxCollider;
 class Engine;
+
+// Counts changes to what a ray cast can meet: colliders made or gone, shown or hidden, moved,
+// marked for destruction, or their objects put on another layer. A cast's answer kept at one count
+// holds while the count stays the same (Physics::Raycast with a KeptRay). One per thread, as each
+// thread runs its own engine.
+class ColliderMarks {
+public:
+    static std::uint64_t Count() { return count_; }
+    static void Note() { ++count_; }
+
+private:
+    static inline thread_local std::uint64_t count_ = 0;
+};
+
+// An object's physics layer: reads as the number; a change is one for ray casts.
+class Layer {
+public:
+    Layer(int layer = 0) : layer_(layer) {}
+    Layer(const Layer& o) : layer_(o.layer_) {}
+    Layer& operator=(const Layer& o) { return *this = o.layer_; }
+    Layer& operator=(int layer)
+    {
+        if (layer != layer_) {
+            layer_ = layer;
+            ColliderMarks::Note();
+        }
+        return *this;
+    }
+    operator int() const { return layer_; }
+
+private:
+    int layer_;
+};
 
 class GameObject {
 public:
@@ -23,7 +58,7 @@ public:
     GameObject& operator=(const GameObject&) = delete;
 
     std::string name;
-    int layer = 0;
+    Layer layer = 0;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -89,6 +124,7 @@ public:
     bool dontDestroyOnLoad = false;
 
 private:
+    friend class BoxCollider;
     friend class Engine;
     friend class Transform;
     void Attach(std::unique_ptr<Component> comp);
@@ -103,6 +139,8 @@ private:
     bool activeInHierarchy_ = true;
     mutable std::vector<std::pair<const void*, void*>> lookups_;
     bool pendingDestroy_ = false;
+    int colliders_ = 0;        // while one sits on it, its moves and its marking for destruction are noted
+    std::uint64_t serial_ = 0; // creation order: the engine's object list is kept in it
 };
 
 } // namespace tf

@@ -31,6 +31,8 @@ void Transform::MarkWorldDirty()
     if (worldDirty_) return;
     worldDirty_ = true;
     ++changes_;
+    // A clean collider's box was read by a cast (or never): moving it is a change for kept rays.
+    if (owner_.colliders_ > 0) ColliderMarks::Note();
     for (Transform* c : children_) c->MarkWorldDirty();
 }
 

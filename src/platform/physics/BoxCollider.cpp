@@ -9,9 +9,21 @@
 
 namespace tf {
 
-void BoxCollider::OnCreate() { engine().physics().Register(this); }
+void BoxCollider::OnCreate()
+{
+    ++gameObject().colliders_;
+    engine().physics().Register(this);
+}
 
-void BoxCollider::OnDestroyed() { engine().physics().Unregister(this); }
+void BoxCollider::OnDestroyed()
+{
+    --gameObject().colliders_;
+    engine().physics().Unregister(this);
+}
+
+// Shown or hidden (with its object or a parent): in or out of reach.
+void BoxCollider::OnEnable() { ColliderMarks::Note(); }
+void BoxCollider::OnDisable() { ColliderMarks::Note(); }
 
 Bounds BoxCollider::ComputeBounds(std::uint64_t version) const
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"
 
@@ -22,11 +23,15 @@ public:
     BoxCollider() = default;
     BoxCollider(Vec3 boxCenter, Vec3 boxSize) : center(boxCenter), size(boxSize) {}
 
+    // The box, in local space. Set it before the collider is made: a ray kept by a KeptRay notices
+    // the box's moves (its object's transform), not a change of these.
     Vec3 center{};
     Vec3 size = Vec3::One();
 
     void OnCreate() override;
     void OnDestroyed() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The world-space axis-aligned box around the eight transformed corners: a rotated object
     // gets the box that encloses it, not a tight one.

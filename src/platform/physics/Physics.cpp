@@ -62,12 +62,14 @@ bool Reachable(const BoxCollider& collider, int layerMask)
 
 void Physics::Register(BoxCollider* collider)
 {
+    ColliderMarks::Note();
     if (collider && std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end())
         colliders_.push_back(collider);
 }
 
 void Physics::Unregister(BoxCollider* collider)
 {
+    ColliderMarks::Note();
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), collider), colliders_.end());
 }
 
@@ -99,6 +101,105 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerM
             nearestDistance = distance;
         }
     }
+    if (!nearest) return false;
+    hit.object = &nearest->gameObject();
+    hit.collider = const_cast<BoxCollider*>(nearest);
+    hit.point = origin + dir * nearestDistance;
+    hit.distance = nearestDistance;
+    return true;
+}
+
+namespace {
+
+bool SameFloat(float a, float b) { return a == b && std::signbit(a) == std::signbit(b); }
+bool SameVec(Vec3 a, Vec3 b) { return SameFloat(a.x, b.x) && SameFloat(a.y, b.y) && SameFloat(a.z, b.z); }
+float Get(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float& Get(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+} // namespace
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,
+                      KeptRay& kept) const
+{
+    if (kept.kept && kept.marks == ColliderMarks::Count() && SameVec(kept.direction, direction) &&
+        SameFloat(kept.maxDistance, maxDistance) && kept.layerMask == layerMask &&
+        (!kept.collider || kept.collider->enabled)) {
+        bool within = true;
+        for (int axis = 0; axis < 3 && within; ++axis) {
+            const float o = Get(origin, axis);
+            within = kept.along[axis] ? o >= Get(kept.spanMin, axis) && o <= Get(kept.spanMax, axis)
+                                      : SameFloat(o, Get(kept.spanMin, axis));
+        }
+        if (within) {
+            if (!kept.collider) return false;
+            hit.object = &kept.collider->gameObject();
+            hit.collider = const_cast<BoxCollider*>(kept.collider);
+            hit.point = origin + kept.unitDirection * kept.distance;
+            hit.distance = kept.distance;
+            return true;
+        }
+    }
+    const Vec3 dir = Normalized(direction);
+    kept.kept = false;
+    if (dir == Vec3{} || !(maxDistance >= 0)) return false;
+    const PreparedRay ray(origin, dir, maxDistance);
+
+    // The cast, finding besides the nearest box the span of origins over which no box's test
+    // changes: the tests along the axes the ray moves on do not depend on the origin's place along
+    // the others, where each box's test is whether the origin lies within the box.
+    ++kept.casts;
+    kept.kept = !std::isnan(origin.x) && !std::isnan(origin.y) && !std::isnan(origin.z);
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    Vec3 spanMin = origin, spanMax = origin;
+    for (int axis = 0; axis < 3; ++axis)
+        if (ray.parallel[axis]) Get(spanMin, axis) = -inf, Get(spanMax, axis) = inf;
+    const BoxCollider* nearest = nullptr;
+    float nearestDistance = 0;
+    for (const BoxCollider* c : colliders_) {
+        if (!Reachable(*c, layerMask)) {
+            // Switched off but in the mask: its switching on would go unnoticed.
+            if (!c->enabled && (Physics::LayerBit(c->gameObject().layer) & layerMask) != 0) kept.kept = false;
+            continue;
+        }
+        const Bounds box = c->worldBounds();
+        PreparedRay along = ray;
+        for (int axis = 0; axis < 3; ++axis)
+            if (along.parallel[axis]) along.o[axis] = Get(box.min, axis); // the test along the others alone
+        float distance = 0;
+        if (!along.Hits(box, distance)) continue;
+        int outside = -1;
+        for (int axis = 0; axis < 3 && outside < 0; ++axis)
+            if (ray.parallel[axis] && (ray.o[axis] < Get(box.min, axis) || ray.o[axis] > Get(box.max, axis)))
+                outside = axis;
+        if (outside >= 0) {
+            // Missed: the span stays on its side of the box along the axis it lies outside.
+            const float o = ray.o[outside];
+            if (o < Get(box.min, outside))
+                Get(spanMax, outside) = std::min(Get(spanMax, outside), std::nextafter(Get(box.min, outside), -inf));
+            else
+                Get(spanMin, outside) = std::max(Get(spanMin, outside), std::nextafter(Get(box.max, outside), inf));
+            continue;
+        }
+        for (int axis = 0; axis < 3; ++axis)
+            if (ray.parallel[axis]) {
+                Get(spanMin, axis) = std::max(Get(spanMin, axis), Get(box.min, axis));
+                Get(spanMax, axis) = std::min(Get(spanMax, axis), Get(box.max, axis));
+            }
+        if (!nearest || distance < nearestDistance) {
+            nearest = c;
+            nearestDistance = distance;
+        }
+    }
+    kept.marks = ColliderMarks::Count();
+    kept.direction = direction;
+    kept.unitDirection = dir;
+    for (int axis = 0; axis < 3; ++axis) kept.along[axis] = ray.parallel[axis];
+    kept.maxDistance = maxDistance;
+    kept.layerMask = layerMask;
+    kept.spanMin = spanMin;
+    kept.spanMax = spanMax;
+    kept.collider = nearest;
+    kept.distance = nearestDistance;
     if (!nearest) return false;
     hit.object = &nearest->gameObject();
     hit.collider = const_cast<BoxCollider*>(nearest);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -19,6 +20,25 @@ struct RaycastHit {
     float distance = 0;
 };
 
+// What the last cast of a ray found, kept for the next cast of the same ray: while no collider has
+// changed (ColliderMarks) and the origin stays within the span where every box's test comes out as
+// before, the answer is the same. Along an axis the ray does not move on, the origin may wander
+// within the span (a piece dragged sideways over a column); along the others it must stay put.
+// One keeper per ray: it holds a single answer.
+struct KeptRay {
+    bool kept = false;
+    std::uint64_t marks = 0;
+    Vec3 direction{};
+    Vec3 unitDirection{};
+    bool along[3] = {}; // the axes the ray does not move on
+    float maxDistance = 0;
+    int layerMask = 0;
+    Vec3 spanMin{}, spanMax{};
+    const BoxCollider* collider = nullptr; // null: the ray met nothing
+    float distance = 0;
+    std::uint64_t casts = 0; // the casts made: the answers given from the keeper cost none
+};
+
 class Physics {
 public:
     static constexpr int kLayerCount = 32;
@@ -34,6 +54,10 @@ public:
     // maxDistance along the normalized direction. A ray that starts inside a box hits it at its
     // origin, distance 0. Objects marked for destruction are already out of reach.
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit) const;
+    // The same answer, kept in `kept` and given again without a cast while it holds. A collider
+    // switched off through `enabled` is noticed when it is the one hit; a cast that meets one switched
+    // off keeps nothing, since its switching back on would go unnoticed.
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit, KeptRay& kept) const;
     // Every hit, nearest first; ties keep the order the colliders were created in.
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) const;
 

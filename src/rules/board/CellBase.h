@@ -38,8 +38,9 @@ public:
     std::vector<tf::Ref<CellBase>>* _parentCellList = nullptr;
     tf::Transform* ItemHoldPos = nullptr;
     tf::Watched<bool> itemAdded = false;
-    // Claimed: a stack stands here or has been sent here. Column searches skip claimed cells.
-    bool isPosLocked = false;
+    // Claimed: a stack stands here or has been sent here. Column searches skip claimed cells, and the
+    // landing preview kept between frames looks again when a claim changes.
+    tf::Watched<bool> isPosLocked = false;
     tf::Ref<tf::GameObject> LockedVisual;
     tf::Ref<tf::GameObject> TutIndicator;
     tf::BoxCollider* Collider = nullptr;

@@ -26,9 +26,28 @@ void PieceController::setGridManager(::tenfold::GridManager* gm)
 
 void PieceController::ShootSpecialRay()
 {
-    if (CenterObject) CenterObject->ShootSplRay();
+    // Asked every frame while the piece waits or is dragged. What the preview lights and aims
+    // follows from the cell the centre's ray meets and the board's make-up (claims, stacks, cells
+    // and the pieces shown): while neither changed, what it lit and aimed stands as it is.
+    Container* centre = CenterObject.get();
+    const bool hit = centre && centre->AimAtColumn();
+    if (previewKept_ && previewKey_ == PreviewKeyNow(hit)) return;
+    if (hit) centre->LightLandingCell();
     LoadNullAlso();
     PreviewLandingCells();
+    previewKey_ = PreviewKeyNow(hit);
+    previewKept_ = true;
+}
+
+PieceController::PreviewKey PieceController::PreviewKeyNow(bool hit) const
+{
+    const Container* centre = CenterObject.get();
+    return {centre,
+            centre ? centre->TargetCellColumn.get() : nullptr,
+            hit,
+            tf::ChangeMarks::MakeUpCount(),
+            tf::ColliderMarks::Count(),
+            engine().DestroyedCount()};
 }
 
 void PieceController::PreviewLandingCells()

@@ -2,6 +2,7 @@
 // aims at the board and lights the landing cells; on release it sends every stack up its column.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "config/PieceShape.h"
@@ -56,11 +57,23 @@ private:
     void AimSide(const std::vector<tf::Ref<Container>>& column, int dx, tf::Ref<CellBase>& dummy);
     void PreviewLandingCells();
 
+    // What the preview was worked out from; a reference gone since is told by the destroyed count.
+    struct PreviewKey {
+        const Container* centre = nullptr;
+        const CellBase* aimed = nullptr;
+        bool hit = false;
+        std::uint64_t makeUp = 0, colliders = 0, destroyed = 0;
+        bool operator==(const PreviewKey&) const = default;
+    };
+    PreviewKey PreviewKeyNow(bool hit) const;
+
     tf::Ref<CellBase> LeftDummy;
     tf::Ref<CellBase> RightDummy;
     bool shot_ = false;
     std::vector<tf::Ref<CellBase>> previewCells_;
     std::vector<CellBase*> landing_; // kept between frames, so that the preview allocates nothing
+    PreviewKey previewKey_;
+    bool previewKept_ = false;
 };
 
 } // namespace tenfold

@@ -183,7 +183,8 @@ CellBase* Container::CastColumnRay(bool& hitSomething) const
     if (!_GridManager) return nullptr;
     tf::RaycastHit hit;
     const tf::Vec3 origin = transform().position() + RayOffset;
-    if (!engine().physics().Raycast(origin, tf::Vec3::Forward(), kRayLength, _GridManager->Play_Cell_Layer, hit))
+    if (!engine().physics().Raycast(origin, tf::Vec3::Forward(), kRayLength, _GridManager->Play_Cell_Layer, hit,
+                                    columnRay_))
         return nullptr;
     hitSomething = true;
     return hit.object ? hit.object->GetComponent<CellBase>() : nullptr;
@@ -198,10 +199,20 @@ void Container::ShootRay()
 
 void Container::ShootSplRay()
 {
+    if (AimAtColumn()) LightLandingCell();
+}
+
+bool Container::AimAtColumn()
+{
     bool hitSomething = false;
     CellBase* cell = CastColumnRay(hitSomething);
-    if (!hitSomething) return;
-    TargetCellColumn = cell;
+    if (hitSomething) TargetCellColumn = cell;
+    return hitSomething;
+}
+
+void Container::LightLandingCell()
+{
+    CellBase* cell = TargetCellColumn.get();
     if (!cell) return;
     ColumnData* column = ColumnOf(cell);
     if (FinalTargetPosCellbase) FinalTargetPosCellbase->SetIndicator(false);

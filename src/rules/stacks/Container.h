@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Watched.h"
+#include "platform/physics/Physics.h"
 #include "platform/routines/Routine.h"
 #include "rules/stacks/CoinStack.h"
 #include "rules/stacks/Direction.h"
@@ -108,6 +109,12 @@ public:
     void DisableForwardIndicator();
     void ShootRay();
     void ShootSplRay();
+    // The two halves of ShootSplRay: the aim (TargetCellColumn, as ShootRay) and the landing cell
+    // lit in the column aimed at. The aim says whether the ray met anything.
+    bool AimAtColumn();
+    void LightLandingCell();
+    // The casts the column ray has made: a drag over one column makes one.
+    std::uint64_t columnRayCasts() const { return columnRay_.casts; }
     void InitCoinsData(const ContainerCoinData& c_data);
     void SetCoinText();
     bool checkCoinStatus() const;
@@ -197,6 +204,8 @@ private:
     void ForgetInController();
     ColumnData* ColumnOf(const CellBase* cell) const;
     CellBase* CastColumnRay(bool& hitSomething) const;
+    // The column ray's last answer: its origin moves with the stack, its direction does not.
+    mutable tf::KeptRay columnRay_;
     void Arrive();
 };
 

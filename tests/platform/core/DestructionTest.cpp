@@ -231,5 +231,44 @@ TEST_F(DestructionTest, DestructionStepsMayDestroyAndMakeObjects)
     EXPECT_EQ(engine.ObjectCount(), 1u);
 }
 
+// The frame's end takes the marked objects as they were made, whatever order they were marked in,
+// children before their parent; and one that a destruction step takes out from under its marked
+// parent still goes at that frame's end.
+TEST_F(DestructionTest, MarkedObjectsGoInTheOrderTheyWereMadeAndNoneIsLeftBehind)
+{
+    Probe* first = MakeProbe(engine, trace, "first");
+    Probe* parent = MakeProbe(engine, trace, "parent");
+    Probe* child = MakeProbe(engine, trace, "child", &parent->transform());
+    Probe* last = MakeProbe(engine, trace, "last");
+    Probe* bystander = MakeProbe(engine, trace, "bystander");
+    engine.Step(kDt);
+    trace.Clear();
+
+    engine.Destroy(&last->gameObject());
+    engine.Destroy(&child->gameObject());
+    engine.Destroy(&parent->gameObject());
+    engine.Destroy(&first->gameObject());
+    engine.Step(kDt);
+    EXPECT_EQ(trace.Ending(".destroyed"),
+              (std::vector<std::string>{"first.destroyed", "child.destroyed", "parent.destroyed", "last.destroyed"}));
+    EXPECT_EQ(engine.ObjectCount(), 1u);
+
+    Probe* keeper = MakeProbe(engine, trace, "keeper");
+    Probe* holder = MakeProbe(engine, trace, "holder");
+    Probe* held = MakeProbe(engine, trace, "held", &holder->transform());
+    const Ref<Probe> heldRef(held);
+    keeper->onDestroyed = [&](Probe&) { held->transform().SetParent(nullptr); };
+    engine.Step(kDt);
+    trace.Clear();
+    engine.Destroy(&held->gameObject());
+    engine.Destroy(&holder->gameObject());
+    engine.Destroy(&keeper->gameObject());
+    engine.Step(kDt);
+    EXPECT_FALSE(heldRef) << "taken from its parent while both were marked, it still goes";
+    EXPECT_EQ(trace.Count("held.destroyed"), 1);
+    EXPECT_EQ(engine.ObjectCount(), 1u);
+    EXPECT_TRUE(Ref<Probe>(bystander));
+}
+
 } // namespace
 } // namespace tf

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -341,6 +343,117 @@ TEST_F(PhysicsTest, TheGameReachesPhysicsThroughTheCurrentEngine)
     RaycastHit h;
     EXPECT_TRUE(Engine::Current().physics().Raycast({0, 0, 0}, {0, 0, 1}, 10, Physics::kAllLayers, h));
     EXPECT_EQ(&Engine::Current().physics(), &physics);
+}
+
+} // namespace
+} // namespace tf
+
+namespace tf {
+namespace {
+
+// A row of three boxes under a ray along z, as a board's cells under a column ray, and a box
+// hidden in front of the middle one.
+struct KeptRayRow {
+    Engine engine;
+    std::vector<BoxCollider*> row;
+    BoxCollider* hidden = nullptr;
+    Vec3 origin{0.9f, 0, 0};
+    KeptRay kept;
+
+    KeptRayRow()
+    {
+        for (int x = 0; x < 3; ++x) row.push_back(Box("cell", {static_cast<float>(x), 0, 10}));
+        hidden = Box("hidden", {5, 0, 4});
+        hidden->gameObject().SetActive(false);
+    }
+    BoxCollider* Box(const std::string& name, Vec3 at)
+    {
+        GameObject* obj = engine.CreateObject(name);
+        obj->transform().SetPosition(at);
+        return obj->AddComponent<BoxCollider>(Vec3{}, Vec3::One());
+    }
+    bool Cast(RaycastHit& hit, KeptRay* keeper)
+    {
+        constexpr int mask = Physics::LayerBit(0);
+        return keeper ? engine.physics().Raycast(origin, {0, 0, 1}, 100, mask, hit, *keeper)
+                      : engine.physics().Raycast(origin, {0, 0, 1}, 100, mask, hit);
+    }
+};
+
+// Each change to what a cast can meet, and each origin outside the span, gets the answer a fresh
+// cast gives; an origin that only slides within the span, or a change no cast could see, is
+// answered without a cast.
+TEST(KeptRayTest, AnswersAsAFreshCastAndCastsOnlyWhenSomethingItReadsChanged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(KeptRayRow&)> change;
+        bool casts;
+        // A cast that meets a collider switched off through `enabled` keeps nothing: its switching
+        // back on would go unnoticed.
+        bool keeps = true;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](KeptRayRow&) {}, false},
+        {"the origin slides within the box it meets", [](KeptRayRow& r) { r.origin.x += 0.55f; }, false},
+        {"the origin slides onto the next box", [](KeptRayRow& r) { r.origin.x += 1.2f; }, true},
+        {"the origin slides off every box", [](KeptRayRow& r) { r.origin.x = 40; }, true},
+        {"the origin moves along the ray", [](KeptRayRow& r) { r.origin.z += 0.5f; }, true},
+        {"the box met moves away",
+         [](KeptRayRow& r) {
+             r.row[1]->transform().SetPosition({1, 0, 30});
+         },
+         true},
+        {"the box met is hidden", [](KeptRayRow& r) { r.row[1]->gameObject().SetActive(false); }, true},
+        {"the box met is switched off", [](KeptRayRow& r) { r.row[1]->enabled = false; }, true, false},
+        {"the box met is marked for destruction", [](KeptRayRow& r) { r.engine.Destroy(&r.row[1]->gameObject()); },
+         true},
+        {"the box met goes to another layer", [](KeptRayRow& r) { r.row[1]->gameObject().layer = 4; }, true},
+        {"a nearer box is made",
+         [](KeptRayRow& r) {
+             r.Box("nearer", {1, 0, 2});
+         },
+         true},
+        {"a hidden box is moved in front",
+         [](KeptRayRow& r) {
+             r.hidden->transform().SetPosition({1, 0, 4});
+         },
+         false},
+        {"a hidden box moved in front is shown",
+         [](KeptRayRow& r) {
+             r.hidden->transform().SetPosition({1, 0, 4});
+             r.hidden->gameObject().SetActive(true);
+         },
+         true},
+        {"a box beside is moved in front",
+         [](KeptRayRow& r) {
+             r.row[2]->transform().SetPosition({1, 0, 5});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeptRayRow r;
+        RaycastHit first;
+        ASSERT_TRUE(r.Cast(first, &r.kept));
+        EXPECT_EQ(first.collider, r.row[1]);
+        const std::uint64_t casts = r.kept.casts;
+
+        c.change(r);
+        RaycastHit fresh, kept;
+        const bool freshHit = r.Cast(fresh, nullptr);
+        ASSERT_EQ(r.Cast(kept, &r.kept), freshHit);
+        EXPECT_EQ(kept.collider, freshHit ? fresh.collider : nullptr);
+        if (freshHit) {
+            EXPECT_EQ(kept.distance, fresh.distance);
+            EXPECT_TRUE(kept.point == fresh.point);
+        }
+        EXPECT_EQ(r.kept.casts - casts, c.casts ? 1u : 0u);
+        // And it keeps the new answer.
+        RaycastHit again;
+        EXPECT_EQ(r.Cast(again, &r.kept), freshHit);
+        EXPECT_EQ(r.kept.casts - casts, (c.casts ? 1u : 0u) + (c.keeps ? 0u : 1u));
+    }
 }
 
 } // namespace

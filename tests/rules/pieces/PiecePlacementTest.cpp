@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/GameObject.h"
 #include "rules/pieces/PieceTemplate.h"
@@ -158,6 +159,42 @@ TEST_F(PiecePlacementTest, TheLandingCellsLightUpAndGoDarkAsThePieceMoves)
     EXPECT_TRUE(Lit(2, far));
     EXPECT_TRUE(Lit(3, far));
     EXPECT_FALSE(Lit(4, far)) << "the old right landing cell goes dark";
+}
+
+// The preview is worked out again only when what it reads changes: a drag that stays over one
+// column casts its ray once, a stack that comes to stand in that column or a move to another
+// column gives the new landing cells.
+TEST_F(PiecePlacementTest, TheLandingPreviewIsKeptOverOneColumnUntilTheBoardOrTheColumnChanges)
+{
+    LoadWithShape(MakeShape("Single", 0, 1, 0));
+    const int far = content.Scene.Row - 1;
+    Press(540);
+    PieceController& piece = *input().currentObjectInMovement;
+    Container& centre = *piece.CenterObject;
+    host.Step();
+    ASSERT_TRUE(Lit(3, far));
+    const std::uint64_t casts = centre.columnRayCasts();
+    const float x = piece.transform().position().x;
+    for (int frame = 0; frame < 10; ++frame) MoveBy(frame % 2 ? -3.0f : 4.0f);
+    EXPECT_NE(piece.transform().position().x, x) << "the piece moved";
+    EXPECT_EQ(centre.columnRayCasts(), casts) << "over the same column";
+    EXPECT_TRUE(Lit(3, far));
+
+    TargetCoinData stack;
+    stack.CoinTypeNeeded.ColorNo = 0;
+    stack.Count = 2;
+    ASSERT_NE(dealer().SpawnBoardData(Cell(3, far), stack), nullptr);
+    MoveBy(1);
+    host.Step();
+    EXPECT_FALSE(Lit(3, far)) << "the cell is taken";
+    EXPECT_TRUE(Lit(3, far - 1)) << "the stack would land in front of it";
+
+    DragTo(ColumnX(2));
+    host.Step();
+    EXPECT_GT(centre.columnRayCasts(), casts);
+    EXPECT_EQ(centre.TargetCellColumn->_cellCoordinates.x, 2);
+    EXPECT_TRUE(Lit(2, far));
+    EXPECT_FALSE(Lit(3, far - 1)) << "the old landing cell goes dark";
 }
 
 TEST_F(PiecePlacementTest, AFullSideColumnLightsNothingButItsStacksStillQueueThere)
