@@ -1,8 +1,8 @@
 #include "platform/services/Random.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
