@@ -86,6 +86,21 @@ bool Physics::Cast(const BoxCollider& collider, Vec3 origin, Vec3 unitDirection,
     return true;
 }
 
+namespace {
+
+// The hit on the nearest collider a ray met, if it met one.
+bool Found(const BoxCollider* nearest, Vec3 origin, Vec3 dir, float distance, RaycastHit& hit)
+{
+    if (!nearest) return false;
+    hit.object = &nearest->gameObject();
+    hit.collider = const_cast<BoxCollider*>(nearest);
+    hit.point = origin + dir * distance;
+    hit.distance = distance;
+    return true;
+}
+
+} // namespace
+
 bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit) const
 {
     const Vec3 dir = Normalized(direction);
@@ -101,12 +116,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerM
             nearestDistance = distance;
         }
     }
-    if (!nearest) return false;
-    hit.object = &nearest->gameObject();
-    hit.collider = const_cast<BoxCollider*>(nearest);
-    hit.point = origin + dir * nearestDistance;
-    hit.distance = nearestDistance;
-    return true;
+    return Found(nearest, origin, dir, nearestDistance, hit);
 }
 
 namespace {
@@ -200,12 +210,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerM
     kept.spanMax = spanMax;
     kept.collider = nearest;
     kept.distance = nearestDistance;
-    if (!nearest) return false;
-    hit.object = &nearest->gameObject();
-    hit.collider = const_cast<BoxCollider*>(nearest);
-    hit.point = origin + dir * nearestDistance;
-    hit.distance = nearestDistance;
-    return true;
+    return Found(nearest, origin, dir, nearestDistance, hit);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) const
