@@ -383,47 +383,37 @@ GridManager::StatusKept GridManager::StatusNow() const
             All_Containers_inPlayArea.data()};
 }
 
-bool GridManager::CheckallContainerStatus() const
+// Polled every frame by several waits and the input: each question looks through the stacks
+// only after a change, and keeps its answer until the next one.
+template <class Pred>
+bool GridManager::AnyStackKept(StatusKept& kept, Pred pred) const
 {
-    // Polled every frame by several waits and the input: looked through only after a change.
     StatusKept now = StatusNow();
-    if (now == statusKept_) return statusKept_.answer;
-    now.answer = true;
+    if (now == kept) return kept.answer;
+    now.answer = false;
     for (const tf::Ref<Container>& c : All_Containers_inPlayArea)
-        if (c && (c->is_Sorting || c->isMerging || c->iscompleted_Container)) {
-            now.answer = false;
+        if (c && pred(*c)) {
+            now.answer = true;
             break;
         }
-    statusKept_ = now;
+    kept = now;
     return now.answer;
+}
+
+bool GridManager::CheckallContainerStatus() const
+{
+    return !AnyStackKept(statusKept_,
+                         [](const Container& c) { return c.is_Sorting || c.isMerging || c.iscompleted_Container; });
 }
 
 bool GridManager::AnyStackOutOfGrid() const
 {
-    StatusKept now = StatusNow();
-    if (now == outOfGridKept_) return outOfGridKept_.answer;
-    now.answer = false;
-    for (const tf::Ref<Container>& c : All_Containers_inPlayArea)
-        if (c && c->isOutofGrid) {
-            now.answer = true;
-            break;
-        }
-    outOfGridKept_ = now;
-    return now.answer;
+    return AnyStackKept(outOfGridKept_, [](const Container& c) { return c.isOutofGrid; });
 }
 
 bool GridManager::CheckallContainerMoveStatus() const
 {
-    StatusKept now = StatusNow();
-    if (now == moveStatusKept_) return moveStatusKept_.answer;
-    now.answer = true;
-    for (const tf::Ref<Container>& c : All_Containers_inPlayArea)
-        if (c && c->Travelling()) {
-            now.answer = false;
-            break;
-        }
-    moveStatusKept_ = now;
-    return now.answer;
+    return !AnyStackKept(moveStatusKept_, [](const Container& c) { return c.Travelling(); });
 }
 
 // ---- Win, fail and moves ----

@@ -310,7 +310,7 @@ private:
 
     std::optional<LevelState> restoring_;
     std::vector<tf::Ref<CellBase>> litCells_;
-    // The two board-wide status answers, kept while nothing they read changed: the flags are
+    // The board-wide status answers, kept while nothing they read changed: the flags are
     // watched, a stack gone marks a change, and the list is taken by its size and storage.
     struct StatusKept {
         std::uint64_t marks = ~std::uint64_t{0}, destroyed = 0;
@@ -323,6 +323,9 @@ private:
         }
     };
     StatusKept StatusNow() const;
+    // Whether a stack in play matches `pred`, kept in `kept` until a change (see StatusNow).
+    template <class Pred>
+    bool AnyStackKept(StatusKept& kept, Pred pred) const;
     mutable StatusKept statusKept_, moveStatusKept_, outOfGridKept_;
 };
 
